@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: scripts/build.sh release|sanitize
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-release}
+jobs=$(nproc)
+case "$kind" in
+  release)
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/release -j "$jobs"
+    ;;
+  sanitize)
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DVM_SANITIZE=ON -DVM_FUZZ=ON -DVM_BENCH=OFF >/dev/null
+    cmake --build build/sanitize -j "$jobs"
+    ;;
+  *) echo "usage: scripts/build.sh release|sanitize" >&2; exit 2 ;;
+esac

@@ -1,0 +1,1 @@
+// The null backend of the platform layer.

@@ -1,0 +1,1 @@
+// The SDL2 + OpenGL backend of the platform layer.
