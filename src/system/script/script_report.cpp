@@ -1,0 +1,41 @@
+#include "system/script/script_report.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/debug_output.h"
+
+namespace {
+
+constexpr const char* kRule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
+
+// The current folder without a trailing separator (empty when it cannot be read).
+std::string CurrentFolderName() {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    if (error) return {};
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+void ReportSyntaxError(const char* fileName, std::int32_t line) {
+    DebugOutput(kRule);
+    DebugPrintf("%s/%s(%d) : スクリプトコマンドシンタックスエラー\n", CurrentFolderName().c_str(),
+                fileName != nullptr ? fileName : "", static_cast<int>(line));
+    DebugOutput(kRule);
+}
+
+void ReportOverlongToken() {
+    DebugOutput(kRule);
+    DebugOutput("++ 現在の問題点・制限事項 ++++++++++++++++++++++++++\n");
+    DebugOutput(" ア）スクリプトの最後のコマンドに改行されていない場合に起こる\n");
+    DebugOutput(" イ）スクリプトの最後の行は改行でなければならず、スペースや、タブも不可\n");
+    DebugOutput("\t\tスペースやタブの空白文字ではありませんか？\n");
+    DebugOutput(" ウ）ラベルが見つから無かった。指定したラベルはありますか？\n");
+    DebugOutput(" エ）コメントの書き方として //△コメント　のように//の後にスペースを１つ空ける\n");
+    DebugOutput(" オ）ラベル名が１２文字を超えていませんか？\n");
+    DebugOutput(kRule);
+}
