@@ -1,10 +1,26 @@
-// The sample-world generator: writes every asset the scripts and the code load by name.
+// The sample-world generator: writes every asset the scripts and the code load by name into
+// the folder given, which the game then runs in.
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "common_bitmap.h"
+#include "system/resource/bmp_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vm_worldgen <output folder>\n");
         return 2;
     }
+    const std::filesystem::path out = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(out / "common", error);
+    if (error) {
+        std::fprintf(stderr, "vm_worldgen: cannot make \"%s\": %s\n", (out / "common").c_str(), error.message().c_str());
+        return 1;
+    }
+    const auto common = MakeCommonBitmap();
+    if (!WriteBmp24((out / "common" / "common.bmp").string(), COMMON_BITMAP_SIZE, COMMON_BITMAP_SIZE, common.data()))
+        return 1;
     return 0;
 }

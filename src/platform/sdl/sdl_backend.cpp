@@ -1,1 +1,42 @@
-// The SDL2 + OpenGL backend of the platform layer.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include "platform/debug_output.h"
+#include "platform/sdl/gl_device.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+struct SdlBackend::Devices {
+    SdlWindow window;
+    GlGraphicsDevice graphics{window};
+    SdlAudio audio;
+    SdlInput input;
+    Platform platform{window, graphics, audio, input};
+};
+
+SdlBackend::SdlBackend() : devices_(std::make_unique<Devices>()) {}
+
+SdlBackend::~SdlBackend() {
+    devices_->window.Close();
+    devices_->audio.Close();
+    devices_->input.Shutdown();
+    if (initialized_) SDL_Quit();
+}
+
+bool SdlBackend::Initialize() {
+    if (initialized_) return true;
+    // Closing the window is a close request like any other, not a quit of its own; only
+    // SIGINT and SIGTERM raise SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        DebugPrintf("SDL cannot start: %s\n", SDL_GetError());
+        return false;
+    }
+    initialized_ = true;
+    devices_->input.Initialize();
+    return true;
+}
+
+Platform& SdlBackend::platform() { return devices_->platform; }

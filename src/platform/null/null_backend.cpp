@@ -1,1 +1,0 @@
-// The null backend of the platform layer.

@@ -1,0 +1,32 @@
+// The SDL2 + OpenGL 3.3 core + SDL2_mixer backend of the platform layer, for the game.
+//
+//     SdlBackend backend;
+//     if (!backend.Initialize()) return 1;
+//     InstallPlatform(&backend.platform());
+//
+// SDL's video driver comes from the environment only (SDL_VIDEODRIVER=offscreen runs without a
+// display). SDL turns SIGINT and SIGTERM into close requests while the backend is initialised.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+class SdlBackend {
+public:
+    SdlBackend();
+    // Closes the window without callbacks, closes audio and input, and ends SDL.
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Starts SDL's video and events and the input subsystems; false (with SDL's reason on the
+    // debug output) when SDL cannot start.
+    bool Initialize();
+    Platform& platform();
+
+private:
+    struct Devices;
+    std::unique_ptr<Devices> devices_;
+    bool initialized_ = false;
+};

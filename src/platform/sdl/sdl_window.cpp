@@ -1,0 +1,146 @@
+#include "platform/sdl/sdl_window.h"
+
+#include "platform/debug_output.h"
+
+namespace {
+
+// Full screen in the display mode closest to the asked size.
+bool EnterFullScreen(SDL_Window* window, int width, int height) {
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr)
+        SDL_SetWindowDisplayMode(window, &closest);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        DebugPrintf("window: full screen failed: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) {
+    Close();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        DebugPrintf("window: SDL_CreateWindow failed: %s\n", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        DebugPrintf("window: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        Close();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, context_) != 0 || !LoadGlFunctions(gl_)) {
+        DebugPrintf("window: the OpenGL context cannot be used: %s\n", SDL_GetError());
+        Close();
+        return false;
+    }
+    // Vertical sync where the display offers it; headless (offscreen, Xvfb) it fails or does
+    // nothing, and frames then run unpaced.
+    SDL_GL_SetSwapInterval(1);
+    if (fullScreen && !EnterFullScreen(window_, width, height)) {
+        Close();
+        return false;
+    }
+    FitViewport();
+    TraceGlErrors(gl_, "window set-up");
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (context_ != nullptr) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    gl_ = GlFunctions{};
+}
+
+bool SdlWindow::PollEvent(WindowEvent& event) {
+    if (window_ == nullptr) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                event = WindowEvent{};
+                event.type = WindowEventType::CloseRequest;
+                return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                event = WindowEvent{};
+                event.type = WindowEventType::Key;
+                event.key.scancode = static_cast<int>(e.key.keysym.scancode);
+                event.key.down = e.type == SDL_KEYDOWN;
+                event.key.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                event.key.repeat = e.key.repeat != 0;
+                return true;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    event = WindowEvent{};
+                    event.type = WindowEventType::CloseRequest;
+                    return true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    event = WindowEvent{};
+                    event.type = WindowEventType::Activate;
+                    event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    return true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitViewport();
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
+    if (window_ == nullptr) return false;
+    bool done = true;
+    if (fullScreen) {
+        done = EnterFullScreen(window_, width, height);
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            DebugPrintf("window: leaving full screen failed: %s\n", SDL_GetError());
+            done = false;
+        }
+        SDL_SetWindowSize(window_, width, height);
+    }
+    FitViewport();
+    return done;
+}
+
+bool SdlWindow::IsShown() const {
+    if (window_ == nullptr) return false;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SdlWindow::FitViewport() {
+    if (window_ == nullptr || gl_.Viewport == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    gl_.Viewport(0, 0, width, height);
+}

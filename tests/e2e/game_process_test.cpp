@@ -1,0 +1,126 @@
+// End-to-end runs of the real game: it is started headless in the generated world, runs a
+// moment and must end cleanly (exit code 0) when a close request arrives as a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Starts the game in the world folder; the display and audio drivers come from the
+// environment, headless ones when it names none.
+pid_t StartGame() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (chdir(VM_WORLD_DIR) != 0) _exit(120);
+        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    return pid;
+}
+
+// True once the process catches `signal`, that is once SDL has set up its handlers.
+bool CatchesSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+        return (caught >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Waits for the child to end; false (with the child killed) after `limit`.
+bool WaitForExit(pid_t pid, int& status, Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+class GameProcess : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameProcess, RunsUntilACloseRequestArrivesThenExitsCleanly) {
+    const int signal = GetParam();
+    const pid_t pid = StartGame();
+    ASSERT_GT(pid, 0);
+    int status = 0;
+
+    // Up and running: its handlers are in place and it is still alive a moment later.
+    const auto limit = Clock::now() + 60s;
+    while (!CatchesSignal(pid, signal) && Clock::now() < limit) {
+        ASSERT_EQ(0, waitpid(pid, &status, WNOHANG)) << "the game ended before it was asked to";
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(0, waitpid(pid, &status, WNOHANG)) << "the game ended before it was asked to";
+
+    ASSERT_EQ(0, kill(pid, signal));
+    ASSERT_TRUE(WaitForExit(pid, status, 30s)) << "the game did not end on the close request";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GameProcess, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The colour of pixel (x, y), counted from the top left, of a 24-bit bottom-up bitmap.
+std::uint32_t PixelAt(const std::vector<std::uint8_t>& bytes, int x, int y) {
+    const std::uint32_t width = U32(bytes, 18);
+    const std::uint32_t height = U32(bytes, 22);
+    const std::size_t row = (width * 3 + 3) / 4 * 4;
+    const std::size_t at = U32(bytes, 10) + (height - 1 - static_cast<std::uint32_t>(y)) * row + x * 3;
+    return bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
+}
+
+TEST(GeneratedWorld, HoldsTheCommonBitmapWithTheLogoAtTheTopLeft) {
+    const std::filesystem::path path = std::filesystem::path(VM_WORLD_DIR) / "common" / "common.bmp";
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ('B', bytes[0]);
+    EXPECT_EQ('M', bytes[1]);
+    EXPECT_EQ(bytes.size(), U32(bytes, 2));
+    EXPECT_EQ(256u, U32(bytes, 18));
+    EXPECT_EQ(256u, U32(bytes, 22));
+    EXPECT_EQ(24u, bytes[28] | bytes[29] << 8);
+    EXPECT_EQ(0u, U32(bytes, 30));
+    ASSERT_EQ(54u + 256u * 256u * 3u, bytes.size());
+    // The logo's frame and dark band sit in the top-left corner; the pattern is elsewhere.
+    const std::uint32_t frame = PixelAt(bytes, 0, 0);
+    EXPECT_EQ(frame, PixelAt(bytes, 159, 31));
+    EXPECT_NE(frame, PixelAt(bytes, 3, 3));
+    EXPECT_NE(frame, PixelAt(bytes, 0, 255));
+    EXPECT_NE(PixelAt(bytes, 3, 3), PixelAt(bytes, 3, 255));
+}
+
+}  // namespace

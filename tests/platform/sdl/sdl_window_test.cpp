@@ -1,0 +1,207 @@
+// The SDL + OpenGL backend's window, device and main loop. These tests run headless
+// (SDL_VIDEODRIVER=offscreen) and once more on the desktop path under Xvfb (x11).
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+WindowSettings SmallWindow(int width, int height) {
+    WindowSettings settings;
+    settings.title = "Velmora 3D";
+    settings.windowedWidth = width;
+    settings.windowedHeight = height;
+    settings.fullScreenWidth = 640;
+    settings.fullScreenHeight = 480;
+    return settings;
+}
+
+// Clears each frame to `colour` and keeps what the back buffer held before presenting.
+class ClearingCallbacks : public ApplicationCallbacks {
+public:
+    void OnFrameRender(GraphicsDevice& device, double, float) override {
+        device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, colour, 1.0f);
+        readBack = device.ReadBackBuffer(pixels);
+        size = device.GetBackBufferSize();
+    }
+    void OnKeyboard(const KeyEvent& key) override { keys.push_back(key); }
+    void OnDeviceLost() override { ++lost; }
+    void OnDeviceDestroyed() override { ++destroyed; }
+    bool OnCloseRequested() override {
+        ++closeRequests;
+        return permitClose;
+    }
+
+    std::uint32_t colour = 0xff000000;
+    bool readBack = false;
+    std::vector<std::uint32_t> pixels;
+    BackBufferSize size;
+    std::vector<KeyEvent> keys;
+    int lost = 0;
+    int destroyed = 0;
+    int closeRequests = 0;
+    bool permitClose = true;
+};
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.Initialize());
+        app.SetCallbacks(&callbacks);
+    }
+    void TearDown() override { app.SetCallbacks(nullptr); }
+
+    SdlBackend backend;
+    Application& app = backend.platform().GetApplication();
+    ClearingCallbacks callbacks;
+};
+
+void PushEvent(SDL_Event event) { ASSERT_EQ(1, SDL_PushEvent(&event)); }
+
+SDL_Event QuitEvent() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+SDL_Event WindowCloseEvent() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    return event;
+}
+
+TEST_F(SdlWindowTest, OpensTheTitledWindowAndReadsBackEachClearColour) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(64, 48)));
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_STREQ("Velmora 3D", SDL_GetWindowTitle(window));
+    EXPECT_TRUE(app.IsWindowShown());
+    // The driver is the one the environment names (offscreen here, x11 under Xvfb).
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
+        EXPECT_STREQ(driver, SDL_GetCurrentVideoDriver());
+    }
+
+    const std::uint32_t colours[] = {0xff000000, 0xffffffff, 0xffff0000, 0xff00ff00, 0xff0000ff, 0xff102030,
+                                     0x00c08040};  // alpha is not kept by the back buffer
+    for (std::uint32_t colour : colours) {
+        SCOPED_TRACE(colour);
+        callbacks.colour = colour;
+        ASSERT_TRUE(app.Step());
+        ASSERT_TRUE(callbacks.readBack);
+        EXPECT_EQ(64, callbacks.size.width);
+        EXPECT_EQ(48, callbacks.size.height);
+        ASSERT_EQ(64u * 48u, callbacks.pixels.size());
+        const std::uint32_t expected = colour | 0xff000000u;
+        int wrong = 0;
+        for (std::uint32_t pixel : callbacks.pixels) wrong += pixel != expected ? 1 : 0;
+        EXPECT_EQ(0, wrong) << std::hex << "first pixel " << callbacks.pixels[0];
+    }
+}
+
+// Rows come back top-down: a clear limited to the upper half shows in the first rows.
+TEST_F(SdlWindowTest, ReadBackRowsRunTopDown) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(16, 8)));
+    auto enable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glEnable"));
+    auto disable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glDisable"));
+    auto scissor = reinterpret_cast<void (*)(int, int, int, int)>(SDL_GL_GetProcAddress("glScissor"));
+    ASSERT_TRUE(enable != nullptr && disable != nullptr && scissor != nullptr);
+    constexpr unsigned kScissorTest = 0x0C11;  // GL_SCISSOR_TEST
+
+    GraphicsDevice& device = backend.platform().GetGraphics();
+    device.Clear(CLEAR_TARGET, 0xff000000, 1.0f);
+    scissor(0, 4, 16, 4);  // OpenGL counts rows from the bottom: this is the upper half
+    enable(kScissorTest);
+    device.Clear(CLEAR_TARGET, 0xffff0000, 1.0f);
+    disable(kScissorTest);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(device.ReadBackBuffer(pixels));
+    ASSERT_EQ(16u * 8u, pixels.size());
+    EXPECT_EQ(0xffff0000u, pixels[0]);
+    EXPECT_EQ(0xffff0000u, pixels[3 * 16 + 15]);
+    EXPECT_EQ(0xff000000u, pixels[4 * 16]);
+    EXPECT_EQ(0xff000000u, pixels[7 * 16 + 15]);
+}
+
+TEST_F(SdlWindowTest, QuitEventIsACloseRequestThatEndsTheLoop) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(32, 32)));
+    EXPECT_EQ(2, app.RunFrames(2));
+    PushEvent(QuitEvent());
+    app.MainLoop();
+    EXPECT_EQ(1, callbacks.closeRequests);
+    EXPECT_EQ(1, callbacks.lost);
+    EXPECT_EQ(1, callbacks.destroyed);
+    EXPECT_FALSE(app.IsWindowOpen());
+    EXPECT_EQ(nullptr, SDL_GL_GetCurrentWindow());
+}
+
+TEST_F(SdlWindowTest, CloseButtonIsOneCloseRequestAndMayBeRefused) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(32, 32)));
+    callbacks.permitClose = false;
+    PushEvent(WindowCloseEvent());
+    EXPECT_TRUE(app.Step());
+    EXPECT_TRUE(app.Step());
+    EXPECT_EQ(1, callbacks.closeRequests);
+    // SDL must not add an SDL_QUIT of its own when the last window is closed.
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
+    EXPECT_TRUE(app.IsWindowShown());
+
+    callbacks.permitClose = true;
+    PushEvent(WindowCloseEvent());
+    EXPECT_FALSE(app.Step());
+    EXPECT_EQ(2, callbacks.closeRequests);
+}
+
+TEST_F(SdlWindowTest, KeyEventsReachTheKeyboardCallback) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(32, 32)));
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_F5;
+    event.key.keysym.mod = KMOD_LALT;
+    event.key.repeat = 1;
+    PushEvent(event);
+    event.type = SDL_KEYUP;
+    event.key.keysym.mod = KMOD_NONE;
+    event.key.repeat = 0;
+    PushEvent(event);
+    ASSERT_TRUE(app.Step());
+    ASSERT_EQ(2u, callbacks.keys.size());
+    EXPECT_EQ(SDL_SCANCODE_F5, callbacks.keys[0].scancode);
+    EXPECT_TRUE(callbacks.keys[0].down);
+    EXPECT_TRUE(callbacks.keys[0].alt);
+    EXPECT_TRUE(callbacks.keys[0].repeat);
+    EXPECT_FALSE(callbacks.keys[1].down);
+    EXPECT_FALSE(callbacks.keys[1].alt);
+    EXPECT_FALSE(callbacks.keys[1].repeat);
+}
+
+TEST_F(SdlWindowTest, InputWorksWithoutJoystickOrTextInput) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(32, 32)));
+    InputDevice& input = backend.platform().GetInput();
+    EXPECT_GE(input.GetJoystickCount(), 0);
+    input.StopTextInput();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_FALSE(input.IsKeyDown(SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(input.IsKeyDown(-1));
+    EXPECT_FALSE(input.IsKeyDown(KEY_SCANCODE_NUM));
+}
+
+TEST(SdlBackendLifetime, WindowsOpenAgainAfterABackendEnds) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SdlBackend backend;
+        ASSERT_TRUE(backend.Initialize());
+        Application& app = backend.platform().GetApplication();
+        ASSERT_TRUE(app.OpenWindow(SmallWindow(16, 16)));
+        EXPECT_EQ(1, app.RunFrames(1));
+    }
+}
+
+}  // namespace
