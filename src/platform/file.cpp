@@ -350,5 +350,3 @@ void HostFind::End() {
     name_.clear();
     isFolder_ = false;
 }
-
-void HostInputMethodOff() {}

@@ -122,9 +122,3 @@ private:
     std::string name_;
     bool isFolder_ = false;
 };
-
-// ---- Input method ----
-
-// Switches the input method (text composition) of the game window off. The window's input
-// belongs to the application object; until it offers this switch, this does nothing.
-void HostInputMethodOff();

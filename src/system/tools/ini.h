@@ -1,0 +1,23 @@
+// A small INI text reader and writer: "[section]" lines and "name=value" lines; names compare
+// without regard to ASCII letter case; blanks around names and values are dropped; lines
+// starting with ';' or '#' and lines of neither form are skipped.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+bool IniNamesEqual(const std::string& a, const std::string& b);
+std::vector<IniSection> ParseIni(const std::string& text);
+std::string FormatIni(const std::vector<IniSection>& sections);
+// The section of that name, or null.
+IniSection* FindIniSection(std::vector<IniSection>& sections, const std::string& name);
+// The value of that name in the section, or null.
+const std::string* FindIniValue(const IniSection& section, const std::string& name);
+// Reads a whole text file through the file layer; false when it cannot be read.
+bool ReadTextFile(const char* path, std::string* text);
