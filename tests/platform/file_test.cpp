@@ -195,10 +195,13 @@ TEST(HostFolders, CurrentProgramConfigAndDiskSpace) {
     EXPECT_LE(freeBytes, totalBytes);
     EXPECT_FALSE(HostDiskSpace((folder / "none").c_str(), &freeBytes, &totalBytes));
 
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old != nullptr ? old : "";
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     EXPECT_EQ(folder / "velmora3d", HostConfigFolder());
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_NE(std::string::npos, HostConfigFolder().find("/.config/velmora3d"));
+    if (old != nullptr) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
 }  // namespace
