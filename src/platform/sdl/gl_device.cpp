@@ -23,14 +23,11 @@ void GlGraphicsDevice::Clear(std::uint32_t flags, std::uint32_t argb, float dept
     TraceGlErrors(gl, "glClear");
 }
 
-void GlGraphicsDevice::Present() {
-    if (window_.handle() != nullptr) SDL_GL_SwapWindow(window_.handle());
-}
+void GlGraphicsDevice::Present() { window_.Present(); }
 
 BackBufferSize GlGraphicsDevice::GetBackBufferSize() const {
-    BackBufferSize size;
-    if (window_.handle() != nullptr) SDL_GL_GetDrawableSize(window_.handle(), &size.width, &size.height);
-    return size;
+    if (window_.handle() == nullptr) return {};
+    return {window_.backBuffer().width(), window_.backBuffer().height()};
 }
 
 bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
@@ -41,8 +38,13 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
     const std::size_t width = static_cast<std::size_t>(size.width);
     const std::size_t height = static_cast<std::size_t>(size.height);
     rgba_.resize(width * height * 4);
+    // Read the back buffer whatever target drawing has bound, and leave that binding alone.
+    GLint reading = 0;
+    gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, window_.backBuffer().framebuffer());
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
     if (!TraceGlErrors(gl, "glReadPixels")) return false;
     // OpenGL's rows run bottom-up; the layer's run top-down.
     pixels.resize(width * height);

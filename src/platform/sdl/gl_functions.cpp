@@ -20,7 +20,15 @@ bool LoadGlFunctions(GlFunctions& gl) {
     return Load(gl.GetError, "glGetError") && Load(gl.GetString, "glGetString") && Load(gl.Viewport, "glViewport") &&
            Load(gl.ClearColor, "glClearColor") && Load(gl.ClearDepth, "glClearDepth") && Load(gl.Clear, "glClear") &&
            Load(gl.ColorMask, "glColorMask") && Load(gl.DepthMask, "glDepthMask") &&
-           Load(gl.PixelStorei, "glPixelStorei") && Load(gl.ReadPixels, "glReadPixels");
+           Load(gl.PixelStorei, "glPixelStorei") && Load(gl.ReadPixels, "glReadPixels") && Load(gl.Enable, "glEnable") &&
+           Load(gl.Disable, "glDisable") && Load(gl.IsEnabled, "glIsEnabled") && Load(gl.Scissor, "glScissor") &&
+           Load(gl.GetIntegerv, "glGetIntegerv") && Load(gl.GenFramebuffers, "glGenFramebuffers") &&
+           Load(gl.DeleteFramebuffers, "glDeleteFramebuffers") && Load(gl.BindFramebuffer, "glBindFramebuffer") &&
+           Load(gl.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           Load(gl.CheckFramebufferStatus, "glCheckFramebufferStatus") &&
+           Load(gl.BlitFramebuffer, "glBlitFramebuffer") && Load(gl.GenRenderbuffers, "glGenRenderbuffers") &&
+           Load(gl.DeleteRenderbuffers, "glDeleteRenderbuffers") && Load(gl.BindRenderbuffer, "glBindRenderbuffer") &&
+           Load(gl.RenderbufferStorage, "glRenderbufferStorage");
 }
 
 bool TraceGlErrors(const GlFunctions& gl, const char* call) {

@@ -16,6 +16,21 @@ struct GlFunctions {
     PFNGLDEPTHMASKPROC DepthMask = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
+    PFNGLENABLEPROC Enable = nullptr;
+    PFNGLDISABLEPROC Disable = nullptr;
+    PFNGLISENABLEDPROC IsEnabled = nullptr;
+    PFNGLSCISSORPROC Scissor = nullptr;
+    PFNGLGETINTEGERVPROC GetIntegerv = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
 };
 
 // Loads every function of `gl` from the current context; false (naming the first missing

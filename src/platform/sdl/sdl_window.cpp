@@ -4,20 +4,10 @@
 
 namespace {
 
-// Full screen in the display mode closest to the asked size.
-bool EnterFullScreen(SDL_Window* window, int width, int height) {
-    SDL_DisplayMode wanted{};
-    wanted.w = width;
-    wanted.h = height;
-    SDL_DisplayMode closest{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr)
-        SDL_SetWindowDisplayMode(window, &closest);
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-        DebugPrintf("window: full screen failed: %s\n", SDL_GetError());
-        return false;
-    }
-    return true;
+WindowEvent CloseRequest() {
+    WindowEvent event;
+    event.type = WindowEventType::CloseRequest;
+    return event;
 }
 
 }  // namespace
@@ -32,10 +22,9 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) {
         DebugPrintf("window: SDL_CreateWindow failed: %s\n", SDL_GetError());
         return false;
@@ -54,17 +43,16 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
     // Vertical sync where the display offers it; headless (offscreen, Xvfb) it fails or does
     // nothing, and frames then run unpaced.
     SDL_GL_SetSwapInterval(1);
-    if (fullScreen && !EnterFullScreen(window_, width, height)) {
+    if (!backBuffer_.Create(gl_, width, height)) {
         Close();
         return false;
     }
-    FitViewport();
-    TraceGlErrors(gl_, "window set-up");
     return true;
 }
 
 void SdlWindow::Close() {
     if (context_ != nullptr) {
+        backBuffer_.Destroy(gl_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -82,8 +70,7 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
             case SDL_QUIT:
-                event = WindowEvent{};
-                event.type = WindowEventType::CloseRequest;
+                event = CloseRequest();
                 return true;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -96,8 +83,7 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    event = WindowEvent{};
-                    event.type = WindowEventType::CloseRequest;
+                    event = CloseRequest();
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -106,7 +92,6 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
                     event.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     return true;
                 }
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitViewport();
                 break;
             default:
                 break;
@@ -117,18 +102,12 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
 
 bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
     if (window_ == nullptr) return false;
-    bool done = true;
-    if (fullScreen) {
-        done = EnterFullScreen(window_, width, height);
-    } else {
-        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
-            DebugPrintf("window: leaving full screen failed: %s\n", SDL_GetError());
-            done = false;
-        }
-        SDL_SetWindowSize(window_, width, height);
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        DebugPrintf("window: %s failed: %s\n", fullScreen ? "full screen" : "leaving full screen", SDL_GetError());
+        return false;
     }
-    FitViewport();
-    return done;
+    if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+    return backBuffer_.Create(gl_, width, height);
 }
 
 bool SdlWindow::IsShown() const {
@@ -137,10 +116,12 @@ bool SdlWindow::IsShown() const {
     return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-void SdlWindow::FitViewport() {
-    if (window_ == nullptr || gl_.Viewport == nullptr) return;
+void SdlWindow::Present() {
+    if (window_ == nullptr) return;
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    gl_.Viewport(0, 0, width, height);
+    backBuffer_.CopyToWindow(gl_, width, height);
+    SDL_GL_SwapWindow(window_);
+    backBuffer_.Bind(gl_);
 }

@@ -1,10 +1,13 @@
-// The SDL window with its OpenGL 3.3 core context. It turns SDL's events into the layer's
-// window events: the close button and SDL_QUIT (which SDL raises for SIGINT and SIGTERM) both
-// become close requests; closing the window never ends the program by itself.
+// The SDL window with its OpenGL 3.3 core context and the device's back buffer. It turns SDL's
+// events into the layer's window events: the close button and SDL_QUIT (which SDL raises for
+// SIGINT and SIGTERM) both become close requests; closing the window never ends the program by
+// itself. Full screen covers the desktop without changing the display mode; the back buffer
+// keeps the asked size and is shown scaled (see gl_back_buffer.h).
 #pragma once
 
 #include <SDL.h>
 
+#include "platform/sdl/gl_back_buffer.h"
 #include "platform/sdl/gl_functions.h"
 #include "platform/window_backend.h"
 
@@ -21,14 +24,17 @@ public:
     bool SetFullScreen(bool fullScreen, int width, int height) override;
     bool IsShown() const override;
 
+    // Shows the back buffer in the window and binds it again for the next frame.
+    void Present();
+
     SDL_Window* handle() const { return window_; }
     // The loaded OpenGL functions; valid while the window is open.
     const GlFunctions& gl() const { return gl_; }
-    // Sets the viewport to the whole drawable (after opening and after a mode switch).
-    void FitViewport();
+    const GlBackBuffer& backBuffer() const { return backBuffer_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     GlFunctions gl_;
+    GlBackBuffer backBuffer_;
 };

@@ -193,6 +193,30 @@ TEST_F(SdlWindowTest, InputWorksWithoutJoystickOrTextInput) {
     EXPECT_FALSE(input.IsKeyDown(KEY_SCANCODE_NUM));
 }
 
+// Full screen at 640 × 480 and back: the device draws at each size (device lost, then reset).
+TEST_F(SdlWindowTest, FullScreenAndBackKeepsTheDeviceDrawing) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(64, 48)));
+    const struct {
+        std::uint32_t colour;
+        int width;
+        int height;
+    } steps[] = {{0xff204060, 640, 480}, {0xff608040, 64, 48}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.width);
+        ASSERT_TRUE(app.ToggleFullScreen());
+        EXPECT_EQ(step.width == 640, app.IsFullScreen());
+        callbacks.colour = step.colour;
+        ASSERT_TRUE(app.Step());
+        ASSERT_TRUE(callbacks.readBack);
+        EXPECT_EQ(step.width, callbacks.size.width);
+        EXPECT_EQ(step.height, callbacks.size.height);
+        ASSERT_EQ(static_cast<std::size_t>(step.width * step.height), callbacks.pixels.size());
+        EXPECT_EQ(step.colour, callbacks.pixels.front());
+        EXPECT_EQ(step.colour, callbacks.pixels.back());
+    }
+    EXPECT_EQ(2, callbacks.lost);
+}
+
 TEST(SdlBackendLifetime, WindowsOpenAgainAfterABackendEnds) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
