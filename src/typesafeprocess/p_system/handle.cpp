@@ -73,6 +73,8 @@ void TaskList::ReleaseTcb(const Handle& handle) {
 void TaskList::InitTcbRange() {
     RESTCB* table = RESTCB::GetInstance();
     freeList_.Clear();
+    allocNum_ = 0;
+    if (table == nullptr) return;
     for (int index = first_; index < first_ + num_; ++index) {
         TCB* tcb = table->GetTcb(index);
         tcb->index = index;
@@ -80,5 +82,4 @@ void TaskList::InitTcbRange() {
         tcb->task.Reset();
         freeList_.Add(tcb, 0);
     }
-    allocNum_ = 0;
 }

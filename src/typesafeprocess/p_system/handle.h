@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/structentrytable.h"
 
 class Handle {
@@ -47,11 +48,20 @@ void ResetMagicCounter();
 
 struct TCB;
 struct TaskRecord;
+struct TaskRequest;
+struct TaskMessage;
+// A task process: receives its task's own handle, reads its message with GetTaskMessage and
+// returns its reply.
+using TaskProc = Param (*)(Handle);
 
-// The task control blocks of one pool: the index range [first, first + num) of the table, handed
-// out oldest free block first. Every look-up accepts only handles of this range.
+// The task part of one pool: its task control blocks (the index range [first, first + num) of
+// the table, handed out oldest free block first), its 15 priority lists and its queue of pending
+// link, unlink and move requests. Every operation accepts only handles of this range.
 class TaskList {
 public:
+    static constexpr int PRIORITY_NUM = 15;  // priorities 0 to 14
+    static constexpr int RUN_PRIORITY_MAX = 12;  // the frame pass runs 0 to 12
+
     TaskList(int first, int num) : first_(first), num_(num) {}
     TaskList(const TaskList&) = delete;
     TaskList& operator=(const TaskList&) = delete;
@@ -65,14 +75,40 @@ public:
     void ReleaseTcb(const Handle& handle);
     // Frees and resets every block of the range in ascending order.
     void InitTcbRange();
+    // InitTcbRange, and the priority lists and request queue emptied, task count 0.
+    void Format();
+
+    // Task operations (the pools' static operations forward here).
+    Handle CreateTask(TaskProc process, int priority, void* pUser);
+    void KillTask(Handle handle);
+    void ChangeTaskProcess(const Handle& handle, TaskProc process);
+    void ChangeTaskProcess(const Handle& handle, TaskProc process, void* pUser);
+    void ChangeTaskPriority(const Handle& handle, int priority);
+    TaskMessage GetTaskMessage(const Handle& handle) const;
+    Param SendTaskMessage(const Handle& receiver, Param type, Param param1, const Handle& sender);
+    TaskRecord* SetTaskParam(const Handle& handle, void* pUser);
+    void* GetTaskParam(const Handle& handle) const;
+
+    // Applies and empties the request queue, oldest request first.
+    void FlushTaskRequests();
+    // Sends message 3 to the tasks of one priority list, oldest first.
+    void ExecuteTasks(int priority);
 
     int GetFirstIndex() const { return first_; }
     int GetTcbNum() const { return num_; }
     int GetAllocatedCount() const { return allocNum_; }
+    int GetTaskCount() const { return taskNum_; }
 
 private:
+    void Request(TaskRecord& task, std::int32_t flag, int priority);
+    void ApplyRequest(TaskRequest& request);
+    void ChangeProcess(const Handle& handle, TaskProc process, bool setUser, void* pUser);
+
     int first_;
     int num_;
     StructEntryTable<TCB, 1> freeList_;
     int allocNum_ = 0;
+    StructEntryTable<TaskRecord, PRIORITY_NUM> priorityLists_;
+    StructEntryTable<TaskRequest, 1> requests_;
+    int taskNum_ = 0;
 };

@@ -11,10 +11,6 @@
 #include "typesafeprocess/p_system/structentrytable.h"
 #include "typesafeprocess/p_system/taskmessage.h"
 
-// A task process: receives its task's own handle, reads its message with GetTaskMessage and
-// returns its reply.
-using TaskProc = Param (*)(Handle);
-
 // Request flags of a task record.
 constexpr std::int32_t TASKREQ_LINK = 1;    // link into the list of the requested priority
 constexpr std::int32_t TASKREQ_UNLINK = 2;  // leave the priority list (the task was killed)
@@ -85,3 +81,11 @@ private:
     static RESTCB* _instance;
 };
 using Resource_T = RESTCB;
+
+// Delivers a message to a live task: writes the three words into its task record and calls its
+// process at once with its own handle; returns the process's reply.
+Param DeliverTaskMessage(TaskRecord& task, Param type, Param param1, const Handle& sender);
+
+// Sends to a task of any pool (looked up in the whole table). A handle that names no live task is
+// reported and answered with 0; no process is called.
+Param SendTaskMessage(const Handle& receiver, Param type, Param param1, const Handle& sender);
