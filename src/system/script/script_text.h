@@ -16,3 +16,8 @@ static_assert(sizeof(ScriptText) == TEXTBUFF_SIZE + kScriptFileNameSize);
 
 // Zeroes the text and the name.
 void ClearScriptText(ScriptText& text);
+// Clears the record and loads the whole file into it through the read side of the file layer;
+// the name keeps up to 49 characters of the file name. 1 on success; 0 when the file cannot be
+// opened or read (the record is then all zeros). A file of TEXTBUFF_SIZE bytes or more is
+// reported with its name and stops.
+int LoadScriptFile(ScriptText& text, const char* fileName);
