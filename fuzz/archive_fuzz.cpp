@@ -12,38 +12,20 @@
 #include <vector>
 
 #include "common/report.h"
+#include "fuzz_input_file.h"
 #include "system/file/archive.h"
 #include "system/file/byte_order.h"
 
 namespace {
 
+const FuzzInputFile* g_input = nullptr;
 constexpr const char* kKey = "Velmora";
-std::string g_path;
-
-void RemoveInputFile() {
-    if (!g_path.empty()) unlink(g_path.c_str());
-}
-
-bool WriteInputFile(const unsigned char* data, std::size_t size) {
-    std::FILE* file = std::fopen(g_path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetStopAction(StopAction::Throw);
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vm_archive_fuzz_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    g_path = name.data();
-    std::atexit(RemoveInputFile);
+    static FuzzInputFile file("archive_fuzz");
+    g_input = &file;
     return 0;
 }
 
@@ -56,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (image.size() >= 4) PutLE32(image.data(), ArchiveWordSum(image.data(), image.size()));
         reader.Scramble(image.data(), image.size());
     }
-    if (!WriteInputFile(image.data(), image.size())) return 0;
+    if (!g_input->Write(image.data(), image.size())) return 0;
     try {
-        if (reader.Open(g_path.c_str())) {
+        if (reader.Open(g_input->path())) {
             unsigned sum = 0;
             for (const ArchiveEntry& entry : reader.Entries()) {
                 for (std::int32_t i = 0; i <= entry.size; ++i) sum += entry.data[i];  // its bytes and zero

@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-
-#include <unistd.h>
 
 #include "common/report.h"
+#include "fuzz_input_file.h"
 #include "system/script/script_text.h"
 #include "system/script/scriptcore.h"
 
@@ -22,33 +20,19 @@ void ReadAll(ScriptCore& core) {
     }
 }
 
-const std::string& FuzzFileName() {
-    static const std::string name = "/tmp/vm_script_fuzz_" + std::to_string(::getpid()) + ".txt";
-    return name;
-}
-
-bool WriteFuzzFile(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(FuzzFileName().c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool once = (SetStopAction(StopAction::Throw), true);
-    (void)once;
-    if (!WriteFuzzFile(data, size)) return 0;
+    static const FuzzInputFile input = (SetStopAction(StopAction::Throw), FuzzInputFile("script_fuzz"));
+    if (!input.Write(data, size)) return 0;
 
     ReportCapture quiet;  // keeps the stop reports off the output
     ScriptCore core;
     int loaded = 0;
     try {
-        loaded = LoadScriptFile(g_text, FuzzFileName().c_str());
+        loaded = LoadScriptFile(g_text, input.path());
     } catch (const StopError&) {
     }
-    std::remove(FuzzFileName().c_str());
     if (loaded == 0) return 0;
     try {
         core.Attach(g_text);
