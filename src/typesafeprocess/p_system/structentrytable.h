@@ -70,6 +70,15 @@ public:
         return 1;
     }
 
+    // Stores the value in the entry's payload (`data`) and links the entry at the newest end of
+    // list 0 (service registrations and sub-task lists).
+    template <class V>
+    int AddEntry(T& entry, const V& value) {
+        VM_VERIFY(0==m_atomicCount);
+        entry.data = value;
+        return Add(&entry, 0);
+    }
+
     // Unlinks a linked entry from whichever list holds it; a detached entry is left alone.
     void Remove(T* entry) {
         VM_VERIFY(0==m_atomicCount);

@@ -1,0 +1,43 @@
+#include "typesafeprocess/p_system/object_protocol.h"
+
+// Declared side by side, in the protocol's order.
+TypedMessage<PushParam*, int> MsgPush;
+TypedMessage<int, int> MsgLockOn;
+TypedMessage<int, void> MsgSetVisible;
+TypedMessage<const char*, int> MsgQueryString;
+TypedMessage<void, void> MsgLiftDone;
+TypedMessage<void, const Vector2*> MsgGetPosition2D;
+TypedMessage<void, void> MsgDrop;
+TypedMessage<const HitTestParam*, int> MsgHitTest;
+TypedMessage<void, int> MsgIsVisible;
+TypedMessage<const Vector3*, void> MsgPutAt;
+TypedMessage<const ColorParam*, void> MsgSetColor;
+TypedMessage<const OverlayFadeParam*, void> MsgSetOverlayFade;
+TypedMessage<void, void> MsgHeldLost;
+TypedMessage<const Vector3*, void> MsgSetDirection;
+TypedMessage<void, float> MsgGetPitch;
+TypedMessage<float, void> MsgSetYaw;
+TypedMessage<void, const Vector3*> MsgGetPosition;
+TypedMessage<int, const Vector3*> MsgGetHeadPosition;
+TypedMessage<float, void> MsgSetPitch;
+TypedMessage<const char*, ScriptVariable*> MsgFindFlag;
+TypedMessage<void, float> MsgGetYaw;
+TypedMessage<const Vector3*, void> MsgSetPosition;
+TypedMessage<void, const Vector3*> MsgGetDirection;
+TypedMessage<const Vector3*, int> MsgLiftProbe;
+TypedMessage<void, const char*> MsgGetName;
+TypedMessage<int, void> MsgPickUp;
+TypedMessage<void, void> MsgDelete;
+TypedMessage<void, void> MsgLift;
+TypedMessage<void, const char*> MsgGetLabel;
+TypedMessage<const Vector3*, void> MsgAddWalkPoint;
+TypedMessage<ScriptCommandRecord*, ScriptCommand*> MsgFindCommand;
+TypedMessage<int, float> MsgGetValue;
+TypedMessage<const char*, int> MsgIsName;
+TypedMessage<void, int> MsgGetFlags;
+TypedMessage<void, Sector*> MsgGetSector;
+TypedMessage<const ThrowParam*, int> MsgThrow;
+TypedMessage<const Matrix4*, void> MsgSetWorldMatrix;
+TypedMessage<const Vector3*, int> MsgCanExamine;
+TypedMessage<void, void> MsgCollect;
+TypedMessage<void, void> MsgServiceNotice;

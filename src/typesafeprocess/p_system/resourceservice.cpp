@@ -1,0 +1,3 @@
+#include "typesafeprocess/p_system/resourceservice.h"
+
+TypedMessage<void, void*> MsgGetResourceData;
