@@ -6,43 +6,51 @@
 #include "typesafeprocess/p_system/typesafeprocess.h"
 
 constexpr unsigned POOLOPS_P0 = POOLOP_CREATE | POOLOP_KILL | POOLOP_PROCESS | POOLOP_PRIORITY | POOLOP_RUN |
-                                POOLOP_INITIALIZE | POOLOP_COUNTERS;
+                                POOLOP_INITIALIZE | POOLOP_COUNTERS | POOLOP_DRAW;
 
 // The system pool: the quit confirmation.
 struct PoolConfigSys {
     static constexpr int TCB_FIRST = 600, TCB_NUM = 100, CCB_NUM = 3, SPRITE_NUM = 16;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 96;
-    static constexpr unsigned OPS = POOLOP_CREATE | POOLOP_PROCESS | POOLOP_RUN;
+    static constexpr unsigned OPS = POOLOP_CREATE | POOLOP_PROCESS | POOLOP_RUN | POOLOP_DRAW;
+    static constexpr unsigned SPRITE_KINDS = SPRITEKIND_2D | SPRITEKIND_TEXT;
 };
 // Per-frame control blocks and sprites; formatted again at the start of every frame.
 struct PoolConfigF {
     static constexpr int TCB_FIRST = 550, TCB_NUM = 50, CCB_NUM = 256, SPRITE_NUM = 16;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 320000;
     static constexpr unsigned OPS = POOLOP_INITIALIZE | POOLOP_COUNTERS;
+    static constexpr unsigned SPRITE_KINDS = 0;
 };
 // The system object, the resident services and system tasks, and P1.
 struct PoolConfig0 {
     static constexpr int TCB_FIRST = 0, TCB_NUM = 90, CCB_NUM = 60, SPRITE_NUM = 64;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 28800000;
     static constexpr unsigned OPS = POOLOPS_P0;
+    static constexpr unsigned SPRITE_KINDS = SPRITEKIND_2D | SPRITEKIND_TEXT;
 };
 // Screens, the script system's task, the player's resources, and P2.
 struct PoolConfig1 {
     static constexpr int TCB_FIRST = 90, TCB_NUM = 60, CCB_NUM = 128, SPRITE_NUM = 256;
     static constexpr std::size_t CCB_WORK_SIZE = CCB_WORK_SIZE_P1, MEMORY_SIZE = 25600000;
     static constexpr unsigned OPS = POOLOPS_P0;
+    static constexpr unsigned SPRITE_KINDS = SPRITEKIND_MESH | SPRITEKIND_BILLBOARD | SPRITEKIND_2D | SPRITEKIND_TEXT;
 };
 // The asset sets of the game run with their loader services, and PG.
 struct PoolConfig2 {
     static constexpr int TCB_FIRST = 150, TCB_NUM = 100, CCB_NUM = 128, SPRITE_NUM = 64;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 6400000;
-    static constexpr unsigned OPS = POOLOP_CREATE | POOLOP_KILL | POOLOP_RUN | POOLOP_INITIALIZE | POOLOP_COUNTERS;
+    static constexpr unsigned OPS =
+        POOLOP_CREATE | POOLOP_KILL | POOLOP_RUN | POOLOP_INITIALIZE | POOLOP_COUNTERS | POOLOP_DRAW;
+    static constexpr unsigned SPRITE_KINDS = 0;  // its lists stay empty, but they are drawn
 };
 // Every game object of the running stage.
 struct PoolConfigG {
     static constexpr int TCB_FIRST = 250, TCB_NUM = 300, CCB_NUM = 256, SPRITE_NUM = 256;
     static constexpr std::size_t CCB_WORK_SIZE = CCB_WORK_SIZE_PG, MEMORY_SIZE = 2560000;
     static constexpr unsigned OPS = POOLOPS_P0 | POOLOP_PROCESS_USER;
+    static constexpr unsigned SPRITE_KINDS = SPRITEKIND_SCROLLMESH | SPRITEKIND_MESHPART | SPRITEKIND_MESH |
+                                             SPRITEKIND_BILLBOARD | SPRITEKIND_LINE | SPRITEKIND_2D | SPRITEKIND_TEXT;
 };
 
 using PSys = TypeSafeProcess<PoolConfigSys>;

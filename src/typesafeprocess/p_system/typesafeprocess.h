@@ -17,6 +17,7 @@
 #include "typesafeprocess/p_system/ccb.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/mcb.h"
+#include "typesafeprocess/p_system/sprite_kinds.h"
 #include "typesafeprocess/p_system/spritepool.h"
 #include "typesafeprocess/p_system/task.h"
 
@@ -29,6 +30,7 @@ enum PoolOps : unsigned {
     POOLOP_RUN = 1u << 5,           // FlushTaskRequests, ExecuteTasks
     POOLOP_INITIALIZE = 1u << 6,    // Initialize
     POOLOP_COUNTERS = 1u << 7,      // the debug counters
+    POOLOP_DRAW = 1u << 8,          // DrawSprites
 };
 
 template <class Config>
@@ -147,6 +149,36 @@ public:
         requires((Config::OPS & POOLOP_RUN) != 0)
     {
         if (Pool() != nullptr) _instance->tasks_.ExecuteTasks(priority);
+    }
+
+    // Sprites (sprite_kinds.h, spritepool.h): a pool makes only the kinds its configuration lists
+    // (Config::SPRITE_KINDS); the link, unlink and free operations exist where it makes any.
+    template <class Kind>
+    static Kind* NewSprite()
+        requires((Config::SPRITE_KINDS & Kind::KIND_BIT) != 0)
+    {
+        return Pool() != nullptr ? _instance->sprites_.template New<Kind>() : nullptr;
+    }
+    static void LinkSprite(Sprite* sprite, int priority, int subLayer)
+        requires(Config::SPRITE_KINDS != 0)
+    {
+        if (Pool() != nullptr) _instance->sprites_.Link(sprite, priority, subLayer);
+    }
+    static void UnlinkSprite(Sprite* sprite)
+        requires(Config::SPRITE_KINDS != 0)
+    {
+        if (Pool() != nullptr) _instance->sprites_.Unlink(sprite);
+    }
+    static void FreeSprite(Sprite* sprite)
+        requires(Config::SPRITE_KINDS != 0)
+    {
+        if (Pool() != nullptr) _instance->sprites_.Free(sprite);
+    }
+    // Hands the sprites of one priority list of one sub-layer to the drawer, oldest first.
+    static void DrawSprites(int priority, SpriteDrawer& drawer, int subLayer)
+        requires((Config::OPS & POOLOP_DRAW) != 0)
+    {
+        if (Pool() != nullptr) _instance->sprites_.Draw(priority, drawer, subLayer);
     }
 
     // Debug counters.
