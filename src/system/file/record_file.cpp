@@ -1,0 +1,65 @@
+#include "system/file/record_file.h"
+
+#include <string>
+
+#include "platform/file.h"
+#include "system/file/byte_order.h"
+#include "system/file/file.h"
+
+namespace {
+
+// The 8 version bytes of a file: the text, zero-padded. False when the text is longer than 8.
+bool VersionBytes(const char* pVersion, unsigned char (&bytes)[GAMEDATAFILE_VERSION_SZ]) {
+    std::size_t length = std::strlen(pVersion);
+    if (length > GAMEDATAFILE_VERSION_SZ) return false;
+    std::memset(bytes, 0, sizeof bytes);
+    std::memcpy(bytes, pVersion, length);
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < size; ++i) sum += bytes[i];
+    return sum;
+}
+
+bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
+                         const char* pVersion) {
+    FileReader reader;
+    if (!reader.Open(fileName)) return false;
+    const std::int32_t size = reader.GetSize();
+    if (size < 0 || static_cast<std::size_t>(size) != fileSize) {
+        std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
+                           std::to_string(fileSize) + " expected";
+        ReportFileError(fileName, what.c_str());
+        return false;
+    }
+    if (!reader.ReadExact(image, fileSize)) return false;
+    reader.Close();
+
+    unsigned char version[GAMEDATAFILE_VERSION_SZ];
+    if (!VersionBytes(pVersion, version) || std::memcmp(image, version, sizeof version) != 0) {
+        ReportFileError(fileName, (std::string("not of version ") + pVersion).c_str());
+        return false;
+    }
+    if (GetLE32(image + GAMEDATAFILE_VERSION_SZ) != RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, recordSize)) {
+        ReportFileError(fileName, "checksum does not match the record");
+        return false;
+    }
+    return true;
+}
+
+bool WriteRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
+                          const char* pVersion) {
+    unsigned char version[GAMEDATAFILE_VERSION_SZ];
+    VersionBytes(pVersion, version);
+    std::memcpy(image, version, sizeof version);
+    PutLE32(image + GAMEDATAFILE_VERSION_SZ, RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, recordSize));
+
+    FileWriter writer;
+    if (!writer.Open(fileName)) return false;
+    bool written = writer.Write(image, fileSize);
+    return writer.Close() && written;
+}
