@@ -1,30 +1,25 @@
 #include "system/script/script_report.h"
 
-#include <filesystem>
-#include <string>
-#include <system_error>
-
 #include "platform/debug_output.h"
+#include "system/tools/util.h"
 
 namespace {
 
 constexpr const char* kRule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
 
-// The current folder without a trailing separator (empty when it cannot be read).
-std::string CurrentFolderName() {
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).string();
-    if (error) return {};
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 void ReportSyntaxError(const char* fileName, std::int32_t line) {
     DebugOutput(kRule);
-    DebugPrintf("%s/%s(%d) : スクリプトコマンドシンタックスエラー\n", CurrentFolderName().c_str(),
+    DebugPrintf("%s/%s(%d) : スクリプトコマンドシンタックスエラー\n", CurrentFolder(),
                 fileName != nullptr ? fileName : "", static_cast<int>(line));
+    DebugOutput(kRule);
+}
+
+void ReportLabelNotFound(const char* fileName, const char* label) {
+    DebugOutput(kRule);
+    DebugPrintf("%s/%s(%s) : 指定のラベルが見つかりません\n", CurrentFolder(), fileName != nullptr ? fileName : "",
+                label != nullptr ? label : "");
     DebugOutput(kRule);
 }
 

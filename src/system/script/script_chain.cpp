@@ -1,0 +1,65 @@
+#include "system/script/script_chain.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+bool ScriptChainCommand::IsMatch(ScriptContext& context) {
+    return name_ != nullptr && std::strcmp(context.head, name_) == 0;
+}
+
+void ScriptChainCommand::Append(ScriptChainCommand* command) {
+    ScriptChainCommand* last = this;
+    while (last->next_ != nullptr) last = last->next_;
+    last->next_ = command;
+}
+
+bool ScriptChainCommand::Contains(const ScriptChainCommand* command) const {
+    for (const ScriptChainCommand* c = this; c != nullptr; c = c->next_)
+        if (c == command) return true;
+    return false;
+}
+
+int ScriptChainCommand::Dispatch(ScriptContext& context) {
+    for (ScriptChainCommand* c = this; c != nullptr; c = c->next_) {
+        if (c->IsMatch(context)) {
+            const int result = c->Execute(context);
+            context.command = c;
+            context.result = result;
+            return result;
+        }
+    }
+    context.command = nullptr;
+    context.result = 0;
+    return 0;
+}
+
+bool ScriptFlag::IsMatch(const char* name) { return name_ != nullptr && name != nullptr && std::strcmp(name, name_) == 0; }
+
+void ScriptFlag::Append(ScriptFlag* flag) {
+    ScriptFlag* last = this;
+    while (last->next_ != nullptr) last = last->next_;
+    last->next_ = flag;
+}
+
+bool ScriptFlag::Contains(const ScriptFlag* flag) const {
+    for (const ScriptFlag* f = this; f != nullptr; f = f->next_)
+        if (f == flag) return true;
+    return false;
+}
+
+ScriptFlag* ScriptFlag::Find(const char* name) {
+    for (ScriptFlag* f = this; f != nullptr; f = f->next_)
+        if (f->IsMatch(name)) return f;
+    return nullptr;
+}
+
+std::int32_t ScriptDecimal(const char* text) {
+    if (text == nullptr) return 0;
+    errno = 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
