@@ -38,7 +38,7 @@ OptionData Unusual() {
     return option;
 }
 
-TEST(OptionData, DefaultsAreStoredAsTheTableGivesThem) {
+TEST(OptionData, DefaultsAreStoredFieldByFieldLittleEndian) {
     const std::string image = Image(Defaults());
     ASSERT_EQ(216u, image.size());
     EXPECT_EQ(std::string("\x01\0\0\0" "\0\0\x80\x3F" "\0\0\x80\x3F" "\0\0\0\0", 16), image.substr(0, 16));
