@@ -51,7 +51,6 @@ int SubCommand::Execute(ScriptContext& context) {
 }
 
 int SetCommand::Execute(ScriptContext& context) {
-    if (ResolveScriptOperand(context, context.token1) == nullptr) return 0;
     ScriptFlag* flagB = ResolveScriptOperand(context, context.token2);
     if (flagB == nullptr) return 0;
     const int b = flagB->Get();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct ScriptContext;
+#include "system/script/script_chain.h"
 
 class ScriptCommand {
 public:
@@ -30,3 +30,8 @@ public:
     virtual std::uint8_t Get() = 0;
     virtual void Set(std::uint8_t value) = 0;
 };
+
+// The context a command lookup's record belongs to. The forwarding command sends the running
+// script system's context with `MsgFindCommand`; its record part comes first, so a task that
+// answers the lookup hands its commands' IsMatch the whole context.
+inline ScriptContext& ScriptContextOf(ScriptCommandRecord& record) { return static_cast<ScriptContext&>(record); }
