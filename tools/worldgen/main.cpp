@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common_bitmap.h"
+#include "models.h"
 #include "system/resource/bmp_writer.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     const auto common = MakeCommonBitmap();
     if (!WriteBmp24((out / "common" / "common.bmp").string(), COMMON_BITMAP_SIZE, COMMON_BITMAP_SIZE, common.data()))
         return 1;
+    if (!WriteModels(out)) return 1;
     return 0;
 }

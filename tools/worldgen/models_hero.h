@@ -1,0 +1,54 @@
+// The hero's model, Tobrin: a skinned figure of boxes and capsules about 1 unit tall, facing -z
+// in model space (the game turns it by half a turn), with its 28 key-frame motions.
+#pragma once
+
+#include <filesystem>
+
+#include "common/math3d.h"
+#include "typesafeprocess/p_system/mcb.h"
+
+enum HeroBone {
+    BONE_HIPS,
+    BONE_CHEST,
+    BONE_NECK,
+    BONE_HEAD,
+    BONE_LEFT_UPPER_ARM,
+    BONE_LEFT_FOREARM,
+    BONE_LEFT_HAND,
+    BONE_RIGHT_UPPER_ARM,
+    BONE_RIGHT_FOREARM,
+    BONE_RIGHT_HAND,
+    BONE_LEFT_THIGH,
+    BONE_LEFT_SHIN,
+    BONE_LEFT_FOOT,
+    BONE_RIGHT_THIGH,
+    BONE_RIGHT_SHIN,
+    BONE_RIGHT_FOOT,
+    HERO_BONE_COUNT
+};
+
+struct HeroBoneInfo {
+    const char* name;
+    int parent;        // -1 for the root
+    Vector3 position;  // rest position relative to the parent
+};
+extern const HeroBoneInfo kHeroBones[HERO_BONE_COUNT];
+
+// A pose: each bone's rotation (Euler radians) and an offset added to the hips' position.
+struct HeroPose {
+    Vector3 rotation[HERO_BONE_COUNT];
+    Vector3 hipsOffset;
+};
+
+struct HeroMotion {
+    const char* name;
+    int length;  // frames
+    void (*pose)(float frame, float length, HeroPose& pose);
+};
+constexpr int HERO_MOTION_COUNT = 28;
+extern const HeroMotion kHeroMotions[HERO_MOTION_COUNT];
+
+// Writes "chr/Tobrin/Tobrin_wait.{mgy,bgy,tgy,matgy,avbgy}" under the folder.
+bool WriteHeroModel(const std::filesystem::path& folder, MCB& mcb);
+// Writes "chr/Tobrin/Tobrin_<motion>.kgy" for the 28 motions.
+bool WriteHeroMotions(const std::filesystem::path& folder, MCB& mcb);
