@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common_bitmap.h"
+#include "ground_map.h"
 #include "models.h"
 #include "system/resource/bmp_writer.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     if (!WriteBmp24((out / "common" / "common.bmp").string(), COMMON_BITMAP_SIZE, COMMON_BITMAP_SIZE, common.data()))
         return 1;
     if (!WriteModels(out)) return 1;
+    if (!WriteGround(out)) return 1;
     return 0;
 }

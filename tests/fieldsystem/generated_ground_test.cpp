@@ -1,0 +1,139 @@
+// The sample world's ground, as the generator writes it: the map mesh and its materials load, the
+// triangle cell set is what the converter makes of them, and the stage is walkable everywhere
+// with the heights, surface bits and step classes it was laid out with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "field_fixture.h"
+#include "fieldsystem/fieldservice.h"
+#include "fieldsystem/map_converter.h"
+#include "system/file/test_folder.h"
+
+namespace {
+
+// The layout's heights: terraces, the ramp, plateau and bank, the pool, the wall, else grass.
+float LaidOutHeight(float x, float z) {
+    if (20 <= x && x < 100 && 150 <= z && z < 190) return (const float[]){0.25f, 0.5f, 1.0f, 2.0f}[static_cast<int>((x - 20) / 20)];
+    if (150 <= x && x < 235 && 20 <= z && z < 60) {
+        if (x < 190) return (x - 150) / 40 * 8;
+        if (x < 230) return 8;
+        return 8 - (x - 230) / 5 * 8;
+    }
+    if (180 <= x && x < 230 && 170 <= z && z < 220) return -1.5f;
+    if (110 <= x && x < 115 && 100 <= z && z < 160) return 5;
+    return 0;
+}
+
+class GeneratedGround : public FieldGeometryTest {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TestFolder;
+        const std::filesystem::path generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
+        generated_ = std::system(("\"" + generator.string() + "\" \"" + folder_->path() + "\"").c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override {
+        FieldGeometryTest::SetUp();
+        ASSERT_TRUE(generated_) << "vm_worldgen did not run";
+        ASSERT_EQ(1, field.Load(File("stage0.tcs").c_str(), mcb));
+    }
+    static std::string File(const std::string& name) { return *folder_ / ("map/stage0/" + name); }
+    FieldData Ground(float x, float z) {
+        FieldData answer;
+        EXPECT_EQ(1, field.Query(answer, x, z)) << x << "," << z;
+        return answer;
+    }
+
+    HeightField field;
+    static inline TestFolder* folder_ = nullptr;
+    static inline bool generated_ = false;
+};
+
+TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
+    MeshFile mesh;
+    MaterialSet materials;
+    ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
+    ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
+    ASSERT_EQ(5, materials.GetNum());
+    const char* surfaces[5] = {"SF_G", "SF_D", "SF_S", "SF_W", "SF_"};
+    int faces = 0;
+    for (int m = 0; m < 5; ++m) {
+        EXPECT_STREQ(surfaces[m], materials.Get(m)->surfaceName) << m;
+        EXPECT_EQ(3 * faces, materials.Get(m)->nStartIndex) << m;
+        faces += materials.Get(m)->nFaceCount;
+    }
+    EXPECT_EQ(mesh.Get(0)->nFacesNum, faces);
+    TriangleCellSet converted;
+    ASSERT_EQ(1, ConvertMapMesh(converted, mesh, materials, mcb, "stage0.mgy", "stage0.matgy"));
+    ASSERT_EQ(converted.GetNum(), field.Triangles().GetNum());
+    EXPECT_EQ(0, std::memcmp(converted.Get(0), field.Triangles().Get(0), sizeof(FieldTriangle) * converted.GetNum()));
+}
+
+TEST_F(GeneratedGround, EveryPointOfTheStageHasTheGroundItWasLaidOutWith) {
+    for (float z = 0.5f; z < 250; z += 1) {
+        for (float x = 0.5f; x < 250; x += 1) {
+            FieldData answer;
+            ASSERT_EQ(1, field.Query(answer, x, z)) << x << "," << z;
+            ASSERT_NEAR(LaidOutHeight(x, z), answer.fHeight, 1e-4f) << x << "," << z;
+        }
+    }
+}
+
+TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
+    struct Case {
+        const char* what;
+        float x, z;
+        std::vector<int> bits;
+    } cases[] = {
+        {"grass", 10, 10, {FIELDATR_FLOOR, FIELDATR_G}},
+        {"terrace", 70, 170, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"ramp", 170, 40, {FIELDATR_FLOOR, FIELDATR_S}},
+        {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
+        {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},
+        {"wall top", 112.5f, 130, {FIELDATR_FLOOR}},
+    };
+    for (const Case& c : cases) {
+        const FieldData ground = Ground(c.x, c.z);
+        std::vector<int> bits;
+        for (int b = 0; b < 64; ++b)
+            if (ground.attributes.Test(b)) bits.push_back(b);
+        EXPECT_EQ(c.bits, bits) << c.what;
+    }
+    const Vector3 downhill = field.SlopeDirection(232.5f, 40);
+    EXPECT_GT(downhill.x, 0.4f);  // the bank falls toward +x
+    EXPECT_LT(downhill.y, -0.7f);
+    EXPECT_NEAR(0.0f, downhill.z, 1e-6f);
+}
+
+TEST_F(GeneratedGround, StepsAndTheWallFallIntoTheirClasses) {
+    struct Case {
+        const char* what;
+        float toX, toZ, fromX, fromZ;
+        int step;
+    } cases[] = {
+        {"onto the first terrace", 30, 170, 15, 170, 1},   // 0.25
+        {"onto the second", 50, 170, 30, 170, 1},          // 0.25
+        {"onto the third", 70, 170, 50, 170, 2},           // 0.5
+        {"onto the fourth", 90, 170, 70, 170, 3},          // 1.0
+        {"off the fourth", 105, 170, 90, 170, -3},         // -2.0
+        {"into the pool", 200, 200, 175, 200, -2},         // -1.5
+        {"against the wall", 112.5f, 130, 105, 130, 5},    // 5.0
+        {"up the ramp", 171, 40, 170, 40, 1},              // 0.2 per unit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.step, ClassifyStep(Ground(c.toX, c.toZ).fHeight, Ground(c.fromX, c.fromZ).fHeight)) << c.what;
+    const EdgeCrossing edge = field.FindCrossedEdge(105, 130, 112, 130);
+    ASSERT_EQ(0, edge.bNone);
+    EXPECT_EQ(110.0f, edge.vStart.x);
+    EXPECT_EQ(110.0f, edge.vEnd.x);
+}
+
+}  // namespace
