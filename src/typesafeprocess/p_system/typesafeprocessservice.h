@@ -121,8 +121,7 @@ public:
     }
     void DrawSprites(int priority, SpriteDrawer& drawer) override {
         if (next_ != nullptr) next_->DrawSprites(priority, drawer);
-        // A pool without sprite drawing has nothing to draw.
-        if constexpr (requires { Pool::DrawSprites(priority, drawer, 0); }) Pool::DrawSprites(priority, drawer, 0);
+        Pool::DrawSprites(priority, drawer, 0);
     }
     void SendToRegistered(Param type) override { SendToOwn(type, 0); }
     void Broadcast(Param type, Param param) override { BroadcastChain(type, param); }

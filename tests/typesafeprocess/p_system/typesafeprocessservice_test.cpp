@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_drawer.h"
 #include "service_fixture.h"
 #include "support/stop_matchers.h"
+#include "typesafeprocess/p_system/sprite_kinds.h"
 
 namespace {
 
@@ -212,6 +214,20 @@ TEST_F(ServiceTest, RequestsAndFramePassesRunTheLaterPoolsFirst) {
     const std::string expected = std::to_string(hG.GetIndex()) + " " + std::to_string(h2.GetIndex()) + " " +
                                  std::to_string(h1.GetIndex()) + " " + std::to_string(h0.GetIndex());
     EXPECT_EQ(expected, TakeTrace());
+}
+
+TEST_F(ServiceTest, DrawSpritesDrawsSubLayer0OfTheLaterPoolsFirst) {
+    RecordingDrawer drawer;
+    P0::LinkSprite(drawer.Name(P0::NewSprite<Sprite2D>(), "p0"), 5, 0);
+    P0::LinkSprite(drawer.Name(P0::NewSprite<Sprite2D>(), "p0s1"), 5, 1);
+    P1::LinkSprite(drawer.Name(P1::NewSprite<Sprite2D>(), "p1"), 5, 0);
+    PG::LinkSprite(drawer.Name(PG::NewSprite<Sprite2D>(), "pg"), 5, 0);
+    PG::LinkSprite(drawer.Name(PG::NewSprite<Sprite2D>(), "pg6"), 6, 0);
+
+    gServiceP0.DrawSprites(5, drawer);
+    EXPECT_EQ("2D:pg 2D:p1 2D:p0", drawer.Take());
+    gServiceP1.DrawSprites(5, drawer);
+    EXPECT_EQ("2D:pg 2D:p1", drawer.Take());
 }
 
 TEST_F(ServiceTest, RegisteringDuringAWalkOfTheTableStops) {
