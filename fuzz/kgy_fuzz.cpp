@@ -7,36 +7,21 @@
 #include <vector>
 
 #include "common/report.h"
+#include "xgy_fuzz_support.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/keyfile.h"
 #include "xgy/motion_sampling.h"
 
-namespace {
-
-alignas(MCB_UNIT_SIZE) std::byte g_memory[16u << 20];
-MCB g_mcb;
-
-// True when the image written back equals the bytes the reader consumed.
-bool SameAsInput(const std::vector<unsigned char>& image, const std::uint8_t* data, std::size_t size) {
-    return image.size() <= size && (image.empty() || std::memcmp(image.data(), data, image.size()) == 0);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetStopAction(StopAction::Throw);
-    g_mcb.Init(g_memory, g_memory + sizeof g_memory, 9, 9, 9, 9);
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return FuzzInitialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReportCapture quiet;  // keeps the stop reports off the output
-    std::uint32_t usedBefore = 0, freeBefore = 0, usedAfter = 0, freeAfter = 0;
-    g_mcb.GetUsage(&usedBefore, &freeBefore);
+    MCB& mcb = FuzzMcb();
+    FuzzLeakCheck leakCheck;
     const XgyBytes bytes(data, size);
     KeyFile keys;
     try {
-        if (ParseKeyFile(keys, bytes, g_mcb, "fuzz.kgy") == 1) {
+        if (ParseKeyFile(keys, bytes, mcb, "fuzz.kgy") == 1) {
             if (!SameAsInput(EncodeKeyFile(keys), data, size)) std::abort();
             for (int i = 0; i < keys.GetNum(); ++i) {
                 KeyTrack& track = *keys.GetKeyTrack(i);
@@ -52,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const StopError&) {
         std::abort();  // a track that loaded must sample without a stop
     }
-    ReleaseKeyFile(keys, g_mcb);
-    g_mcb.GetUsage(&usedAfter, &freeAfter);
-    if (usedAfter != usedBefore) std::abort();  // the reader left memory behind
+    ReleaseKeyFile(keys, mcb);
     return 0;
 }

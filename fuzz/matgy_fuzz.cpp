@@ -7,40 +7,28 @@
 #include <vector>
 
 #include "common/report.h"
+#include "xgy_fuzz_support.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/xmaterial.h"
 
-namespace {
-
-alignas(MCB_UNIT_SIZE) std::byte g_memory[16u << 20];
-MCB g_mcb;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetStopAction(StopAction::Throw);
-    g_mcb.Init(g_memory, g_memory + sizeof g_memory, 9, 9, 9, 9);
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return FuzzInitialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReportCapture quiet;  // keeps the stop reports off the output
-    std::uint32_t usedBefore = 0, freeBefore = 0, usedAfter = 0, freeAfter = 0;
-    g_mcb.GetUsage(&usedBefore, &freeBefore);
+    MCB& mcb = FuzzMcb();
+    FuzzLeakCheck leakCheck;
     const XgyBytes bytes(data, size);
     MaterialSet set, again;
     try {
-        if (ParseMaterialSet(set, bytes, g_mcb, "fuzz.matgy") == 1) {
+        if (ParseMaterialSet(set, bytes, mcb, "fuzz.matgy") == 1) {
             const std::vector<unsigned char> image = EncodeMaterialSet(set);
-            if (ParseMaterialSet(again, image, g_mcb, "again.matgy") != 1 || EncodeMaterialSet(again) != image) std::abort();
+            if (ParseMaterialSet(again, image, mcb, "again.matgy") != 1 || EncodeMaterialSet(again) != image) std::abort();
         } else if (set.GetNum() != 0) {
             std::abort();
         }
     } catch (const StopError&) {
     }
-    again.Release(g_mcb);
-    set.Release(g_mcb);
-    g_mcb.GetUsage(&usedAfter, &freeAfter);
-    if (usedAfter != usedBefore) std::abort();  // the reader left memory behind
+    again.Release(mcb);
+    set.Release(mcb);
     return 0;
 }

@@ -1,0 +1,48 @@
+// Shared pieces of the asset readers' fuzz targets: the memory block the sets live in, the check
+// that a good image writes back to the bytes it came from, and the check that nothing is left
+// allocated after an input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/report.h"
+#include "typesafeprocess/p_system/mcb.h"
+
+inline MCB& FuzzMcb() {
+    alignas(MCB_UNIT_SIZE) static std::byte memory[16u << 20];
+    static MCB mcb;
+    if (!mcb.IsInitialized()) mcb.Init(memory, memory + sizeof memory, 9, 9, 9, 9);
+    return mcb;
+}
+
+// True when the image written back equals the bytes the reader consumed.
+inline bool SameAsInput(const std::vector<unsigned char>& image, const std::uint8_t* data, std::size_t size) {
+    return image.size() <= size && (image.empty() || std::memcmp(image.data(), data, image.size()) == 0);
+}
+
+// Aborts when the memory block holds more at the end of an input than at its start. Declare it
+// before the sets, so the sets are released before it checks.
+class FuzzLeakCheck {
+public:
+    FuzzLeakCheck() { FuzzMcb().GetUsage(&usedBefore_, &free_); }
+    ~FuzzLeakCheck() {
+        std::uint32_t usedAfter = 0;
+        FuzzMcb().GetUsage(&usedAfter, &free_);
+        if (usedAfter != usedBefore_) std::abort();  // the reader left memory behind
+    }
+
+private:
+    std::uint32_t usedBefore_ = 0;
+    std::uint32_t free_ = 0;
+};
+
+// Stops throw in fuzz targets, so a stop meant for bad input is not counted as a crash.
+inline int FuzzInitialize() {
+    SetStopAction(StopAction::Throw);
+    FuzzMcb();
+    return 0;
+}
