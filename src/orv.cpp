@@ -1,0 +1,141 @@
+#include "orv.h"
+
+#include "common/report.h"
+#include "orvcore.h"
+#include "orvcore_random.h"
+#include "orvframe.h"
+#include "orvservice.h"
+#include "orvtrace.h"
+#include "platform/debug_output.h"
+#include "platform/file.h"
+#include "platform/platform.h"
+#include "runflags.h"
+#include "system/option/options_file.h"
+#include "system/resource/script_resource.h"
+#include "system/tools/profile.h"
+#include "system/tools/util.h"
+
+ForwardingCommand gForwardingCommand;
+std::int32_t gPropertyTest = 666;
+
+namespace {
+
+SystemCorePcb* g_pSystemCorePcb = nullptr;
+
+// Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
+// text. A run that does not end successfully stops on "bRet"; a file that cannot be read is named
+// before that stop (without it the run would only miss its label).
+void RunGlobalScript(const char* label) {
+    const ScriptTextServiceP0::ResourceHandle hText = ScriptTextServiceP0::Create();
+    int bRet = 0;
+    if (ScriptTextServiceP0::Load(hText, GLOBAL_SCRIPT_NAME) != 0) {
+        bRet = GetSystemCore().scriptSystem.RunScript(ScriptTextServiceP0::GetData(hText), label, 0);
+    } else {
+        ReportFileError(GLOBAL_SCRIPT_NAME, "cannot be read");
+    }
+    VM_VERIFY(bRet);
+    ScriptTextServiceP0::Release(hText);
+}
+
+}  // namespace
+
+void OrvInitialize() {
+    InitGlobalMcb();
+    OrvTrace("MCB::Init gMCB");
+    RESTCB::Create(gMCB);
+    OrvTrace("RESTCB::Create");
+    PSys::Create(gMCB);
+    OrvTrace("PSys::Create");
+    PF::Create(gMCB);
+    OrvTrace("PF::Create");
+
+    gServiceP0.Clear();
+    gServiceP1.Clear();
+    gServiceP2.Clear();
+    gServicePG.Clear();
+    gServiceP0.SetNext(&gServiceP1);
+    gServiceP1.SetNext(&gServiceP2);
+    gServiceP2.SetNext(&gServicePG);
+    OrvTrace("services cleared and chained");
+    gServiceP0.Initialize(gMCB);
+    OrvTrace("gServiceP0.Initialize");
+
+    DebugPrintf("@@@ システムリソースサイズ:%d\n", static_cast<int>(sizeof(SystemCore)));
+    OrvTrace("system resource size line");
+
+    SystemCorePcb* pPcb = SystemCorePcb::Create();
+    VM_VERIFY(pPcb);
+    g_pSystemCorePcb = pPcb;
+    gpSystemCore = pPcb->GetWork(Handle());
+    OrvTrace("SystemCore");
+
+    ScriptSystem& script = gpSystemCore->scriptSystem;
+    script.Init();
+    script.RegisterScriptFlag(gForwardingCommand.FlagPart());
+    script.RegisterScriptCommand(gForwardingCommand.CommandPart());
+    script.Start();
+    OrvTrace("ScriptSystem");
+
+    gpSystemCore->optionData.SetDefaults();
+    LoadOptions(gpSystemCore->optionData);  // a missing or rejected file leaves the defaults
+    OrvTrace("options");
+
+    // The task "ORVPREV" is created and registered here once the system tasks exist.
+    RunGlobalScript("*prev");
+    OrvTrace("global.txt *prev");
+}
+
+void OrvStart() {
+    // The quit confirmation starts here once it exists.
+    ProfileInit();
+    OrvTrace("ProfileInit");
+    // The replay, keyboard and joystick devices are chained here once the control system exists.
+    ImeOff(GetPlatform().GetInput());
+    OrvTrace("ImeOff");
+    // Sound and music are bound to the window here once they exist.
+    SeedRandomZero();
+    OrvTrace("SeedRandomZero");
+    // Here follow, as their modules land: the force-feedback countdown, fog off, the texture,
+    // mesh-file and material-set slots with "common/common.mgy" and "common/common.bmp".
+    InitSpellcastingSystem(GetSystemCore().spellSystem);
+    OrvTrace("InitSpellcastingSystem");
+    // The options are applied to the devices here, and the task "ORV" is created and registered,
+    // once those exist.
+    GetSystemCore().properties.RegisterInt("test", &gPropertyTest);
+    OrvTrace("property test");
+    RunGlobalScript("*init");
+    OrvTrace("global.txt *init");
+    // The debug display and the resident tasks come here as their modules land.
+    gServiceP0.SendToRegistered(TASKMSG_RESET);
+    OrvTrace("message 10 to the P0 service's tasks");
+    SetGameTaskPause(0, 0);
+    SetGameDrawEnable(1);
+    OrvTrace("game pause off, game drawing on");
+}
+
+void OrvShutdown() {
+    // The slot tables, force feedback, sound and music are released here once they exist.
+    ProfileDumpOutput();
+    OrvTrace("ProfileDumpOutput");
+}
+
+void OrvDiscard() {
+    // The holder's memory goes with gMCB; only the members' own memory needs their destructors.
+    if (g_pSystemCorePcb != nullptr) g_pSystemCorePcb->~SystemCorePcb();
+    g_pSystemCorePcb = nullptr;
+    gpSystemCore = nullptr;
+    gServiceP0.Clear();
+    gServiceP1.Clear();
+    gServiceP2.Clear();
+    gServicePG.Clear();
+    PG::DiscardInstance();
+    P2::DiscardInstance();
+    P1::DiscardInstance();
+    P0::DiscardInstance();
+    PF::DiscardInstance();
+    PSys::DiscardInstance();
+    RESTCB::DiscardInstance();
+    ResetMagicCounter();
+    ResetFrameMove();
+    ResetRunFlags();
+}

@@ -1,0 +1,91 @@
+#include "orvframe.h"
+
+#include "orvcore_random.h"
+#include "orvtrace.h"
+#include "platform/clock.h"
+#include "runflags.h"
+#include "system/tools/profile.h"
+#include "typesafeprocess/p_system/task_frame.h"
+
+namespace {
+
+using FrameMoveHandler = void (*)();
+
+FrameMoveHandler g_frameMoveHandler = FrameMove;
+
+struct FrameLimiter {
+    int interval = FRAME_INTERVAL_DEFAULT;  // milliseconds
+    std::uint32_t lastFrameEnd = 0;         // clock time at the end of the last limited frame
+    std::uint32_t lastWait = 0;             // milliseconds that frame waited
+};
+
+FrameLimiter g_limiter;
+FrameLimiterClock g_limiterClock = nullptr;
+
+std::uint32_t LimiterNow() { return g_limiterClock != nullptr ? g_limiterClock() : ClockMilliseconds(); }
+
+// Spins until the interval has passed since the last limited frame ended (unsigned differences,
+// so the clock's wrap-around changes nothing), then makes now the last frame end.
+void WaitForFrameInterval() {
+    const std::uint32_t start = LimiterNow();
+    std::uint32_t now = start;
+    const auto interval = static_cast<std::uint32_t>(g_limiter.interval);
+    while (now - g_limiter.lastFrameEnd < interval) now = LimiterNow();
+    g_limiter.lastWait = now - start;
+    g_limiter.lastFrameEnd = now;
+}
+
+}  // namespace
+
+void DispatchFrameMove() { g_frameMoveHandler(); }
+
+void FrameMove() {
+    if (IsAppActive() == 0) {
+        // The music stops here once the music player exists.
+        OrvTrace("FrameMove: inactive");
+        g_frameMoveHandler = FrameMoveInactive;
+        return;
+    }
+    ProfileBegin("FrameMove");
+    OrvTrace("FrameMove");
+    // The input devices' update comes here once the control system exists.
+    StepRandom();
+    OrvTrace("StepRandom");
+    TaskFrameControl control;
+    control.closeRequested = IsCloseRequested() != 0;
+    control.paused = IsGameTaskPaused() != 0;
+    control.pauseMode = GetGameTaskPauseMode();
+    ExecuteTaskFrame(control);
+    OrvTrace("ExecuteTaskFrame");
+    if (IsFrameLimiterOn() != 0) {
+        WaitForFrameInterval();
+        OrvTrace("FrameLimiter");
+    }
+    ProfileEnd("FrameMove");
+}
+
+void FrameMoveInactive() {
+    if (IsAppActive() == 0) return;
+    // The music plays again (looping) here once the music player exists.
+    OrvTrace("FrameMoveInactive: active again");
+    g_frameMoveHandler = FrameMove;
+}
+
+bool SetFrameRate(int rate) {
+    if (rate <= 0) return false;
+    const int interval = 1000 / rate;
+    if (interval <= 0) return false;
+    g_limiter.interval = interval;
+    return true;
+}
+
+int GetFrameInterval() { return g_limiter.interval; }
+
+std::uint32_t GetFrameLimiterLastWait() { return g_limiter.lastWait; }
+
+void SetFrameLimiterClock(FrameLimiterClock clock) { g_limiterClock = clock; }
+
+void ResetFrameMove() {
+    g_frameMoveHandler = FrameMove;
+    g_limiter = FrameLimiter{};
+}

@@ -1,0 +1,81 @@
+#include "quillmesh_app.h"
+
+#include "orv.h"
+#include "orvcore.h"
+#include "orvframe.h"
+#include "orvtrace.h"
+#include "runflags.h"
+
+namespace {
+
+constexpr std::uint32_t BACKGROUND_COLOUR = 0xff000000;  // opaque black
+
+// The game's side of the window: the frame move of the binding, a cleared back buffer, the
+// activation flag and the close flags.
+class GameCallbacks : public ApplicationCallbacks {
+public:
+    void OnFrameMove(double time, float elapsed) override { DispatchFrameMove(); }
+    void OnFrameRender(GraphicsDevice& device, double time, float elapsed) override {
+        device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, BACKGROUND_COLOUR, 1.0f);
+    }
+    void OnActivate(bool active) override { SetAppActive(active ? 1 : 0); }
+    bool OnCloseRequested() override {
+        NoteCloseRequest();
+        // Nothing asks the player yet (the quit confirmation comes later): a request closes.
+        return true;
+    }
+};
+
+GameCallbacks g_gameCallbacks;
+Platform* g_pGamePlatform = nullptr;
+
+}  // namespace
+
+WindowSettings GameWindowSettings() {
+    WindowSettings settings;
+    settings.title = WINDOW_TITLE;
+    settings.windowedWidth = SCREEN_SIZE_DEFAULT + 1;
+    settings.windowedHeight = SCREEN_SIZE_DEFAULT + 1;
+    settings.fullScreenWidth = FULL_SCREEN_WIDTH;
+    settings.fullScreenHeight = FULL_SCREEN_HEIGHT;
+    settings.fullScreen = GetSystemCore().optionData.flags.Test(OPTION_FLAG_FULLSCREEN);
+    return settings;
+}
+
+bool StartGame(GameBackend& backend) {
+    OrvInitialize();
+    Platform& platform = backend.GetGamePlatform();
+    Application& application = platform.GetApplication();
+    application.SetCallbacks(&g_gameCallbacks);
+    OrvTrace("callbacks set");
+    if (!backend.Initialize()) {
+        application.SetCallbacks(nullptr);
+        return false;
+    }
+    OrvTrace("backend initialised");
+    InstallPlatform(&platform);
+    if (!application.OpenWindow(GameWindowSettings())) {
+        application.SetCallbacks(nullptr);
+        InstallPlatform(nullptr);
+        return false;
+    }
+    OrvTrace("window and device");
+    g_pGamePlatform = &platform;
+    OrvStart();
+    return true;
+}
+
+void EndGame() {
+    OrvShutdown();
+    if (g_pGamePlatform != nullptr) g_pGamePlatform->GetApplication().SetCallbacks(nullptr);
+    g_pGamePlatform = nullptr;
+    InstallPlatform(nullptr);
+}
+
+int RunGame(GameBackend& backend) {
+    if (!StartGame(backend)) return 1;
+    GetPlatform().GetApplication().MainLoop();
+    OrvTrace("main loop ended");
+    EndGame();
+    return 0;
+}

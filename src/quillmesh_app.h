@@ -1,0 +1,42 @@
+// The program's entry sequence on the platform layer, and the game's side of the window.
+//
+// `RunGame` is what the program's main does with the backend it chose:
+//   1. OrvInitialize (orv.h): the task system, the system object, options, "global.txt" *prev.
+//   2. The game's callbacks go to the application; the backend starts (SDL's subsystems).
+//   3. The window "Velmora 3D": full screen 640 x 480 when option flag 0 is set, else a square
+//      window of the screen size + 1 pixels; its device is created and reset.
+//   4. OrvStart: the second stage, "global.txt" *init.
+//   5. The main loop until the window has closed: frame move, frame render, present.
+//   6. OrvShutdown; the callbacks and the platform are taken away again.
+// Tests run the same sequence in parts: `StartGame`, frames with `Application::RunFrames`,
+// `EndGame`.
+#pragma once
+
+#include "platform/platform.h"
+
+constexpr const char* WINDOW_TITLE = "Velmora 3D";
+// The screen size until the global script sets it; the window's edge is one pixel more.
+constexpr int SCREEN_SIZE_DEFAULT = 480;
+constexpr int FULL_SCREEN_WIDTH = 640;
+constexpr int FULL_SCREEN_HEIGHT = 480;
+
+// A backend the program can start on: SDL for the game, the null backend for tests.
+class GameBackend {
+public:
+    virtual ~GameBackend() = default;
+    // Starts the backend's own machinery; false when it cannot start.
+    virtual bool Initialize() = 0;
+    virtual Platform& GetGamePlatform() = 0;
+};
+
+// The window the game opens, from the options of the system object.
+WindowSettings GameWindowSettings();
+
+// Steps 1 to 4; false when the backend cannot start or the window cannot be opened (the platform
+// is not left installed then). The platform stays installed until `EndGame`.
+bool StartGame(GameBackend& backend);
+// Step 6.
+void EndGame();
+// The whole sequence; the program's exit code: 0 after the window has closed, 1 when the game
+// could not start.
+int RunGame(GameBackend& backend);

@@ -1,0 +1,49 @@
+#include "runflags.h"
+
+namespace {
+
+// The flags as plain words, with their values at start.
+struct RunFlags {
+    int closeRequested = 0;
+    int closeRepeated = 0;
+    int appActive = 0;
+    int frameLimiterOn = 0;
+    int gamePaused = 0;
+    std::uint32_t gamePauseMode = 0;
+    int gameDrawEnable = 1;
+};
+
+RunFlags g_flags;
+
+}  // namespace
+
+void NoteCloseRequest() {
+    if (g_flags.closeRequested != 0) g_flags.closeRepeated = 1;
+    g_flags.closeRequested = 1;
+}
+
+int IsCloseRequested() { return g_flags.closeRequested; }
+int IsCloseRepeated() { return g_flags.closeRepeated; }
+
+void ClearQuitFlags() {
+    g_flags.closeRequested = 0;
+    g_flags.closeRepeated = 0;
+}
+
+void SetAppActive(int active) { g_flags.appActive = active; }
+int IsAppActive() { return g_flags.appActive; }
+
+void SetFrameLimiter(int on) { g_flags.frameLimiterOn = on; }
+int IsFrameLimiterOn() { return g_flags.frameLimiterOn; }
+
+void SetGameTaskPause(int paused, std::uint32_t mode) {
+    g_flags.gamePaused = paused;
+    g_flags.gamePauseMode = mode;
+}
+int IsGameTaskPaused() { return g_flags.gamePaused; }
+std::uint32_t GetGameTaskPauseMode() { return g_flags.gamePauseMode; }
+
+void SetGameDrawEnable(int enable) { g_flags.gameDrawEnable = enable; }
+int IsGameDrawEnabled() { return g_flags.gameDrawEnable; }
+
+void ResetRunFlags() { g_flags = RunFlags{}; }

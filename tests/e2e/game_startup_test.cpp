@@ -1,0 +1,123 @@
+// End-to-end start-up of the real game, headless: on the sample world it starts, runs frames
+// until a close request ends it, and writes the start-up line and the profiler table; a global
+// script that fails stops it before the window.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "system/file/test_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Starts the game in the folder with its debug output (stderr) going into a file.
+pid_t StartGameIn(const std::string& folder, const std::string& errorFile) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (chdir(folder.c_str()) != 0) _exit(120);
+        if (freopen(errorFile.c_str(), "w", stderr) == nullptr) _exit(122);
+        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    return pid;
+}
+
+// True once the process catches SIGTERM, that is once its window side is up.
+bool CatchesSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+        return (caught >> (SIGTERM - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Waits for the child to end; false (with the child killed) after `limit`.
+bool WaitForExit(pid_t pid, int& status, Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+// Runs the game on the sample world, lets it run for `runFor` after its signal handlers are in
+// place, then asks it to close with SIGTERM; its exit status and debug output.
+struct GameRun {
+    int status = 0;
+    std::string output;
+};
+GameRun RunGameFor(Clock::duration runFor) {
+    TestFolder scratch;
+    const std::string errors = scratch / "stderr.txt";
+    GameRun run;
+    const pid_t pid = StartGameIn(VM_WORLD_DIR, errors);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0) return run;
+    const auto limit = Clock::now() + 60s;
+    while (!CatchesSigterm(pid) && Clock::now() < limit && waitpid(pid, &run.status, WNOHANG) == 0)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(runFor);
+    EXPECT_EQ(0, waitpid(pid, &run.status, WNOHANG)) << "the game ended before it was asked to";
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitForExit(pid, run.status, 30s));
+    run.output = TestFolder::Read(errors);
+    return run;
+}
+
+TEST(GameStartUp, OnTheSampleWorldItRunsFramesUntilClosedAndReportsOnTheWay) {
+    // The window and its device may take a while on a busy machine; a close request that arrives
+    // before them ends the game before its first frame, so the run is given longer each time.
+    GameRun run;
+    std::smatch frames;
+    for (Clock::duration runFor : {500ms, 2000ms, 8000ms}) {
+        run = RunGameFor(runFor);
+        if (std::regex_search(run.output, frames, std::regex(": +([0-9]+) : FrameMove\n"))) break;
+    }
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(0, WEXITSTATUS(run.status)) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("^@@@ システムリソースサイズ:[1-9][0-9]*\n"))) << run.output;
+    // The profiler table at shutdown counts the frame moves that ran.
+    ASSERT_FALSE(frames.empty()) << run.output;
+    EXPECT_GT(std::stoi(frames[1]), 0);
+}
+
+TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
+    TestFolder world;
+    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
+    world.Write("global.txt", "*prev\r\n@NOPE\r\n@END\r\n*init\r\n@END\r\n");
+    const std::string errors = world / "stderr.txt";
+    const pid_t pid = StartGameIn(world.path(), errors);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status, 60s));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(3, WEXITSTATUS(status)) << "a stop";
+    const std::string output = TestFolder::Read(errors);
+    EXPECT_NE(std::string::npos, output.find("global.txt(2) : スクリプトコマンドシンタックスエラー")) << output;
+    EXPECT_NE(std::string::npos, output.find("orv.cpp")) << output;
+    EXPECT_NE(std::string::npos, output.find("stop: bRet")) << output;
+}
+
+}  // namespace

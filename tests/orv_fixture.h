@@ -1,0 +1,61 @@
+// Test support for start-up: a world folder of its own as the current folder (with "global.txt"
+// and, when asked, "opt.dat"), the null backend as the game's backend, and a trace that merges the
+// steps start-up names with the null backend's own log. Every test takes start-up down again.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orv.h"
+#include "orvtrace.h"
+#include "platform/null/null_backend.h"
+#include "quillmesh_app.h"
+#include "system/file/test_folder.h"
+#include "system/script/script_test_text.h"
+
+// The null backend behind the game's entry sequence; logs "Initialize" when it starts.
+class NullGameBackend : public GameBackend {
+public:
+    bool Initialize() override {
+        null.log.Add("Initialize");
+        return initializes;
+    }
+    Platform& GetGamePlatform() override { return null.platform; }
+
+    NullBackend null;
+    bool initializes = true;
+};
+
+class OrvTest : public ::testing::Test {
+protected:
+    OrvTest() : inFolder_(folder.path()) {
+        WriteGlobalScript({"*prev", "@END", "*init", "@END"});
+        SetOrvTraceHook(&TraceToLog, &backend.null.log);
+    }
+    ~OrvTest() override {
+        SetOrvTraceHook(nullptr, nullptr);
+        backend.null.platform.GetApplication().SetCallbacks(nullptr);
+        InstallPlatform(nullptr);
+        OrvDiscard();
+    }
+
+    void WriteGlobalScript(const std::vector<std::string>& lines) { folder.Write(GLOBAL_SCRIPT_NAME, CrLfLines(lines)); }
+    // The merged trace since the last call: start-up's steps as "orv <step>", the backend's lines
+    // as they are.
+    std::vector<std::string> TakeLog() {
+        std::vector<std::string> entries = backend.null.log.entries();
+        backend.null.log.Clear();
+        return entries;
+    }
+    NullLog& BackendLog() { return backend.null.log; }
+
+    TestFolder folder;
+    NullGameBackend backend;
+
+private:
+    static void TraceToLog(const char* step, void* user) { static_cast<NullLog*>(user)->Add(std::string("orv ") + step); }
+
+    InFolder inFolder_;
+};

@@ -1,0 +1,251 @@
+// The two start-up stages and shutdown: what each builds, the order of their steps around the
+// window, the options and the global script, and the stops of a global script that fails.
+#include "orv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "orv_fixture.h"
+#include "orvcore.h"
+#include "orvservice.h"
+#include "platform/file.h"
+#include "runflags.h"
+#include "support/stop_matchers.h"
+#include "system/file/byte_order.h"
+#include "system/option/options_file.h"
+#include "system/script/script_command.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
+    ASSERT_TRUE(StartGame(backend));
+    EXPECT_EQ((Lines{
+                  "orv MCB::Init gMCB",
+                  "orv RESTCB::Create",
+                  "orv PSys::Create",
+                  "orv PF::Create",
+                  "orv services cleared and chained",
+                  "orv gServiceP0.Initialize",
+                  "orv system resource size line",
+                  "orv SystemCore",
+                  "orv ScriptSystem",
+                  "orv options",
+                  "orv global.txt *prev",
+                  "orv callbacks set",
+                  "Initialize",
+                  "orv backend initialised",
+                  "OpenWindow \"Velmora 3D\" 481x481 windowed",
+                  "orv window and device",
+                  "orv ProfileInit",
+                  "StopTextInput",
+                  "orv ImeOff",
+                  "orv SeedRandomZero",
+                  "orv InitSpellcastingSystem",
+                  "orv property test",
+                  "orv global.txt *init",
+                  "orv message 10 to the P0 service's tasks",
+                  "orv game pause off, game drawing on",
+              }),
+              TakeLog());
+
+    Application& application = GetPlatform().GetApplication();
+    EXPECT_EQ(2, application.RunFrames(2));
+    const Lines frame = {"orv FrameMove", "orv StepRandom", "orv ExecuteTaskFrame", "Clear 3 ff000000 1", "Present"};
+    Lines twoFrames = frame;
+    twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
+    EXPECT_EQ(twoFrames, TakeLog());
+
+    backend.null.window.PushCloseRequest();
+    EXPECT_EQ(0, application.RunFrames(5)) << "a close request closes the window at once";
+    EXPECT_EQ(1, IsCloseRequested());
+    ::testing::internal::CaptureStderr();
+    EndGame();
+    const std::string table = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ((Lines{"CloseWindow", "orv ProfileDumpOutput"}), TakeLog());
+    EXPECT_NE(std::string::npos, table.find(":   2 : FrameMove\n")) << table;
+    EXPECT_FALSE(IsPlatformInstalled());
+}
+
+TEST_F(OrvTest, StartUpBuildsTheTaskSystemTheSystemObjectAndItsServices) {
+    ASSERT_TRUE(StartGame(backend));
+
+    EXPECT_EQ(&gServiceP1, gServiceP0.GetNext());
+    EXPECT_EQ(&gServiceP2, gServiceP1.GetNext());
+    EXPECT_EQ(&gServicePG, gServiceP2.GetNext());
+    EXPECT_EQ(nullptr, gServicePG.GetNext());
+    EXPECT_TRUE(gMCB.Contains(P0::GetInstance()));
+    EXPECT_TRUE(P0::GetMcb()->Contains(P1::GetInstance()));
+    EXPECT_TRUE(P1::GetMcb()->Contains(P2::GetInstance()));
+    EXPECT_TRUE(P2::GetMcb()->Contains(PG::GetInstance()));
+
+    SystemCore& core = GetSystemCore();
+    EXPECT_TRUE(P0::GetMcb()->Contains(&core)) << "the system object lives in P0's memory";
+    EXPECT_TRUE(core.scriptSystem.CommandChain()->Contains(gForwardingCommand.CommandPart()));
+    EXPECT_TRUE(core.scriptSystem.FlagChain()->Contains(gForwardingCommand.FlagPart()));
+    EXPECT_TRUE(P1::EnableTaskHandle(core.scriptSystem.GetTask())) << "the script system's task is started";
+    EXPECT_EQ(core.spellSystem.pRoot, FindSpellField(core.spellSystem, "ROOT"));
+    ASSERT_NE(nullptr, core.properties.Find("test"));
+    EXPECT_EQ(666, core.properties.Find("test")->GetInt());
+
+    OptionData defaults;
+    defaults.SetDefaults();
+    unsigned char expected[OptionData::RECORD_SIZE], actual[OptionData::RECORD_SIZE];
+    defaults.Serialize(expected);
+    core.optionData.Serialize(actual);
+    EXPECT_EQ(0, std::memcmp(expected, actual, sizeof expected)) << "without \"opt.dat\" the defaults apply";
+
+    EXPECT_EQ(0, IsGameTaskPaused());
+    EXPECT_EQ(0u, GetGameTaskPauseMode());
+    EXPECT_EQ(1, IsGameDrawEnabled());
+    EXPECT_EQ(1, IsAppActive()) << "the window opens active";
+}
+
+TEST_F(OrvTest, TheFirstStageWritesTheSizeOfTheSystemObjectToTheDebugOutput) {
+    ::testing::internal::CaptureStderr();
+    OrvInitialize();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ("@@@ システムリソースサイズ:" + std::to_string(sizeof(SystemCore)) + "\n", output);
+}
+
+// The window that "opt.dat" chooses: full screen only from a valid file with option flag 0 set.
+struct OptionFileCase {
+    const char* name;
+    bool write;          // write "opt.dat" at all
+    bool fullScreen;     // option flag 0 of the record written
+    int flipByte;        // a byte of the file changed after writing, -1 for none
+    const char* window;  // the window opened
+};
+
+class OptionWindow : public OrvTest, public ::testing::WithParamInterface<OptionFileCase> {};
+
+TEST_P(OptionWindow, OptionFlagZeroFromAValidFileOpensFullScreen) {
+    const OptionFileCase& c = GetParam();
+    if (c.write) {
+        OptionData option;
+        option.SetDefaults();
+        if (c.fullScreen) option.flags.Set(OPTION_FLAG_FULLSCREEN);
+        ASSERT_TRUE(SaveOptions(option));
+        if (c.flipByte >= 0) {
+            std::string bytes = TestFolder::Read(folder / OPTION_FILE_NAME);
+            bytes[c.flipByte] = static_cast<char>(bytes[c.flipByte] ^ 0x40);
+            folder.Write(OPTION_FILE_NAME, bytes);
+        }
+    }
+    ASSERT_TRUE(StartGame(backend));
+    EXPECT_EQ(1, BackendLog().Count(c.window)) << c.name;
+    EXPECT_EQ(c.fullScreen && c.flipByte < 0, GetSystemCore().optionData.flags.Test(OPTION_FLAG_FULLSCREEN));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionWindow,
+    ::testing::Values(OptionFileCase{"NoFile", false, false, -1, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
+                      OptionFileCase{"Windowed", true, false, -1, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
+                      OptionFileCase{"FullScreen", true, true, -1, "OpenWindow \"Velmora 3D\" 640x480 full screen"},
+                      OptionFileCase{"FlippedVersion", true, true, 3, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
+                      OptionFileCase{"FlippedFlagByte", true, true, 12 + 196, "OpenWindow \"Velmora 3D\" 481x481 windowed"}),
+    [](const ::testing::TestParamInfo<OptionFileCase>& info) { return std::string(info.param.name); });
+
+// A global script that does not end successfully stops start-up; "*prev" before the window.
+struct GlobalScriptCase {
+    const char* name;
+    std::vector<std::string> lines;  // empty: no "global.txt" at all
+    const char* stop;
+    bool windowOpened;
+};
+
+class GlobalScriptStop : public OrvTest, public ::testing::WithParamInterface<GlobalScriptCase> {};
+
+TEST_P(GlobalScriptStop, StopsStartUp) {
+    const GlobalScriptCase& c = GetParam();
+    std::remove(GLOBAL_SCRIPT_NAME);
+    if (!c.lines.empty()) WriteGlobalScript(c.lines);
+    ::testing::internal::CaptureStderr();
+    EXPECT_STOP(StartGame(backend), c.stop);
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.windowOpened ? 1 : 0, BackendLog().Count("orv window and device")) << c.name;
+    EXPECT_EQ(0, BackendLog().Count("orv global.txt *init")) << c.name;
+    if (c.lines.empty()) {
+        EXPECT_NE(std::string::npos, output.find("\"global.txt\": cannot be read")) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlobalScriptStop,
+    ::testing::Values(GlobalScriptCase{"NoFile", {}, "bRet", false},
+                      GlobalScriptCase{"PrevFails", {"*prev", "@NOPE", "@END", "*init", "@END"}, "bRet", false},
+                      GlobalScriptCase{"PrevRunsOut", {"*init", "@END", "*prev"}, "bRet", false},
+                      GlobalScriptCase{"InitFails", {"*prev", "@END", "*init", "@NOPE", "@END"}, "bRet", true},
+                      GlobalScriptCase{"InitMissing",
+                                       {"*prev", "@END"},
+                                       "!\"ア）スクリプトが実行中の可能性があります。非同期タイプで実行中では？\"",
+                                       true}),
+    [](const ::testing::TestParamInfo<GlobalScriptCase>& info) { return std::string(info.param.name); });
+
+// A resident task of P0 with one module command "@PROBE": it writes what it hears into a trace.
+struct ProbeResident {
+    class ProbeCommand : public ScriptCommand {
+    public:
+        explicit ProbeCommand(std::vector<std::string>& trace) : trace_(trace) {}
+        ScriptCommand* IsMatch(ScriptContext& context) override {
+            return std::strcmp(context.head, "@PROBE") == 0 ? this : nullptr;
+        }
+        int Execute(ScriptContext& context) override {
+            trace_.push_back(std::string("@PROBE ") + context.token1);
+            return 1;
+        }
+
+    private:
+        std::vector<std::string>& trace_;
+    };
+
+    std::vector<std::string> trace;
+    ProbeCommand command{trace};
+    ServiceLink link;
+};
+
+Param ProbeResidentProc(Handle self) {
+    TaskRecord* task = RESTCB::GetTask(self);
+    ProbeResident* probe = static_cast<ProbeResident*>(task->pUser);
+    const Param type = task->message.GetType();
+    if (type == MsgFindCommand.GetId()) {
+        ScriptCommandRecord* record = MsgFindCommand.FromParam(task->message);
+        return MsgFindCommand.ToParam(probe->command.IsMatch(static_cast<ScriptContext&>(*record)));
+    }
+    if (type == MsgIsName.GetId() || type == MsgFindFlag.GetId()) return 0;
+    probe->trace.push_back("message " + std::to_string(type));
+    return 0;
+}
+
+TEST_F(OrvTest, GlobalScriptCommandsReachTheResidentTasksThroughTheForwardingCommand) {
+    WriteGlobalScript({"*prev", "@END", "*init", "@PROBE one", "@PROBE two", "@END"});
+    OrvInitialize();
+    ProbeResident probe;
+    gServiceP0.GetRegistrationTable().AddEntry(probe.link, P0::CreateTask(&ProbeResidentProc, 14, &probe));
+    probe.trace.clear();
+    InstallPlatform(&backend.null.platform);
+    OrvStart();
+    EXPECT_EQ((std::vector<std::string>{"@PROBE one", "@PROBE two", "message 10"}), probe.trace)
+        << "message 10 reaches the registered tasks after the global script";
+}
+
+TEST_F(OrvTest, StartUpRunsAgainAfterItWasTakenDown) {
+    ASSERT_TRUE(StartGame(backend));
+    EndGame();
+    SystemCore* first = gpSystemCore;
+    OrvDiscard();
+    EXPECT_EQ(nullptr, gpSystemCore);
+    ASSERT_TRUE(StartGame(backend));
+    EXPECT_EQ(first, gpSystemCore) << "the same memory, built afresh";
+    EXPECT_EQ(1u, GetSystemCore().properties.Count());
+    EXPECT_EQ(1, GetPlatform().GetApplication().RunFrames(1));
+}
+
+}  // namespace

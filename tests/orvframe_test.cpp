@@ -1,0 +1,196 @@
+// The frame move: which pools run at which priorities under the run flags, the inactive
+// application, and the frame limiter.
+#include "orvframe.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "orvtrace.h"
+#include "runflags.h"
+#include "typesafeprocess/p_system/task_system_fixture.h"
+
+namespace {
+
+class FrameMoveTest : public TaskSystemTest {
+protected:
+    void SetUp() override {
+        TaskSystemTest::SetUp();
+        ResetRunFlags();
+        ResetFrameMove();
+        SetAppActive(1);
+    }
+    void TearDown() override {
+        SetOrvTraceHook(nullptr, nullptr);
+        SetFrameLimiterClock(nullptr);
+        ResetRunFlags();
+        ResetFrameMove();
+    }
+
+    // One probe task per pool that runs tasks and per priority 0 to 14, named "<pool><priority>".
+    void MakeProbesEverywhere() {
+        for (int p = 0; p <= 14; ++p) {
+            PSys::CreateTask(ProbeProc, p, &MakeProbe("sys" + std::to_string(p)));
+            PG::CreateTask(ProbeProc, p, &MakeProbe("pg" + std::to_string(p)));
+            P2::CreateTask(ProbeProc, p, &MakeProbe("p2" + std::to_string(p)));
+            P1::CreateTask(ProbeProc, p, &MakeProbe("p1" + std::to_string(p)));
+            P0::CreateTask(ProbeProc, p, &MakeProbe("p0" + std::to_string(p)));
+        }
+        trace.clear();
+    }
+    // The probes that got message 3 since the last call.
+    std::set<std::string> TakeRan() {
+        std::set<std::string> ran;
+        for (const std::string& entry : trace)
+            if (entry.size() > 2 && entry.compare(entry.size() - 2, 2, ":3") == 0) ran.insert(entry.substr(0, entry.size() - 2));
+        trace.clear();
+        return ran;
+    }
+};
+
+// The run flags of one frame and the rule of which probe runs.
+struct FrameRuleCase {
+    const char* name;
+    bool closeRequested;
+    int paused;
+    std::uint32_t mode;
+};
+
+class FrameRules : public FrameMoveTest, public ::testing::WithParamInterface<FrameRuleCase> {};
+
+TEST_P(FrameRules, OnlyThePoolsTheFlagsAllowRunAtPriorities0To12) {
+    const FrameRuleCase& c = GetParam();
+    MakeProbesEverywhere();
+    if (c.closeRequested) NoteCloseRequest();
+    SetGameTaskPause(c.paused, c.mode);
+    DispatchFrameMove();
+
+    std::set<std::string> expected;
+    for (int p = 0; p <= 12; ++p) {
+        const std::string n = std::to_string(p);
+        expected.insert("sys" + n);
+        if (c.closeRequested) continue;
+        const bool gameRuns = c.paused == 0 || ((c.mode & 1u) != 0 && (p == 2 || p == 8 || p == 10 || p == 12));
+        if (gameRuns) {
+            expected.insert("pg" + n);
+            expected.insert("p2" + n);
+        }
+        expected.insert("p1" + n);
+        expected.insert("p0" + n);
+    }
+    EXPECT_EQ(expected, TakeRan());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameRules,
+                         ::testing::Values(FrameRuleCase{"Running", false, 0, 0},
+                                           FrameRuleCase{"CloseRequested", true, 0, 0},
+                                           FrameRuleCase{"CloseRequestedWhilePaused", true, 1, 1},
+                                           FrameRuleCase{"PausedMode0", false, 1, 0},
+                                           FrameRuleCase{"PausedModeBit0", false, 1, 1},
+                                           FrameRuleCase{"PausedOtherModeBits", false, 1, 6},
+                                           FrameRuleCase{"ModeWithoutPause", false, 0, 1}),
+                         [](const ::testing::TestParamInfo<FrameRuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameMoveTest, WhileACloseIsRequestedPFIsStillFormattedAndEveryQueueFlushed) {
+    const Handle p0Task = P0::CreateTask(ProbeProc, 5, &MakeProbe("p0"));
+    const Handle pgTask = PG::CreateTask(ProbeProc, 5, &MakeProbe("pg"));
+    DispatchFrameMove();
+    P0::ChangeTaskPriority(p0Task, 7);
+    PG::ChangeTaskPriority(pgTask, 9);
+    ASSERT_NE(nullptr, PF::GetCcbPool()->Alloc());
+    ASSERT_EQ(PF::GetCcbMax() - 1, PF::GetCcbFreeCount());
+    trace.clear();
+
+    NoteCloseRequest();
+    DispatchFrameMove();
+    EXPECT_EQ("", TakeTrace());
+    EXPECT_EQ(PF::GetCcbMax(), PF::GetCcbFreeCount()) << "PF is formatted every frame";
+    EXPECT_EQ(0, RESTCB::GetTask(p0Task)->request.flags) << "P0's queue was flushed";
+    EXPECT_EQ(7, RESTCB::GetTask(p0Task)->priority);
+    EXPECT_EQ(0, RESTCB::GetTask(pgTask)->request.flags) << "PG's queue was flushed";
+    EXPECT_EQ(9, RESTCB::GetTask(pgTask)->priority);
+
+    ClearQuitFlags();
+    DispatchFrameMove();
+    EXPECT_EQ("p0:3 pg:3", TakeTrace());
+}
+
+void TraceInto(const char* step, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(step); }
+
+TEST_F(FrameMoveTest, WhileInactiveNothingRunsAndTasksResumeOneFrameAfterReactivation) {
+    P0::CreateTask(ProbeProc, 3, &MakeProbe("p0"));
+    PG::CreateTask(ProbeProc, 3, &MakeProbe("pg"));
+    trace.clear();
+    std::vector<std::string> steps;
+    SetOrvTraceHook(&TraceInto, &steps);
+    DispatchFrameMove();
+    EXPECT_EQ("pg:3 p0:3", TakeTrace());
+    steps.clear();
+
+    SetAppActive(0);
+    for (int i = 0; i < 3; ++i) DispatchFrameMove();
+    EXPECT_EQ("", TakeTrace());
+    EXPECT_EQ((std::vector<std::string>{"FrameMove: inactive"}), steps)
+        << "no random step, no task frame: no time passes for the game";
+    steps.clear();
+
+    SetAppActive(1);
+    DispatchFrameMove();
+    EXPECT_EQ("", TakeTrace()) << "the first active frame only switches back";
+    EXPECT_EQ((std::vector<std::string>{"FrameMoveInactive: active again"}), steps);
+    DispatchFrameMove();
+    EXPECT_EQ("pg:3 p0:3", TakeTrace());
+}
+
+// A clock the test moves by hand; every read also advances it by one millisecond, as a spinning
+// wait sees time go by.
+std::uint32_t g_fakeNow = 0;
+int g_fakeReads = 0;
+std::uint32_t FakeClock() {
+    ++g_fakeReads;
+    return g_fakeNow++;
+}
+
+TEST_F(FrameMoveTest, TheLimiterWaitsUntilItsIntervalHasPassedSinceTheLastLimitedFrame) {
+    SetFrameLimiterClock(&FakeClock);
+    g_fakeReads = 0;
+    g_fakeNow = 5000;
+    DispatchFrameMove();
+    EXPECT_EQ(0, g_fakeReads) << "the limiter is off at start";
+
+    SetFrameLimiter(1);
+    ASSERT_TRUE(SetFrameRate(60));
+    DispatchFrameMove();
+    EXPECT_EQ(0u, GetFrameLimiterLastWait()) << "long after the last frame end: no wait";
+    const std::uint32_t firstEnd = g_fakeNow - 1;
+
+    g_fakeNow = firstEnd + 5;
+    DispatchFrameMove();
+    EXPECT_EQ(firstEnd + 16, g_fakeNow - 1) << "the frame ends 16 ms after the last one";
+    EXPECT_EQ(11u, GetFrameLimiterLastWait());
+
+    g_fakeNow = firstEnd + 16 + 40;
+    DispatchFrameMove();
+    EXPECT_EQ(0u, GetFrameLimiterLastWait()) << "a slow frame does not wait";
+}
+
+TEST(FrameRate, TheIntervalIs1000DividedByTheRateAndAnIntervalOf0OrLessIsRefused) {
+    ResetFrameMove();
+    EXPECT_EQ(30, GetFrameInterval()) << "30 ms at start";
+    struct Case {
+        int rate;
+        bool accepted;
+        int interval;
+    };
+    const Case cases[] = {{60, true, 16}, {30, true, 33}, {1, true, 1000}, {1000, true, 1},
+                          {0, false, 1},  {-5, false, 1}, {1001, false, 1}, {7, true, 142}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.accepted, SetFrameRate(c.rate)) << c.rate;
+        EXPECT_EQ(c.interval, GetFrameInterval()) << c.rate;
+    }
+    ResetFrameMove();
+}
+
+}  // namespace
