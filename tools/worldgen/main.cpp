@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio_world.h"
 #include "common_bitmap.h"
 #include "ground_map.h"
 #include "models.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
         return 1;
     if (!WriteModels(out)) return 1;
     if (!WriteGround(out)) return 1;
+    if (!WriteAudio(out)) return 1;
     return 0;
 }

@@ -3,17 +3,27 @@
 bool NullAudio::Open() {
     log_.Add("OpenAudio");
     open_ = available_;
+    sound_.SetOpen(open_);
+    music_.SetOpen(open_);
     return open_;
 }
 
 void NullAudio::Close() {
     if (!open_) return;
+    music_.SetOpen(false);
+    sound_.SetOpen(false);
     log_.Add("CloseAudio");
     open_ = false;
 }
 
 bool NullInput::IsKeyDown(int scancode) const {
     return scancode >= 0 && scancode < KEY_SCANCODE_NUM && keys_.test(static_cast<std::size_t>(scancode));
+}
+
+bool NullInput::ReadJoystick(JoystickReading& reading) {
+    if (joystickCount_ <= 0) return false;
+    reading = joystick_;
+    return true;
 }
 
 void NullInput::StopTextInput() {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/debug_output.h"
+#include "platform/file.h"
 
 namespace {
 constexpr int AUDIO_FREQUENCY = 44100;
@@ -22,12 +23,24 @@ bool SdlAudio::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    Mix_AllocateChannels(SdlSound::VOICE_NUM);
+    // The soundfont must be set after the device is open: the environment's choice is overridden.
+    if (HostFileExists(MUSIC_SOUNDFONT_PATH)) {
+        Mix_SetSoundFonts(MUSIC_SOUNDFONT_PATH);
+    } else {
+        DebugPrintf("audio: no soundfont at %s; MIDI music may stay silent\n", MUSIC_SOUNDFONT_PATH);
+    }
     open_ = true;
+    sound_.SetOpen(true);
+    music_.SetOpen(true);
     return true;
 }
 
 void SdlAudio::Close() {
     if (!open_) return;
+    music_.SetOpen(false);  // frees the held music
+    sound_.SetOpen(false);
+    Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;

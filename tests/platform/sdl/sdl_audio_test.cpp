@@ -5,31 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "env_scope.h"
+
 namespace {
-
-// Sets SDL_AUDIODRIVER for one test and puts the old value back.
-class AudioDriverScope {
-public:
-    explicit AudioDriverScope(const char* driver) {
-        const char* old = std::getenv("SDL_AUDIODRIVER");
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~AudioDriverScope() {
-        if (hadOld_)
-            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-    }
-
-private:
-    bool hadOld_ = false;
-    std::string old_;
-};
 
 int CountOf(const std::string& text, const std::string& part) {
     int count = 0;
@@ -38,7 +18,7 @@ int CountOf(const std::string& text, const std::string& part) {
 }
 
 TEST(SdlAudio, OpensAndClosesOnTheDummyDriver) {
-    AudioDriverScope driver("dummy");
+    EnvScope driver("SDL_AUDIODRIVER", "dummy");
     SdlAudio audio;
     ASSERT_TRUE(audio.Open());
     EXPECT_TRUE(audio.IsOpen());
@@ -51,7 +31,7 @@ TEST(SdlAudio, OpensAndClosesOnTheDummyDriver) {
 }
 
 TEST(SdlAudio, WithoutADriverItFailsAndSaysSoOnce) {
-    AudioDriverScope driver("no_such_audio_driver");
+    EnvScope driver("SDL_AUDIODRIVER", "no_such_audio_driver");
     SdlAudio audio;
     ::testing::internal::CaptureStderr();
     const bool first = audio.Open();

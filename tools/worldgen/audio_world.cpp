@@ -1,0 +1,154 @@
+#include "audio_world.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "audio_midi.h"
+#include "audio_wav.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+enum class Wave { Sine, Square, Noise };
+
+// One effect: a tone sweeping from f0 to f1 Hz (or noise, darker for lower f0), then optionally a
+// second tone at f2 for the second half.
+struct EffectSpec {
+    Wave wave;
+    float f0, f1, f2;
+    float seconds;
+    float volume;
+};
+
+// Slot by slot; the comments name what the game plays there.
+constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
+    {Wave::Sine, 300, 900, 0, 0.25f, 0.5f},      // 0 back flip: a rising whoosh
+    {Wave::Square, 660, 660, 990, 0.20f, 0.4f},  // 1 item: two notes up
+    {Wave::Noise, 400, 0, 0, 0.15f, 0.6f},       // 2 landing thud
+    {Wave::Noise, 3000, 0, 0, 0.40f, 0.5f},      // 3 splash
+    {Wave::Sine, 880, 440, 0, 0.20f, 0.5f},      // 4
+    {Wave::Square, 220, 180, 0, 0.25f, 0.4f},    // 5 door, locked
+    {Wave::Sine, 520, 780, 0, 0.20f, 0.5f},      // 6
+    {Wave::Noise, 200, 0, 0, 0.60f, 0.5f},       // 7 mechanism rumble
+    {Wave::Noise, 1500, 0, 0, 0.30f, 0.6f},      // 8 a pot breaks
+    {Wave::Noise, 600, 0, 0, 0.70f, 0.8f},       // 9 explosion
+    {Wave::Square, 1200, 1200, 0, 0.05f, 0.3f},  // 10 cursor move
+    {Wave::Sine, 700, 700, 520, 0.22f, 0.5f},    // 11 question, cancel
+    {Wave::Sine, 600, 900, 0, 0.20f, 0.5f},      // 12
+    {Wave::Square, 523, 523, 784, 0.30f, 0.4f},  // 13 decide, quit
+    {Wave::Square, 900, 600, 0, 0.15f, 0.4f},    // 14 switch
+    {Wave::Sine, 330, 330, 0, 0.30f, 0.5f},      // 15
+    {Wave::Sine, 400, 600, 0, 0.10f, 0.4f},      // 16 a growing box
+    {Wave::Noise, 900, 0, 0, 0.35f, 0.6f},       // 17 the camera swings behind
+    {Wave::Sine, 1000, 1500, 0, 0.15f, 0.4f},    // 18
+    {Wave::Sine, 250, 700, 0, 0.18f, 0.5f},      // 19 spin attack
+    {Wave::Square, 440, 880, 0, 0.20f, 0.4f},    // 20
+    {Wave::Sine, 784, 784, 1047, 0.30f, 0.5f},   // 21
+    {Wave::Sine, 200, 100, 0, 0.30f, 0.5f},      // 22
+    {Wave::Square, 300, 300, 450, 0.25f, 0.4f},  // 23
+    {Wave::Sine, 1500, 800, 0, 0.12f, 0.4f},     // 24
+    {Wave::Noise, 2500, 0, 0, 0.12f, 0.6f},      // 25 a hit
+    {Wave::Square, 2000, 1800, 0, 0.20f, 0.4f},  // 26 clang on the shield
+    {Wave::Noise, 300, 0, 0, 0.40f, 0.7f},       // 27 a heavy fall
+    {Wave::Sine, 600, 300, 0, 0.25f, 0.5f},      // 28
+    {Wave::Square, 300, 150, 0, 0.35f, 0.5f},    // 29 damage
+    {Wave::Noise, 5000, 0, 0, 0.15f, 0.4f},      // 30 sparks
+};
+
+std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed) {
+    const int count = static_cast<int>(spec.seconds * WAV_SAMPLE_RATE);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    float phase = 0.0f;
+    float low = 0.0f;  // the noise's low-pass state
+    const float smoothing = spec.wave == Wave::Noise ? std::fmin(1.0f, 2.0f * kPi * spec.f0 / WAV_SAMPLE_RATE) : 0.0f;
+    std::uint32_t random = seed * 2654435761u + 1u;
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        float frequency = spec.f0 + (spec.f1 - spec.f0) * t;
+        if (spec.f2 > 0.0f && t >= 0.5f) frequency = spec.f2;
+        phase += 2.0f * kPi * frequency / WAV_SAMPLE_RATE;
+        if (phase > 2.0f * kPi) phase -= 2.0f * kPi;
+        float value = 0.0f;
+        switch (spec.wave) {
+        case Wave::Sine:
+            value = std::sin(phase);
+            break;
+        case Wave::Square:
+            value = phase < kPi ? 0.6f : -0.6f;
+            break;
+        case Wave::Noise:
+            random = random * 1664525u + 1013904223u;
+            low += smoothing * ((static_cast<float>(random >> 8) / 8388608.0f - 1.0f) - low);
+            value = 2.0f * low;
+            break;
+        }
+        const float attack = std::fmin(1.0f, static_cast<float>(i) / (0.005f * WAV_SAMPLE_RATE));
+        const float decay = std::exp(-4.0f * t) * (1.0f - t);
+        const float sample = std::fmax(-1.0f, std::fmin(1.0f, value * attack * decay * spec.volume));
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(sample * 32767.0f);
+    }
+    return samples;
+}
+
+// A piece: a melody over a bass line, four bars of 4/4 repeating the melody's pattern on the
+// chord roots.
+struct PieceSpec {
+    int beatsPerMinute;
+    int melodyProgram;  // General MIDI, 0 based
+    int bassProgram;
+    int roots[4];       // the bass key of each bar
+    int melody[8];      // semitones above the bar's root, one per eighth note
+};
+
+constexpr PieceSpec kPieces[] = {
+    {132, 80, 38, {48, 53, 55, 48}, {12, 16, 19, 16, 24, 19, 16, 19}},  // 1300: square lead, synth bass
+    {92, 73, 32, {50, 55, 57, 50}, {12, 14, 16, 19, 21, 19, 16, 14}},   // feather: flute over acoustic bass
+    {72, 48, 42, {45, 41, 43, 45}, {12, 15, 19, 15, 24, 19, 15, 12}},   // eos: strings over cello
+    {110, 0, 32, {43, 48, 50, 43}, {12, 16, 19, 24, 19, 16, 12, 7}},    // dpa: piano
+    {120, 19, 42, {41, 46, 48, 41}, {12, 19, 17, 16, 12, 16, 17, 19}},  // ah1_rrm: organ
+};
+
+MidiPiece ComposePiece(const PieceSpec& spec) {
+    MidiPiece piece;
+    piece.beatsPerMinute = spec.beatsPerMinute;
+    piece.channelCount = 2;
+    piece.programs[0] = spec.melodyProgram;
+    piece.programs[1] = spec.bassProgram;
+    constexpr int eighth = MIDI_TICKS_PER_QUARTER / 2;
+    constexpr int bar = 4 * MIDI_TICKS_PER_QUARTER;
+    for (int b = 0; b < 4; ++b) {
+        const int root = spec.roots[b];
+        for (int beat = 0; beat < 4; ++beat)
+            piece.notes.push_back({1, root - 12, 90, b * bar + beat * MIDI_TICKS_PER_QUARTER, MIDI_TICKS_PER_QUARTER - 40});
+        for (int e = 0; e < 8; ++e)
+            piece.notes.push_back({0, root + spec.melody[e], 100, b * bar + e * eighth, eighth - 20});
+    }
+    return piece;
+}
+
+}  // namespace
+
+std::string WorldSoundName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sound/se%02d.wav", n);
+    return name;
+}
+
+bool WriteAudio(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / "sound", error);
+    std::filesystem::create_directories(folder / "bgm", error);
+    for (int n = 0; n < WORLD_SOUND_NUM; ++n) {
+        const auto samples = Synthesise(kEffects[n], static_cast<std::uint32_t>(n + 1));
+        if (!WriteWav16Mono((folder / WorldSoundName(n)).string(), samples, WAV_SAMPLE_RATE)) return false;
+    }
+    static_assert(std::size(kPieces) == std::size(WORLD_MUSIC_NAMES), "one piece per name");
+    for (std::size_t i = 0; i < std::size(kPieces); ++i) {
+        const auto path = folder / "bgm" / (std::string(WORLD_MUSIC_NAMES[i]) + ".mid");
+        if (!WriteMidi(path.string(), ComposePiece(kPieces[i]))) return false;
+    }
+    return true;
+}

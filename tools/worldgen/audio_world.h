@@ -1,0 +1,18 @@
+// The sample world's sound effects and music, synthesised:
+//   "sound/se00.wav" .. "sound/se30.wav"  one short effect per sound slot the game plays (slot n
+//                                         is "sound/seNN.wav"; e.g. 10 cursor move, 11 question
+//                                         and cancel, 13 decide and quit, 9 explosion)
+//   "bgm/<name>.mid"                      a few bars per piece: 1300, feather, eos, dpa, ah1_rrm
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+constexpr int WORLD_SOUND_NUM = 31;
+constexpr const char* WORLD_MUSIC_NAMES[] = {"1300", "feather", "eos", "dpa", "ah1_rrm"};
+
+// "sound/seNN.wav" of slot n.
+std::string WorldSoundName(int n);
+
+// False (after a message) when a file cannot be written.
+bool WriteAudio(const std::filesystem::path& folder);
