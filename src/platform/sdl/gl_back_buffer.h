@@ -22,6 +22,8 @@ public:
     void CopyToWindow(const GlFunctions& gl, int windowWidth, int windowHeight) const;
 
     GLuint framebuffer() const { return framebuffer_; }
+    GLuint colourBuffer() const { return colour_; }
+    GLuint depthBuffer() const { return depth_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -1,29 +1,91 @@
 #include "platform/sdl/gl_device.h"
 
+#include <algorithm>
 #include <cstddef>
 
-void GlGraphicsDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
-    if (window_.handle() == nullptr) return;
-    const GlFunctions& gl = window_.gl();
-    GLbitfield mask = 0;
-    if ((flags & CLEAR_TARGET) != 0) {
-        // A clear fills the whole buffer whatever write masks drawing left behind.
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl.ClearColor(static_cast<float>((argb >> 16) & 0xff) / 255.0f, static_cast<float>((argb >> 8) & 0xff) / 255.0f,
-                      static_cast<float>(argb & 0xff) / 255.0f, static_cast<float>((argb >> 24) & 0xff) / 255.0f);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((flags & CLEAR_ZBUFFER) != 0) {
-        gl.DepthMask(GL_TRUE);
-        gl.ClearDepth(static_cast<double>(depth));
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (mask == 0) return;
-    gl.Clear(mask);
-    TraceGlErrors(gl, "glClear");
+#include "platform/debug_output.h"
+#include "platform/sdl/gl_convention.h"
+
+GlGraphicsDevice::GlGraphicsDevice(SdlWindow& window)
+    : window_(window),
+      state_(window.gl()),
+      surfaces_(window.gl(), state_),
+      geometry_(window.gl(), state_),
+      text_(window.gl(), state_, geometry_),
+      effectContext_{window.gl(), state_, surfaces_} {
+    window_.SetContextListener(this);
 }
 
-void GlGraphicsDevice::Present() { window_.Present(); }
+GlGraphicsDevice::~GlGraphicsDevice() { window_.SetContextListener(nullptr); }
+
+void GlGraphicsDevice::OnContextCreated() {
+    state_.Forget();
+    surfaces_.OnContextCreated();
+    geometry_.OnContextCreated();
+    text_.OnContextCreated();
+    ResetTargets();
+    depthTest_ = true;
+    depthWrite_ = true;
+    cull_ = CullMode::CounterClockwise;
+    fill_ = FillMode::Solid;
+    fogEnable_ = false;
+    fogColour_ = 0;
+    format_ = VertexFormat::Mesh;
+    ready_ = true;
+}
+
+void GlGraphicsDevice::OnBackBufferChanged() {
+    // The window bound its new buffer behind the device's back.
+    state_.Forget();
+    surfaces_.OnBackBufferChanged();
+    ResetTargets();
+}
+
+void GlGraphicsDevice::OnContextDestroying() {
+    effectContext_.activeProgram = nullptr;
+    effects_.clear();
+    text_.OnContextDestroying();
+    geometry_.OnContextDestroying();
+    surfaces_.OnContextDestroying();
+    state_.Forget();
+    ready_ = false;
+}
+
+void GlGraphicsDevice::ResetTargets() {
+    colour_ = GL_BACK_BUFFER_SURFACE;
+    depth_ = GL_BACK_BUFFER_DEPTH_SURFACE;
+    viewport_ = Viewport{0, 0, window_.backBuffer().width(), window_.backBuffer().height(), 0.0f, 1.0f};
+}
+
+bool GlGraphicsDevice::IsReady() const { return ready_ && window_.handle() != nullptr; }
+
+GlTarget GlGraphicsDevice::BindTarget() {
+    if (!IsReady()) return GlTarget{};
+    const GlTarget target = surfaces_.Bind(colour_, depth_, window_.backBuffer());
+    if (!target.ok) return target;
+    const GlRect rect =
+        GlRectOnSurface(viewport_.x, viewport_.y, viewport_.width, viewport_.height, target.height, target.flipped);
+    state_.Viewport(rect, viewport_.minZ, viewport_.maxZ);
+    return target;
+}
+
+void GlGraphicsDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
+    const GlTarget target = BindTarget();
+    if (!target.ok) return;
+    if (depth_ == SurfaceId::None) flags &= ~CLEAR_ZBUFFER;
+    const GlRect rect =
+        GlRectOnSurface(viewport_.x, viewport_.y, viewport_.width, viewport_.height, target.height, target.flipped);
+    const bool whole = viewport_.x <= 0 && viewport_.y <= 0 && viewport_.x + viewport_.width >= target.width &&
+                       viewport_.y + viewport_.height >= target.height;
+    state_.Clear(rect, whole, flags, argb, depth);
+    TraceGlErrors(window_.gl(), "glClear");
+}
+
+void GlGraphicsDevice::Present() {
+    window_.Present();
+    // The copy to the window bound other framebuffers and viewports.
+    state_.Forget();
+}
 
 BackBufferSize GlGraphicsDevice::GetBackBufferSize() const {
     if (window_.handle() == nullptr) return {};
@@ -46,7 +108,7 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
     gl.ReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
     if (!TraceGlErrors(gl, "glReadPixels")) return false;
-    // OpenGL's rows run bottom-up; the layer's run top-down.
+    // The back buffer keeps OpenGL's bottom-up rows; the layer's run top-down.
     pixels.resize(width * height);
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba_.data() + (height - 1 - y) * width * 4;
@@ -56,4 +118,134 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
         }
     }
     return true;
+}
+
+TextureId GlGraphicsDevice::CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain) {
+    return IsReady() ? surfaces_.CreateTexture(width, height, argb, mipChain) : TextureId::None;
+}
+
+TextureId GlGraphicsDevice::CreateRenderTargetTexture(int width, int height) {
+    return IsReady() ? surfaces_.CreateRenderTarget(width, height) : TextureId::None;
+}
+
+void GlGraphicsDevice::ReleaseTexture(TextureId texture) {
+    if (IsReady()) surfaces_.ReleaseTexture(texture);
+}
+
+TextureSize GlGraphicsDevice::GetTextureSize(TextureId texture) const { return surfaces_.GetSize(texture); }
+
+bool GlGraphicsDevice::ReadTexture(TextureId texture, std::vector<std::uint32_t>& argb) {
+    if (!IsReady()) {
+        argb.clear();
+        return false;
+    }
+    return surfaces_.Read(texture, argb);
+}
+
+SurfaceId GlGraphicsDevice::GetTextureSurface(TextureId texture) const { return surfaces_.GetSurface(texture); }
+
+SurfaceId GlGraphicsDevice::CreateDepthSurface(int width, int height) {
+    return IsReady() ? surfaces_.CreateDepth(width, height) : SurfaceId::None;
+}
+
+void GlGraphicsDevice::ReleaseSurface(SurfaceId surface) {
+    if (!IsReady()) return;
+    if (surface == depth_ && surfaces_.IsDepth(surface) && surface != GL_BACK_BUFFER_DEPTH_SURFACE) depth_ = SurfaceId::None;
+    surfaces_.ReleaseDepth(surface);
+}
+
+SurfaceId GlGraphicsDevice::GetRenderTarget() const { return colour_; }
+
+bool GlGraphicsDevice::SetRenderTarget(SurfaceId surface) {
+    if (!IsReady() || !surfaces_.IsColour(surface)) return false;
+    const TextureSize size = surfaces_.GetColourSize(surface, window_.backBuffer());
+    colour_ = surface;
+    viewport_ = Viewport{0, 0, size.width, size.height, 0.0f, 1.0f};
+    return true;
+}
+
+SurfaceId GlGraphicsDevice::GetDepthSurface() const { return depth_; }
+
+bool GlGraphicsDevice::SetDepthSurface(SurfaceId surface) {
+    if (!IsReady() || (surface != SurfaceId::None && !surfaces_.IsDepth(surface))) return false;
+    depth_ = surface;
+    return true;
+}
+
+Viewport GlGraphicsDevice::GetViewport() const { return viewport_; }
+
+void GlGraphicsDevice::SetViewport(const Viewport& viewport) { viewport_ = viewport; }
+
+GraphicsEffect* GlGraphicsDevice::CreateEffectFromFile(const char* path) {
+    if (!IsReady() || path == nullptr) return nullptr;
+    auto effect = std::make_unique<GlEffect>(effectContext_);
+    if (!effect->Load(path)) return nullptr;
+    effects_.push_back(std::move(effect));
+    return effects_.back().get();
+}
+
+void GlGraphicsDevice::ReleaseEffect(GraphicsEffect* effect) {
+    effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
+                                  [effect](const std::unique_ptr<GlEffect>& e) { return e.get() == effect; }),
+                   effects_.end());
+}
+
+bool GlGraphicsDevice::PrepareDraw(const GlProgram& program, bool points) {
+    target_ = BindTarget();
+    if (!target_.ok) return false;
+    const GlFunctions& gl = window_.gl();
+    state_.Program(program.name);
+    if (program.flipY >= 0) gl.Uniform1f(program.flipY, target_.flipped ? -1.0f : 1.0f);
+    if (program.viewport >= 0) {
+        const float viewport[4] = {static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+                                   static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)};
+        gl.Uniform4fv(program.viewport, 1, viewport);
+    }
+    if (program.pointOffset >= 0) {
+        const float offset[2] = {points ? 0.5f : 0.0f, points ? 0.5f : 0.0f};
+        gl.Uniform2fv(program.pointOffset, 1, offset);
+    }
+    if (program.fogEnable >= 0) gl.Uniform1i(program.fogEnable, fogEnable_ ? 1 : 0);
+    if (program.fogColour >= 0) {
+        const float colour[4] = {static_cast<float>((fogColour_ >> 16) & 0xff) / 255.0f,
+                                 static_cast<float>((fogColour_ >> 8) & 0xff) / 255.0f,
+                                 static_cast<float>(fogColour_ & 0xff) / 255.0f,
+                                 static_cast<float>((fogColour_ >> 24) & 0xff) / 255.0f};
+        gl.Uniform4fv(program.fogColour, 1, colour);
+    }
+    return true;
+}
+
+bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
+                                      const std::uint16_t* indices) {
+    const GlProgram* program = effectContext_.activeProgram;
+    if (!IsReady() || program == nullptr) {
+        DebugOutput("OpenGL: a draw without an effect pass begun was skipped\n");
+        return false;
+    }
+    if (!PrepareDraw(*program, type == PrimitiveType::PointList)) return false;
+    state_.Depth(depthTest_, depthWrite_);
+    state_.Raster(GlCullFace(cull_), GlFrontFace(target_.flipped), fill_ == FillMode::Wireframe);
+    state_.Blend(effectContext_.activeBlend);
+    return geometry_.Draw(format_, type, count, vertices, vertexCount, stride, indices);
+}
+
+bool GlGraphicsDevice::DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) {
+    return DrawWithEffect(type, count, vertices, GlVertexCount(type, count), stride, nullptr);
+}
+
+bool GlGraphicsDevice::DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count,
+                                            const std::uint16_t* indices, const void* vertices, int stride) {
+    if (indices == nullptr) return false;
+    return DrawWithEffect(type, count, vertices, vertexCount, stride, indices);
+}
+
+FontId GlGraphicsDevice::CreateFont(int height) { return IsReady() ? text_.CreateFont(height) : FontId::None; }
+
+void GlGraphicsDevice::ReleaseFont(FontId font) { text_.ReleaseFont(font); }
+
+int GlGraphicsDevice::DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format,
+                               std::uint32_t argb) {
+    if (!IsReady()) return 0;
+    return text_.Draw(font, text, rect, format, argb, *this);
 }

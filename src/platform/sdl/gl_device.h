@@ -1,22 +1,108 @@
-// The graphics device on OpenGL 3.3 core: draws into the SDL window's back buffer.
+// The graphics device on OpenGL 3.3 core: draws into the SDL window's back buffer and into
+// render-target textures, through effects of the program's own format (gl_effect.h), with text
+// from FreeType (gl_text.h). The conventions that differ from Direct3D are met in
+// gl_convention.h; every OpenGL state change goes through gl_state.h.
+//
+// Direct3D's render states and bindings are kept here as the engine set them and given to OpenGL
+// just before each clear or draw. A new back buffer (a switch of full screen) resets them as
+// Direct3D's reset does: drawing goes to the back buffer with a viewport over all of it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/sdl/gl_context_listener.h"
+#include "platform/sdl/gl_effect.h"
+#include "platform/sdl/gl_geometry.h"
+#include "platform/sdl/gl_state.h"
+#include "platform/sdl/gl_surfaces.h"
+#include "platform/sdl/gl_text.h"
 #include "platform/sdl/sdl_window.h"
 
-class GlGraphicsDevice : public GraphicsDevice {
+class GlGraphicsDevice : public GraphicsDevice, private GlContextListener, private GlDrawSetup {
 public:
-    explicit GlGraphicsDevice(SdlWindow& window) : window_(window) {}
+    explicit GlGraphicsDevice(SdlWindow& window);
+    ~GlGraphicsDevice() override;
+    GlGraphicsDevice(const GlGraphicsDevice&) = delete;
+    GlGraphicsDevice& operator=(const GlGraphicsDevice&) = delete;
 
+    bool IsReady() const override;
     void Clear(std::uint32_t flags, std::uint32_t argb, float depth) override;
     void Present() override;
     BackBufferSize GetBackBufferSize() const override;
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
 
+    TextureId CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain) override;
+    TextureId CreateRenderTargetTexture(int width, int height) override;
+    void ReleaseTexture(TextureId texture) override;
+    TextureSize GetTextureSize(TextureId texture) const override;
+    bool ReadTexture(TextureId texture, std::vector<std::uint32_t>& argb) override;
+
+    SurfaceId GetBackBufferSurface() const override { return GL_BACK_BUFFER_SURFACE; }
+    SurfaceId GetBackBufferDepthSurface() const override { return GL_BACK_BUFFER_DEPTH_SURFACE; }
+    SurfaceId GetTextureSurface(TextureId texture) const override;
+    SurfaceId CreateDepthSurface(int width, int height) override;
+    void ReleaseSurface(SurfaceId surface) override;
+    SurfaceId GetRenderTarget() const override;
+    bool SetRenderTarget(SurfaceId surface) override;
+    SurfaceId GetDepthSurface() const override;
+    bool SetDepthSurface(SurfaceId surface) override;
+    Viewport GetViewport() const override;
+    void SetViewport(const Viewport& viewport) override;
+
+    void SetDepthTest(bool enable) override { depthTest_ = enable; }
+    void SetDepthWrite(bool enable) override { depthWrite_ = enable; }
+    void SetCullMode(CullMode mode) override { cull_ = mode; }
+    void SetFillMode(FillMode mode) override { fill_ = mode; }
+    void SetFogEnable(bool enable) override { fogEnable_ = enable; }
+    void SetFogColour(std::uint32_t argb) override { fogColour_ = argb; }
+
+    GraphicsEffect* CreateEffectFromFile(const char* path) override;
+    void ReleaseEffect(GraphicsEffect* effect) override;
+
+    void SetVertexFormat(VertexFormat format) override { format_ = format; }
+    bool DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) override;
+    bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
+                              const void* vertices, int stride) override;
+
+    FontId CreateFont(int height) override;
+    void ReleaseFont(FontId font) override;
+    int DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) override;
+
 private:
+    void OnContextCreated() override;
+    void OnBackBufferChanged() override;
+    void OnContextDestroying() override;
+    bool PrepareDraw(const GlProgram& program, bool points) override;
+
+    // Drawing to the back buffer with a viewport over all of it (after the window made it).
+    void ResetTargets();
+    GlTarget BindTarget();
+    bool DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
+                        const std::uint16_t* indices);
+
     SdlWindow& window_;
+    GlState state_;
+    GlSurfaces surfaces_;
+    GlGeometry geometry_;
+    GlText text_;
+    GlEffectContext effectContext_;
+    std::vector<std::unique_ptr<GlEffect>> effects_;
+    bool ready_ = false;
     std::vector<std::uint8_t> rgba_;  // read-back staging, kept between calls
+
+    // As the engine set them.
+    SurfaceId colour_ = GL_BACK_BUFFER_SURFACE;
+    SurfaceId depth_ = GL_BACK_BUFFER_DEPTH_SURFACE;
+    Viewport viewport_;
+    bool depthTest_ = true;
+    bool depthWrite_ = true;
+    CullMode cull_ = CullMode::CounterClockwise;
+    FillMode fill_ = FillMode::Solid;
+    bool fogEnable_ = false;
+    std::uint32_t fogColour_ = 0;
+    VertexFormat format_ = VertexFormat::Mesh;
+    GlTarget target_;  // the target of the last prepared draw
 };

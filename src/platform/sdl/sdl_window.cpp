@@ -47,11 +47,13 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
         Close();
         return false;
     }
+    if (listener_ != nullptr) listener_->OnContextCreated();
     return true;
 }
 
 void SdlWindow::Close() {
     if (context_ != nullptr) {
+        if (listener_ != nullptr && backBuffer_.framebuffer() != 0) listener_->OnContextDestroying();
         backBuffer_.Destroy(gl_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -107,7 +109,9 @@ bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
         return false;
     }
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
-    return backBuffer_.Create(gl_, width, height);
+    const bool created = backBuffer_.Create(gl_, width, height);
+    if (listener_ != nullptr) listener_->OnBackBufferChanged();
+    return created;
 }
 
 bool SdlWindow::IsShown() const {

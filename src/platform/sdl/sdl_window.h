@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/gl_back_buffer.h"
+#include "platform/sdl/gl_context_listener.h"
 #include "platform/sdl/gl_functions.h"
 #include "platform/window_backend.h"
 
@@ -26,6 +27,8 @@ public:
 
     // Shows the back buffer in the window and binds it again for the next frame.
     void Present();
+    // The graphics device, told when the context comes and goes; null for none.
+    void SetContextListener(GlContextListener* listener) { listener_ = listener; }
 
     SDL_Window* handle() const { return window_; }
     // The loaded OpenGL functions; valid while the window is open.
@@ -37,4 +40,5 @@ private:
     SDL_GLContext context_ = nullptr;
     GlFunctions gl_;
     GlBackBuffer backBuffer_;
+    GlContextListener* listener_ = nullptr;
 };

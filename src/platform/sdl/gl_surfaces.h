@@ -1,0 +1,91 @@
+// The device's textures and surfaces on OpenGL, and the framebuffer that draws into a chosen pair
+// of colour and depth surface.
+//
+// Textures are RGBA8 with their top row stored first (gl_convention.h); ids count up and are
+// never reused while the program runs, so an id kept past its release or past the window names
+// nothing. The back buffer's colour and depth are the fixed surfaces 1 and 2. Any other pair of
+// colour and depth surface is drawn through one framebuffer of the device's own whose
+// attachments follow the pair.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/sdl/gl_back_buffer.h"
+#include "platform/sdl/gl_functions.h"
+#include "platform/sdl/gl_state.h"
+
+constexpr SurfaceId GL_BACK_BUFFER_SURFACE{1};
+constexpr SurfaceId GL_BACK_BUFFER_DEPTH_SURFACE{2};
+
+// Where the bound framebuffer draws: its size and whether rows are stored top first.
+struct GlTarget {
+    bool ok = false;
+    bool flipped = false;
+    int width = 0;
+    int height = 0;
+};
+
+class GlSurfaces {
+public:
+    GlSurfaces(const GlFunctions& gl, GlState& state) : gl_(gl), state_(state) {}
+
+    // The context exists (makes the device's framebuffer and the white texture) or is about to go
+    // (deletes every texture, surface and framebuffer; every id then names nothing).
+    void OnContextCreated();
+    void OnContextDestroying();
+
+    TextureId CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain);
+    TextureId CreateRenderTarget(int width, int height);
+    void ReleaseTexture(TextureId texture);
+    TextureSize GetSize(TextureId texture) const;
+    bool Read(TextureId texture, std::vector<std::uint32_t>& argb);
+    // The OpenGL texture of an id; the white texture for none or an unknown id.
+    GLuint Name(TextureId texture) const;
+    GLuint White() const { return white_; }
+
+    SurfaceId GetSurface(TextureId texture) const;
+    SurfaceId CreateDepth(int width, int height);
+    void ReleaseDepth(SurfaceId surface);
+    bool IsColour(SurfaceId surface) const;
+    bool IsDepth(SurfaceId surface) const;
+    // A colour surface's size; 0 × 0 for others.
+    TextureSize GetColourSize(SurfaceId surface, const GlBackBuffer& backBuffer) const;
+
+    // Binds the framebuffer that draws into the pair; `ok` false (traced) when it cannot.
+    GlTarget Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer& backBuffer);
+    // The back buffer was made again: its old buffers must not stay attached under reused names.
+    void OnBackBufferChanged() { DetachFramebuffer(); }
+
+private:
+    struct Texture {
+        GLuint name = 0;
+        int width = 0;
+        int height = 0;
+        SurfaceId surface = SurfaceId::None;  // render targets only
+    };
+    struct Surface {
+        TextureId texture = TextureId::None;  // a render target's level 0
+        GLuint renderbuffer = 0;              // a depth surface
+        int width = 0;
+        int height = 0;
+    };
+
+    TextureId NewTexture(int width, int height, const std::uint32_t* argb, int levels);
+    void DetachFramebuffer();
+
+    const GlFunctions& gl_;
+    GlState& state_;
+    std::unordered_map<std::uint32_t, Texture> textures_;
+    std::unordered_map<std::uint32_t, Surface> surfaces_;
+    std::uint32_t nextTexture_ = 1;
+    std::uint32_t nextSurface_ = 3;
+    GLuint white_ = 0;
+    GLuint framebuffer_ = 0;
+    // What the device's framebuffer has attached (0: nothing), so a bind changes only what differs.
+    GLuint attachedTexture_ = 0;
+    GLuint attachedColourBuffer_ = 0;
+    GLuint attachedDepthBuffer_ = 0;
+};

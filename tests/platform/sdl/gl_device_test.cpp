@@ -1,0 +1,258 @@
+// The OpenGL device against the layer's conventions: render targets drawn into and read back top
+// row first, viewports from the top on textures and on the back buffer, screen quads that cover
+// exactly their pixels, points on the pixel of their corner, Direct3D's winding under the flip of
+// texture targets, and clip depth 0..1.
+#include "platform/sdl/gl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/gl_test_support.h"
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xff000000;
+constexpr std::uint32_t kRed = 0xffff0000;
+constexpr std::uint32_t kGreen = 0xff00ff00;
+constexpr std::uint32_t kBlue = 0xff0000ff;
+
+class GlDeviceTest : public SdlDeviceTest {
+protected:
+    void SetUp() override {
+        SdlDeviceTest::SetUp();
+        effect = device().CreateEffectFromFile(EffectFilePath());
+        ASSERT_NE(nullptr, effect);
+        target = device().CreateRenderTargetTexture(16, 12);
+        depth = device().CreateDepthSurface(16, 12);
+        ASSERT_NE(TextureId::None, target);
+        ASSERT_NE(SurfaceId::None, depth);
+    }
+
+    void DrawIntoTarget() {
+        ASSERT_TRUE(device().SetRenderTarget(device().GetTextureSurface(target)));
+        ASSERT_TRUE(device().SetDepthSurface(depth));
+    }
+    void DrawIntoBackBuffer() {
+        ASSERT_TRUE(device().SetRenderTarget(device().GetBackBufferSurface()));
+        ASSERT_TRUE(device().SetDepthSurface(device().GetBackBufferDepthSurface()));
+    }
+    std::vector<std::uint32_t> ReadBack() {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(device().ReadBackBuffer(pixels));
+        return pixels;
+    }
+
+    // Screen primitives in one colour through tech03 pass 2 (the plain colour, alpha 1).
+    void DrawScreen(PrimitiveType type, int count, const std::vector<GfxScreenVertex>& vertices) {
+        ASSERT_TRUE(effect->SetTechnique("tech03"));
+        ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
+        int passes = 0;
+        ASSERT_TRUE(effect->Begin(&passes));
+        ASSERT_TRUE(effect->BeginPass(2));
+        device().SetVertexFormat(VertexFormat::Screen);
+        EXPECT_TRUE(device().DrawPrimitive(type, count, vertices.data(), sizeof(GfxScreenVertex)));
+        effect->EndPass();
+        effect->End();
+    }
+    static std::vector<GfxScreenVertex> Quad(float x0, float y0, float x1, float y1, std::uint32_t colour) {
+        return {{x0, y0, 0.0f, 1.0f, colour, 0, 0},
+                {x1, y0, 0.0f, 1.0f, colour, 1, 0},
+                {x1, y1, 0.0f, 1.0f, colour, 1, 1},
+                {x0, y1, 0.0f, 1.0f, colour, 0, 1}};
+    }
+
+    // A mesh quad over the whole target at depth z in one colour (tech01 pass 17: vertex colour).
+    void DrawMeshQuad(float z, std::uint32_t colour) {
+        const GfxMeshVertex quad[4] = {{-1, 1, z, 0, 0, -1, colour, 0, 0},
+                                       {1, 1, z, 0, 0, -1, colour, 1, 0},
+                                       {1, -1, z, 0, 0, -1, colour, 1, 1},
+                                       {-1, -1, z, 0, 0, -1, colour, 0, 1}};
+        const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        ASSERT_TRUE(effect->SetTechnique("tech01"));
+        ASSERT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
+        ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
+        ASSERT_TRUE(effect->Begin(nullptr));
+        ASSERT_TRUE(effect->BeginPass(17));
+        device().SetVertexFormat(VertexFormat::Mesh);
+        EXPECT_TRUE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof(GfxMeshVertex)));
+        effect->EndPass();
+        effect->End();
+    }
+
+    GraphicsEffect* effect = nullptr;
+    TextureId target = TextureId::None;
+    SurfaceId depth = SurfaceId::None;
+};
+
+TEST_F(GlDeviceTest, ARenderTargetIsClearedAndReadBackWithItsTopRowFirst) {
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0x80ff0000, 1.0f);
+    device().SetViewport(Viewport{4, 0, 8, 3, 0.0f, 1.0f});
+    device().Clear(CLEAR_TARGET, kBlue, 1.0f);
+    const auto pixels = Read(target);
+    ASSERT_EQ(16u * 12u, pixels.size());
+    EXPECT_EQ(0x80ff0000u, pixels[0]);  // alpha kept in a texture
+    EXPECT_EQ(kBlue, pixels[0 * 16 + 4]);
+    EXPECT_EQ(kBlue, pixels[2 * 16 + 11]);
+    EXPECT_EQ(0x80ff0000u, pixels[2 * 16 + 12]);
+    EXPECT_EQ(0x80ff0000u, pixels[3 * 16 + 4]);
+    EXPECT_EQ(0x80ff0000u, pixels[11 * 16 + 15]);
+}
+
+TEST_F(GlDeviceTest, ViewportsCountRowsFromTheTopOnTheBackBufferToo) {
+    DrawIntoBackBuffer();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    device().SetViewport(Viewport{0, 0, kWindowWidth, 4, 0.0f, 1.0f});
+    device().Clear(CLEAR_TARGET, kRed, 1.0f);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(kRed, pixels[3 * kWindowWidth + 63]);
+    EXPECT_EQ(kBlack, pixels[4 * kWindowWidth]);
+}
+
+TEST_F(GlDeviceTest, SettingATargetResetsTheViewportToAllOfIt) {
+    DrawIntoTarget();
+    EXPECT_EQ((Viewport{0, 0, 16, 12, 0.0f, 1.0f}), device().GetViewport());
+    DrawIntoBackBuffer();
+    EXPECT_EQ((Viewport{0, 0, kWindowWidth, kWindowHeight, 0.0f, 1.0f}), device().GetViewport());
+    EXPECT_FALSE(device().SetRenderTarget(SurfaceId::None));
+    EXPECT_FALSE(device().SetRenderTarget(depth));  // a depth surface is no colour target
+    EXPECT_EQ(device().GetBackBufferSurface(), device().GetRenderTarget());
+}
+
+TEST_F(GlDeviceTest, AScreenQuadCoversExactlyItsPixelsOnBothKindsOfTarget) {
+    for (bool backBuffer : {false, true}) {
+        SCOPED_TRACE(backBuffer ? "back buffer" : "texture");
+        if (backBuffer)
+            DrawIntoBackBuffer();
+        else
+            DrawIntoTarget();
+        device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+        DrawScreen(PrimitiveType::TriangleFan, 2, Quad(2, 3, 10, 7, kGreen));
+        const auto pixels = backBuffer ? ReadBack() : Read(target);
+        const int width = backBuffer ? kWindowWidth : 16;
+        const int height = backBuffer ? kWindowHeight : 12;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= 2 && x < 10 && y >= 3 && y < 7;
+                const std::uint32_t expected = inside ? kGreen : kBlack;
+                if ((pixels[static_cast<std::size_t>(y * width + x)] | 0xff000000u) != expected) ++wrong;
+            }
+        EXPECT_EQ(0, wrong);
+    }
+}
+
+TEST_F(GlDeviceTest, APointLightsThePixelWhoseCornerItIs) {
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    DrawScreen(PrimitiveType::PointList, 1, {{5, 2, 0, 1, kRed, 0, 0}});
+    const auto pixels = Read(target);
+    int lit = 0;
+    for (std::uint32_t p : pixels) lit += (p | 0xff000000u) == kRed ? 1 : 0;
+    EXPECT_EQ(1, lit);
+    EXPECT_EQ(kRed, pixels[2 * 16 + 5] | 0xff000000u);
+}
+
+// Direct3D's default culls triangles that appear counter-clockwise on screen; the y flip of
+// texture targets must not turn that round.
+TEST_F(GlDeviceTest, CullModesHideTheSameOnScreenWindingOnEveryTarget) {
+    // Top-left, top-right, bottom-left: clockwise as the screen shows it.
+    const std::vector<GfxScreenVertex> clockwise = {{0, 0, 0, 1, kGreen, 0, 0}, {8, 0, 0, 1, kGreen, 0, 0},
+                                                    {0, 8, 0, 1, kGreen, 0, 0}};
+    const std::vector<GfxScreenVertex> counter = {clockwise[0], clockwise[2], clockwise[1]};
+    struct Case {
+        CullMode mode;
+        bool clockwiseShown;
+        bool counterShown;
+    };
+    for (const Case c : {Case{CullMode::CounterClockwise, true, false}, Case{CullMode::Clockwise, false, true},
+                         Case{CullMode::None, true, true}}) {
+        for (bool backBuffer : {false, true}) {
+            SCOPED_TRACE(std::string(backBuffer ? "back buffer" : "texture") + " cull " +
+                         std::to_string(static_cast<int>(c.mode)));
+            if (backBuffer)
+                DrawIntoBackBuffer();
+            else
+                DrawIntoTarget();
+            device().SetCullMode(c.mode);
+            for (int which = 0; which < 2; ++which) {
+                device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+                DrawScreen(PrimitiveType::TriangleList, 1, which == 0 ? clockwise : counter);
+                const auto pixels = backBuffer ? ReadBack() : Read(target);
+                const int width = backBuffer ? kWindowWidth : 16;
+                const bool shown = (pixels[static_cast<std::size_t>(1 * width + 1)] | 0xff000000u) == kGreen;
+                EXPECT_EQ(which == 0 ? c.clockwiseShown : c.counterShown, shown) << (which == 0 ? "clockwise" : "counter");
+            }
+        }
+    }
+    device().SetCullMode(CullMode::CounterClockwise);
+}
+
+TEST_F(GlDeviceTest, ClipDepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 0.5f);
+    DrawMeshQuad(0.6f, kRed);  // behind the cleared depth: hidden
+    EXPECT_EQ(kBlack, Read(target)[0] | 0xff000000u);
+    DrawMeshQuad(0.4f, kGreen);  // in front of it
+    EXPECT_EQ(kGreen, Read(target)[0] | 0xff000000u);
+    DrawMeshQuad(0.45f, kBlue);  // behind the green quad's 0.4
+    EXPECT_EQ(kGreen, Read(target)[0] | 0xff000000u);
+    device().SetDepthTest(false);
+    DrawMeshQuad(0.9f, kBlue);
+    EXPECT_EQ(kBlue, Read(target)[0] | 0xff000000u);
+    device().SetDepthTest(true);
+}
+
+TEST_F(GlDeviceTest, DepthWritesOffLeaveTheDepthAsItWas) {
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    device().SetDepthWrite(false);
+    DrawMeshQuad(0.2f, kGreen);
+    device().SetDepthWrite(true);
+    DrawMeshQuad(0.5f, kRed);  // the green quad left no depth behind
+    EXPECT_EQ(kRed, Read(target)[0] | 0xff000000u);
+}
+
+TEST_F(GlDeviceTest, TexturesKeepTheirSizeAndPixels) {
+    std::vector<std::uint32_t> picture(5 * 3);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0x01000000u * static_cast<std::uint32_t>(i) | 0x102030u;
+    const TextureId texture = device().CreateTexture(5, 3, picture.data(), true);
+    ASSERT_NE(TextureId::None, texture);
+    EXPECT_EQ(5, device().GetTextureSize(texture).width);
+    EXPECT_EQ(3, device().GetTextureSize(texture).height);
+    EXPECT_EQ(picture, Read(texture));
+    EXPECT_EQ(SurfaceId::None, device().GetTextureSurface(texture));  // not a render target
+    device().ReleaseTexture(texture);
+    EXPECT_EQ(0, device().GetTextureSize(texture).width);
+    std::vector<std::uint32_t> none;
+    EXPECT_FALSE(device().ReadTexture(texture, none));
+}
+
+TEST_F(GlDeviceTest, DrawsWithoutAPassOrWithBadIndicesAreRefused) {
+    DrawIntoTarget();
+    const auto quad = Quad(0, 0, 4, 4, kRed);
+    device().SetVertexFormat(VertexFormat::Screen);
+    EXPECT_FALSE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad.data(), sizeof(GfxScreenVertex)));
+    ASSERT_TRUE(effect->SetTechnique("tech03"));
+    ASSERT_TRUE(effect->Begin(nullptr));
+    ASSERT_TRUE(effect->BeginPass(2));
+    const std::uint16_t beyond[3] = {0, 1, 4};
+    EXPECT_FALSE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 1, beyond, quad.data(), sizeof(GfxScreenVertex)));
+    EXPECT_FALSE(device().DrawPrimitive(PrimitiveType::TriangleFan, 0, quad.data(), sizeof(GfxScreenVertex)));
+    EXPECT_FALSE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad.data(), 8));  // stride too small
+    EXPECT_FALSE(effect->BeginPass(3));  // a pass is running
+    effect->EndPass();
+    EXPECT_FALSE(effect->BeginPass(5));  // tech03 has no pass 5
+    effect->End();
+}
+
+TEST_F(GlDeviceTest, TheWindowClosingTakesEveryDeviceObjectWithIt) {
+    app().CloseWindow();
+    EXPECT_FALSE(device().IsReady());
+    EXPECT_EQ(0, device().GetTextureSize(target).width);
+    EXPECT_EQ(TextureId::None, device().CreateTexture(1, 1, &kRed, false));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Shared pieces of the real device's tests: an installed SDL backend with a small window open
+// (headless with SDL_VIDEODRIVER=offscreen), the game's effect file, pixel helpers and the
+// comparison with golden images kept in tests/data/golden/ (24-bit BMP). A comparison that fails
+// writes the actual picture beside the reference as "<name>.actual.bmp"; a missing reference
+// fails the same way, so a new golden is made by checking that file and renaming it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "system/resource/bmp_reader.h"
+#include "system/resource/bmp_writer.h"
+
+inline const char* EffectFilePath() { return VM_SOURCE_ROOT "content/Quillmesh3.fx"; }
+inline std::string GoldenPath(const std::string& name) { return std::string(VM_TEST_DATA_DIR) + "/golden/" + name; }
+
+// Channels of 0xAARRGGBB words.
+inline int Red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xff); }
+inline int Green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xff); }
+inline int Blue(std::uint32_t c) { return static_cast<int>(c & 0xff); }
+inline int Alpha(std::uint32_t c) { return static_cast<int>(c >> 24); }
+
+// The largest difference of red, green and blue.
+inline int ColourDistance(std::uint32_t a, std::uint32_t b) {
+    int d = std::abs(Red(a) - Red(b));
+    d = std::max(d, std::abs(Green(a) - Green(b)));
+    return std::max(d, std::abs(Blue(a) - Blue(b)));
+}
+
+// Compares red, green and blue of `pixels` (rows top-down) with the golden picture `name`.bmp,
+// each channel within `tolerance`.
+inline ::testing::AssertionResult MatchesGolden(const std::string& name, int width, int height,
+                                                const std::vector<std::uint32_t>& pixels, int tolerance) {
+    const std::string reference = GoldenPath(name + ".bmp");
+    const std::string actual = GoldenPath(name + ".actual.bmp");
+    BmpImage golden;
+    std::string problem;
+    if (!LoadBmpFile(reference.c_str(), golden)) {
+        problem = "no golden picture " + reference;
+    } else if (golden.width != width || golden.height != height || pixels.size() != golden.pixels.size()) {
+        problem = "the golden picture is " + std::to_string(golden.width) + " x " + std::to_string(golden.height);
+    } else {
+        int worst = 0;
+        int wrong = 0;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const int d = ColourDistance(pixels[i], golden.pixels[i]);
+            if (d > tolerance && wrong++ == 0) first = i;
+            worst = std::max(worst, d);
+        }
+        if (wrong == 0) {
+            std::remove(actual.c_str());
+            return ::testing::AssertionSuccess();
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, "%d pixels differ by more than %d (worst %d), first at (%d, %d): %06x, golden %06x",
+                      wrong, tolerance, worst, static_cast<int>(first % static_cast<std::size_t>(width)),
+                      static_cast<int>(first / static_cast<std::size_t>(width)), pixels[first] & 0xffffff,
+                      golden.pixels[first] & 0xffffff);
+        problem = text;
+    }
+    WriteBmp24(actual, width, height, pixels.data());
+    return ::testing::AssertionFailure() << name << ": " << problem << "; the picture drawn is in " << actual;
+}
+
+// The SDL backend installed with a window open; the platform is uninstalled afterwards.
+class SdlDeviceTest : public ::testing::Test {
+protected:
+    static constexpr int kWindowWidth = 64;
+    static constexpr int kWindowHeight = 48;
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Initialize());
+        InstallPlatform(&backend.platform());
+        WindowSettings settings;
+        settings.title = "Velmora 3D";
+        settings.windowedWidth = kWindowWidth;
+        settings.windowedHeight = kWindowHeight;
+        settings.fullScreenWidth = 640;
+        settings.fullScreenHeight = 480;
+        ASSERT_TRUE(app().OpenWindow(settings));
+    }
+    void TearDown() override {
+        app().CloseWindow();
+        app().SetCallbacks(nullptr);
+        InstallPlatform(nullptr);
+    }
+
+    Application& app() { return backend.platform().GetApplication(); }
+    GraphicsDevice& device() { return backend.platform().GetGraphics(); }
+
+    // Level 0 of a texture, ARGB rows top-down; empty when it cannot be read.
+    std::vector<std::uint32_t> Read(TextureId texture) {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(device().ReadTexture(texture, pixels));
+        return pixels;
+    }
+
+    SdlBackend backend;
+};

@@ -1,0 +1,142 @@
+// The BMP reader: the writer's 24-bit pictures come back pixel for pixel; 8-bit palettes, 32-bit
+// pixels and top-down rows read as they should; every malformed image is refused with the file's
+// name and nothing read past its end.
+#include "system/resource/bmp_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/report.h"
+#include "platform/file.h"
+#include "system/resource/bmp_writer.h"
+#include "xgy/xgy_test_support.h"
+
+namespace {
+
+void PutU16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+    out[at] = static_cast<std::uint8_t>(v);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Headers for a picture of the size and depth; pixel data (and palette) to be appended.
+std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t paletteColours) {
+    std::vector<std::uint8_t> out(54, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    PutU32(out, 10, 54 + paletteColours * 4);
+    PutU32(out, 14, 40);
+    PutU32(out, 18, static_cast<std::uint32_t>(width));
+    PutU32(out, 22, static_cast<std::uint32_t>(height));
+    PutU16(out, 26, 1);
+    PutU16(out, 28, bits);
+    PutU32(out, 46, paletteColours);
+    return out;
+}
+
+BmpImage Decode(const std::vector<std::uint8_t>& bytes, bool expectOk = true) {
+    BmpImage image;
+    EXPECT_EQ(expectOk, DecodeBmp(bytes.data(), bytes.size(), "test.bmp", image));
+    return image;
+}
+
+TEST(BmpReader, ReadsTheWritersPicturesBack) {
+    // 3 × 2: odd width, so every row carries padding.
+    const std::uint32_t pixels[6] = {0xff112233, 0xff445566, 0xff778899, 0xffaabbcc, 0xffddeeff, 0xff010203};
+    const BmpImage image = Decode(EncodeBmp24(3, 2, pixels));
+    EXPECT_EQ(3, image.width);
+    EXPECT_EQ(2, image.height);
+    EXPECT_EQ(std::vector<std::uint32_t>(pixels, pixels + 6), image.pixels);
+}
+
+TEST(BmpReader, ReadsPaletteIndicesThirtyTwoBitPixelsAndTopDownRows) {
+    // 8 bits, 2 × 2, bottom-up, three palette colours.
+    std::vector<std::uint8_t> bytes = Headers(2, 2, 8, 3);
+    for (std::uint32_t rgb : {0xff0000u, 0x00ff00u, 0x0000ffu}) {  // red, green, blue; stored B, G, R, 0
+        bytes.push_back(static_cast<std::uint8_t>(rgb));
+        bytes.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(rgb >> 16));
+        bytes.push_back(0);
+    }
+    for (std::uint8_t v : {2, 1, 0, 0, 0, 2, 0, 0}) bytes.push_back(v);  // bottom row, then top row, padded
+    BmpImage image = Decode(bytes);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xffff0000, 0xff0000ff, 0xff0000ff, 0xff00ff00}), image.pixels);
+
+    // 32 bits, 1 × 2, top-down; the fourth byte is not alpha.
+    bytes = Headers(1, -2, 32, 0);
+    for (std::uint8_t v : {0x10, 0x20, 0x30, 0x00, 0x40, 0x50, 0x60, 0x7f}) bytes.push_back(v);
+    image = Decode(bytes);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xff302010, 0xff605040}), image.pixels);
+}
+
+TEST(BmpReader, RefusesMalformedImagesNamingTheFile) {
+    const std::uint32_t pixel = 0xff00ff00;
+    const std::vector<std::uint8_t> good = EncodeBmp24(1, 1, &pixel);
+    const struct {
+        const char* what;
+        void (*spoil)(std::vector<std::uint8_t>&);
+    } cases[] = {
+        {"too short", [](std::vector<std::uint8_t>& b) { b.resize(40); }},
+        {"not BM", [](std::vector<std::uint8_t>& b) { b[1] = 'A'; }},
+        {"info header beyond the file", [](std::vector<std::uint8_t>& b) { PutU32(b, 14, 1000); }},
+        {"info header too small", [](std::vector<std::uint8_t>& b) { PutU32(b, 14, 12); }},
+        {"zero width", [](std::vector<std::uint8_t>& b) { PutU32(b, 18, 0); }},
+        {"negative width", [](std::vector<std::uint8_t>& b) { PutU32(b, 18, 0xffffffffu); }},
+        {"zero height", [](std::vector<std::uint8_t>& b) { PutU32(b, 22, 0); }},
+        {"huge height", [](std::vector<std::uint8_t>& b) { PutU32(b, 22, 0x80000000u); }},
+        {"two planes", [](std::vector<std::uint8_t>& b) { PutU16(b, 26, 2); }},
+        {"16 bits", [](std::vector<std::uint8_t>& b) { PutU16(b, 28, 16); }},
+        {"run-length compressed", [](std::vector<std::uint8_t>& b) { PutU32(b, 30, 1); }},
+        {"rows beyond the end", [](std::vector<std::uint8_t>& b) { b.pop_back(); }},
+        {"pixel offset beyond the end", [](std::vector<std::uint8_t>& b) { PutU32(b, 10, 0xfffffff0u); }},
+        {"pixel offset inside the headers", [](std::vector<std::uint8_t>& b) { PutU32(b, 10, 20); }},
+        {"more rows than bytes", [](std::vector<std::uint8_t>& b) { PutU32(b, 22, 8000); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes = good;
+        c.spoil(bytes);
+        ClearFileError();
+        BmpImage image;
+        EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "spoilt.bmp", image)) << c.what;
+        EXPECT_TRUE(image.pixels.empty()) << c.what;
+        EXPECT_NE(std::string::npos, FileErrorText().find("spoilt.bmp")) << c.what << ": " << FileErrorText();
+    }
+}
+
+TEST(BmpReader, RefusesPaletteFaults) {
+    std::vector<std::uint8_t> bytes = Headers(1, 1, 8, 300);  // more than 256 colours
+    bytes.resize(bytes.size() + 4 * 300 + 4);
+    BmpImage image;
+    EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "p.bmp", image));
+
+    bytes = Headers(1, 1, 8, 2);  // the palette runs past the end
+    bytes.resize(bytes.size() + 4);
+    EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "p.bmp", image));
+
+    bytes = Headers(2, 1, 8, 2);  // index 2 of a two-colour palette
+    bytes.resize(bytes.size() + 8);
+    for (std::uint8_t v : {1, 2, 0, 0}) bytes.push_back(v);
+    EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "p.bmp", image));
+    EXPECT_NE(std::string::npos, FileErrorText().find("palette index 2 of 2"));
+}
+
+TEST(BmpReader, TheFileFormNamesAMissingFile) {
+    ClearFileError();
+    BmpImage image;
+    EXPECT_FALSE(LoadBmpFile("/no/such/folder/picture.bmp", image));
+    EXPECT_NE(std::string::npos, FileErrorText().find("picture.bmp"));
+
+    TempFolder folder;
+    const std::string path = folder.File("picture.bmp");
+    const std::uint32_t pixels[4] = {0xff000001, 0xff000002, 0xff000003, 0xff000004};
+    ASSERT_TRUE(WriteBmp24(path, 2, 2, pixels));
+    ASSERT_TRUE(LoadBmpFile(path.c_str(), image));
+    EXPECT_EQ(std::vector<std::uint32_t>(pixels, pixels + 4), image.pixels);
+}
+
+}  // namespace
