@@ -14,13 +14,31 @@
 #include "system/resource/script_resource.h"
 #include "system/tools/profile.h"
 #include "system/tools/util.h"
+#include "task/task_gamedata.h"
 
 ForwardingCommand gForwardingCommand;
 std::int32_t gPropertyTest = 666;
 
 namespace {
 
+// The registration records of the resident tasks with one service, in registration order.
+constexpr int RESIDENT_LINK_NUM = 10;
+static_assert(RESIDENT_LINK_NUM >= 4, "the P0 service registers four resident tasks");
+
+struct ResidentLinks {
+    ServiceLink links[RESIDENT_LINK_NUM];
+    int count = 0;
+
+    void Register(TypeSafeProcessService& service, Handle hTask) {
+        VM_VERIFY(count<RESIDENT_LINK_NUM);
+        ServiceLink& link = links[count++];
+        link.Reset();  // a list left from an earlier start-up in the same process
+        service.GetRegistrationTable().AddEntry(link, hTask);
+    }
+};
+
 SystemCorePcb* g_pSystemCorePcb = nullptr;
+ResidentLinks g_residentsP0;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
 // text. A run that does not end successfully stops on "bRet"; a file that cannot be read is named
@@ -105,7 +123,14 @@ void OrvStart() {
     OrvTrace("property test");
     RunGlobalScript("*init");
     OrvTrace("global.txt *init");
-    // The debug display and the resident tasks come here as their modules land.
+    // The debug display comes here once it exists.
+    // The resident tasks, each registered at its place as its module lands: with the P0 service
+    // the screen manager, game data, the message window and the menu; with the P1 service the
+    // staff roll, the game, the data select, the title and the logo; with the PG service the
+    // second game task, the camera, the player, the people, the 3D map, the field, the sky, the
+    // effects and the monsters.
+    g_residentsP0.Register(gServiceP0, CreateGameDataTask(GetSystemCore().spellSystem));
+    OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
     SetGameTaskPause(0, 0);
@@ -136,6 +161,7 @@ void OrvDiscard() {
     PSys::DiscardInstance();
     RESTCB::DiscardInstance();
     ResetMagicCounter();
+    g_residentsP0.count = 0;
     ResetFrameMove();
     ResetRunFlags();
 }

@@ -30,8 +30,9 @@ extern std::int32_t gPropertyTest;
 void OrvInitialize();
 // The second stage: the profiler, the input method off for the window, random numbers seeded with
 // 0, the spell system, the property "test", "global.txt" run from "*init" (stops on "bRet" like
-// "*prev"), message 10 to the tasks registered with the P0 service, the game pause off and game
-// drawing on. Needs the installed platform.
+// "*prev"), the resident tasks registered with their services (so far "GAMEDATA" with P0),
+// message 10 to the tasks registered with the P0 service, the game pause off and game drawing on.
+// Needs the installed platform.
 void OrvStart();
 // After the main loop: the profiler table to the debug output.
 void OrvShutdown();

@@ -51,6 +51,7 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "orv InitSpellcastingSystem",
                   "orv property test",
                   "orv global.txt *init",
+                  "orv resident tasks",
                   "orv message 10 to the P0 service's tasks",
                   "orv game pause off, game drawing on",
               }),
@@ -92,6 +93,10 @@ TEST_F(OrvTest, StartUpBuildsTheTaskSystemTheSystemObjectAndItsServices) {
     EXPECT_TRUE(core.scriptSystem.FlagChain()->Contains(gForwardingCommand.FlagPart()));
     EXPECT_TRUE(P1::EnableTaskHandle(core.scriptSystem.GetTask())) << "the script system's task is started";
     EXPECT_EQ(core.spellSystem.pRoot, FindSpellField(core.spellSystem, "ROOT"));
+    const Handle hGameData = gServiceP0.FindTask("GAMEDATA", false);
+    EXPECT_TRUE(P0::EnableTaskHandle(hGameData)) << "the resident game-data task is registered";
+    EXPECT_EQ(hGameData, FindSpellField(core.spellSystem, "GAMEDATA")->GetTaskHandle())
+        << "message 10 reached it: it made its spell field";
     ASSERT_NE(nullptr, core.properties.Find("test"));
     EXPECT_EQ(666, core.properties.Find("test")->GetInt());
 
