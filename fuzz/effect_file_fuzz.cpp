@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const EffectTechnique& technique : effect.techniques) {
         if (FindEffectTechnique(effect, technique.name.c_str()) != &technique || technique.passes.empty()) std::abort();
         for (const EffectPass& pass : technique.passes) {
-            if (pass.number < 0 || pass.number >= EFFECT_PASS_MAX || pass.number >= EffectPassCount(technique)) std::abort();
+            if (pass.number < 0 || pass.number >= EFFECT_PASS_MAX || pass.number >= EffectPassCount(technique))
+                std::abort();
             if (FindEffectPass(technique, pass.number) != &pass) std::abort();
             if (!HasProgram(effect.vertexPrograms, pass.vertex) || !HasProgram(effect.fragmentPrograms, pass.fragment))
                 std::abort();

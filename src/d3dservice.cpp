@@ -21,7 +21,8 @@ int s_windowSize = DEFAULT_WINDOW_SIZE;
 
 void TraceDeviceCall(const char* file, int line, const char* call) {
     const char* name = file;
-    for (const char* p = file != nullptr ? std::strstr(file, "src/") : nullptr; p != nullptr; p = std::strstr(p + 1, "src/"))
+    for (const char* p = file != nullptr ? std::strstr(file, "src/") : nullptr; p != nullptr;
+         p = std::strstr(p + 1, "src/"))
         name = p + 4;
     DebugPrintf("%s(%d): %s failed\n", name != nullptr ? name : "", line, call);
 }

@@ -23,7 +23,7 @@
 #include "platform/graphics.h"
 
 constexpr int INTENSITYMAP_MAX = 16;
-constexpr int SUNMAP_SIZE = 16;                 // edge of the sun map
+constexpr int SUNMAP_SIZE = 16;  // edge of the sun map
 constexpr int SUNMAP_TEXELS = SUNMAP_SIZE * SUNMAP_SIZE;
 constexpr int RENDERTEXT_COUNT = 2;             // targets of gRenderText
 constexpr int DEFAULT_RENDERTARGET_SIZE = 512;  // edge of gRenderText at start

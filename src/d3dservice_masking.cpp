@@ -45,7 +45,8 @@ void TextureMaskingMaps::RenderSunPass(GraphicsDevice& device, GraphicsEffect& e
     for (IntensityMap& map : aIntensity) {
         if (map.enabled == 0) continue;
         // The map's region of the scene, shrunk into the sun map.
-        if (!effect.SetTexture("g_MeshTexture", sceneTexture)) D3D_TRACE("pEffect->SetTexture( \"g_MeshTexture\", pTexture )");
+        if (!effect.SetTexture("g_MeshTexture", sceneTexture))
+            D3D_TRACE("pEffect->SetTexture( \"g_MeshTexture\", pTexture )");
         DrawScreenQuad(&cSunMap, 0.0f, 0.0f, static_cast<float>(SUNMAP_SIZE), static_cast<float>(SUNMAP_SIZE), effect,
                        SUNPASS_REDUCE, map.left, map.top, map.right, map.bottom, 0xffffffffu, device, 1);
         if (!effect.SetTexture("g_MeshTexture", cSunMap.GetTexture(0)))

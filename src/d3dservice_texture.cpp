@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::uint32_t COLOUR_KEY = 0xff00ff00u;  // opaque pure green
+constexpr std::uint32_t COLOUR_KEY = 0xff00ff00u;    // opaque pure green
 constexpr std::uint32_t KEYED_COLOUR = 0x00000000u;  // transparent black
 
 }  // namespace

@@ -115,11 +115,11 @@ TEST_F(D3DServiceTest, AScreenQuadIntoASetIsClearedDrawnAndScoped) {
     DrawScreenQuad(&set, 2.0f, 3.0f, 10.0f, 7.0f, *effect, 9, 0.25f, 0.5f, 0.75f, 1.0f, 0x80ff0000, device(), 1);
     const std::string target = std::to_string(static_cast<unsigned>(set.GetSurface()));
     const std::string depth = std::to_string(static_cast<unsigned>(set.GetDepthSurface()));
-    EXPECT_EQ((Log{"SetRenderTarget " + target, "SetDepthSurface " + depth, "SetViewport 0 0 16 16 0 1",
-                   "Clear 3 ff000000 1", "SetVertexFormat screen", "Effect Begin", "Effect BeginPass 9",
-                   "DrawPrimitive trianglefan 2", "Effect EndPass", "Effect End", "SetRenderTarget 1", "SetDepthSurface 2",
-                   "SetViewport 0 0 64 48 0 1"}),
-              TakeLog());
+    EXPECT_EQ(
+        (Log{"SetRenderTarget " + target, "SetDepthSurface " + depth, "SetViewport 0 0 16 16 0 1", "Clear 3 ff000000 1",
+             "SetVertexFormat screen", "Effect Begin", "Effect BeginPass 9", "DrawPrimitive trianglefan 2",
+             "Effect EndPass", "Effect End", "SetRenderTarget 1", "SetDepthSurface 2", "SetViewport 0 0 64 48 0 1"}),
+        TakeLog());
     ASSERT_EQ(1u, device().draws().size());
     const NullDraw& draw = device().draws()[0];
     EXPECT_EQ("tech03", draw.technique);

@@ -33,7 +33,8 @@ TEST_F(ColourKeyTest, OpaquePureGreenBecomesTransparentBlackAtTheBitmapsOwnSize)
     EXPECT_EQ(2, device().GetTextureSize(texture).height);
     std::vector<std::uint32_t> loaded;
     ASSERT_TRUE(device().ReadTexture(texture, loaded));
-    EXPECT_EQ((std::vector<std::uint32_t>{0x00000000, 0xff102030, 0xff00fe00, 0xff01ff00, 0x00000000, 0xffffffff}), loaded);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x00000000, 0xff102030, 0xff00fe00, 0xff01ff00, 0x00000000, 0xffffffff}),
+              loaded);
     EXPECT_EQ(1, backend.log.Count("CreateTexture 3x2 mips -> " + std::to_string(static_cast<unsigned>(texture))));
 }
 

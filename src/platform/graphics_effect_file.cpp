@@ -15,9 +15,8 @@ struct ParamTypeName {
     int size;
 };
 constexpr ParamTypeName PARAM_TYPES[] = {
-    {"float", EffectParamType::Float, 1}, {"vec2", EffectParamType::Vec2, 2},
-    {"vec4", EffectParamType::Vec4, 4},   {"mat4", EffectParamType::Mat4, 16},
-    {"texture", EffectParamType::Texture, 0},
+    {"float", EffectParamType::Float, 1}, {"vec2", EffectParamType::Vec2, 2},       {"vec4", EffectParamType::Vec4, 4},
+    {"mat4", EffectParamType::Mat4, 16},  {"texture", EffectParamType::Texture, 0},
 };
 
 struct BlendName {
@@ -25,7 +24,7 @@ struct BlendName {
     EffectBlend blend;
 };
 constexpr BlendName BLENDS[] = {
-    {"opaque", EffectBlend::Opaque}, {"alpha", EffectBlend::Alpha},      {"add", EffectBlend::Add},
+    {"opaque", EffectBlend::Opaque},     {"alpha", EffectBlend::Alpha},       {"add", EffectBlend::Add},
     {"addalpha", EffectBlend::AddAlpha}, {"multiply", EffectBlend::Multiply},
 };
 

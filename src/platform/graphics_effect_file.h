@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-constexpr int EFFECT_PASS_MAX = 32;     // pass numbers 0 to 31
-constexpr int EFFECT_TEXTURE_MAX = 8;   // texture parameters, one texture unit each
-constexpr int EFFECT_NAME_MAX = 63;     // characters of a name
+constexpr int EFFECT_PASS_MAX = 32;                // pass numbers 0 to 31
+constexpr int EFFECT_TEXTURE_MAX = 8;              // texture parameters, one texture unit each
+constexpr int EFFECT_NAME_MAX = 63;                // characters of a name
 constexpr std::size_t EFFECT_FILE_MAX = 1u << 20;  // bytes of an effect file
 
 enum class EffectParamType { Float, Vec2, Vec4, Mat4, Texture };

@@ -21,7 +21,8 @@ TEST(GameEffectFile, OffersEveryPassTheDrawersSelect) {
     const EffectTechnique* tech03 = FindEffectTechnique(effect, "tech03");
     ASSERT_NE(nullptr, tech01);
     ASSERT_NE(nullptr, tech03);
-    for (int pass : {0, 1, 4, 5, 7, 8, 10, 12, 13, 14, 15, 16, 17}) EXPECT_NE(nullptr, FindEffectPass(*tech01, pass)) << pass;
+    for (int pass : {0, 1, 4, 5, 7, 8, 10, 12, 13, 14, 15, 16, 17})
+        EXPECT_NE(nullptr, FindEffectPass(*tech01, pass)) << pass;
     for (int pass : {0, 1, 2, 3, 8, 9, 10, 11, 12, 13}) EXPECT_NE(nullptr, FindEffectPass(*tech03, pass)) << pass;
     EXPECT_EQ(18, EffectPassCount(*tech01));
     EXPECT_EQ(14, EffectPassCount(*tech03));
@@ -33,12 +34,12 @@ TEST(GameEffectFile, DeclaresTheParametersByKind) {
         const char* name;
         EffectParamType type;
     } expected[] = {
-        {"g_mWorld", EffectParamType::Mat4},        {"g_mWorldViewProjection", EffectParamType::Mat4},
-        {"g_MeshTexture", EffectParamType::Texture}, {"g_SunTexture", EffectParamType::Texture},
+        {"g_mWorld", EffectParamType::Mat4},           {"g_mWorldViewProjection", EffectParamType::Mat4},
+        {"g_MeshTexture", EffectParamType::Texture},   {"g_SunTexture", EffectParamType::Texture},
         {"g_RenderTexture", EffectParamType::Texture}, {"g_MaskTexture", EffectParamType::Texture},
-        {"g_Alpha", EffectParamType::Float},         {"g_Color", EffectParamType::Vec4},
-        {"g_Scale", EffectParamType::Float},         {"g_StartU", EffectParamType::Float},
-        {"g_StartV", EffectParamType::Float},        {"g_Fog", EffectParamType::Vec2},
+        {"g_Alpha", EffectParamType::Float},           {"g_Color", EffectParamType::Vec4},
+        {"g_Scale", EffectParamType::Float},           {"g_StartU", EffectParamType::Float},
+        {"g_StartV", EffectParamType::Float},          {"g_Fog", EffectParamType::Vec2},
         {"g_Count", EffectParamType::Float},
     };
     for (const auto& e : expected) {

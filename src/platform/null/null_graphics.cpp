@@ -96,7 +96,8 @@ void NullGraphics::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
     }
     for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.height, height); ++y)
         for (int x = std::max(vp.x, 0); x < std::min(vp.x + vp.width, width); ++x)
-            (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = value;
+            (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                value;
 }
 
 void NullGraphics::Present() { log_.Add("Present"); }
@@ -245,8 +246,9 @@ void NullGraphics::SetDepthWrite(bool enable) {
 }
 
 void NullGraphics::SetCullMode(CullMode mode) {
-    log_.Add(std::string("SetCullMode ") +
-             (mode == CullMode::None ? "none" : mode == CullMode::Clockwise ? "cw" : "ccw"));
+    log_.Add(std::string("SetCullMode ") + (mode == CullMode::None        ? "none"
+                                            : mode == CullMode::Clockwise ? "cw"
+                                                                          : "ccw"));
     cull_ = mode;
 }
 
@@ -269,7 +271,10 @@ GraphicsEffect* NullGraphics::CreateEffectFromFile(const char* path) {
     EffectDescription description;
     const bool ok = IsReady() && path != nullptr && LoadEffectFile(path, description);
     const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
-    log_.Add(std::string("CreateEffect ") + (slash != nullptr ? slash + 1 : path != nullptr ? path : "(null)") +
+    log_.Add(std::string("CreateEffect ") +
+             (slash != nullptr  ? slash + 1
+              : path != nullptr ? path
+                                : "(null)") +
              (ok ? "" : " failed"));
     if (!ok) return nullptr;
     effects_.push_back(std::make_unique<NullEffect>(log_, std::move(description)));
@@ -302,8 +307,8 @@ bool NullGraphics::Draw(PrimitiveType type, int count, const void* vertices, int
     const int needed = VertexCount(type, count);
     const int size = format_ == VertexFormat::Mesh ? static_cast<int>(sizeof(GfxMeshVertex))
                                                    : static_cast<int>(sizeof(GfxScreenVertex));
-    bool ok = IsReady() && draw.pass >= 0 && vertices != nullptr && needed > 0 && stride >= size &&
-              vertexCount > 0 && vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);
+    bool ok = IsReady() && draw.pass >= 0 && vertices != nullptr && needed > 0 && stride >= size && vertexCount > 0 &&
+              vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);
     if (ok && indices != nullptr) {
         draw.indices.assign(indices, indices + needed);
         for (std::uint16_t index : draw.indices) ok = ok && index < vertexCount;
@@ -366,8 +371,8 @@ int NullGraphics::DrawText(FontId font, const wchar_t* text, TextRect* rect, std
     const bool measure = (format & TEXT_CALCRECT) != 0;
     std::string entry = std::string(measure ? "MeasureText " : "DrawText ") + Id(static_cast<std::uint32_t>(font));
     if (rect != nullptr)
-        entry += " " + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " + std::to_string(rect->right) +
-                 " " + std::to_string(rect->bottom);
+        entry += " " + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
+                 std::to_string(rect->right) + " " + std::to_string(rect->bottom);
     if (!measure) entry += std::string((format & TEXT_NOCLIP) != 0 ? " noclip " : " clip ") + Hex(argb);
     log_.Add(entry + " \"" + Utf8(text) + "\"");
     if (it == fonts_.end() || text == nullptr || rect == nullptr) return 0;

@@ -50,7 +50,8 @@ const FtFont::Glyph& FtFont::GetGlyph(char32_t code) {
             glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows));
             for (int y = 0; y < glyph.rows; ++y) {
                 const std::uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-                std::copy(row, row + glyph.width, glyph.coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
+                std::copy(row, row + glyph.width,
+                          glyph.coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
             }
         }
     }

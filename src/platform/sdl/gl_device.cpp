@@ -150,7 +150,8 @@ SurfaceId GlGraphicsDevice::CreateDepthSurface(int width, int height) {
 
 void GlGraphicsDevice::ReleaseSurface(SurfaceId surface) {
     if (!IsReady()) return;
-    if (surface == depth_ && surfaces_.IsDepth(surface) && surface != GL_BACK_BUFFER_DEPTH_SURFACE) depth_ = SurfaceId::None;
+    if (surface == depth_ && surfaces_.IsDepth(surface) && surface != GL_BACK_BUFFER_DEPTH_SURFACE)
+        depth_ = SurfaceId::None;
     surfaces_.ReleaseDepth(surface);
 }
 

@@ -53,8 +53,8 @@ bool GlEffect::Load(const char* path) {
             const EffectProgram* fragment = FindProgram(description_.fragmentPrograms, pass.fragment);
             GlProgram program;
             const std::string what = std::string("\"") + path + "\" (" + pass.vertex + ", " + pass.fragment + ")";
-            if (!BuildGlProgram(context_.gl, declarations, vertex->source, vertex->line, fragment->source, fragment->line,
-                                what, program))
+            if (!BuildGlProgram(context_.gl, declarations, vertex->source, vertex->line, fragment->source,
+                                fragment->line, what, program))
                 return false;
             // Texture parameters sample their own unit for good.
             context_.state.Program(program.name);
@@ -140,7 +140,8 @@ bool GlEffect::SetFloat(const char* name, float value) { return SetValues(name, 
 bool GlEffect::SetVector(const char* name, const float* value) { return SetValues(name, EffectParamType::Vec4, value); }
 
 bool GlEffect::SetFloatArray(const char* name, const float* values, int count) {
-    for (EffectParamType type : {EffectParamType::Float, EffectParamType::Vec2, EffectParamType::Vec4, EffectParamType::Mat4})
+    for (EffectParamType type :
+         {EffectParamType::Float, EffectParamType::Vec2, EffectParamType::Vec4, EffectParamType::Mat4})
         if (count == EffectParamSize(type) && FindParameter(name, type) >= 0) return SetValues(name, type, values);
     return false;
 }

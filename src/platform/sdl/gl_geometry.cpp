@@ -22,7 +22,8 @@ GLenum GlMode(PrimitiveType type) {
 }
 
 int FormatSize(VertexFormat format) {
-    return format == VertexFormat::Mesh ? static_cast<int>(sizeof(GfxMeshVertex)) : static_cast<int>(sizeof(GfxScreenVertex));
+    return format == VertexFormat::Mesh ? static_cast<int>(sizeof(GfxMeshVertex))
+                                        : static_cast<int>(sizeof(GfxScreenVertex));
 }
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -73,7 +74,8 @@ void GlGeometry::Describe(VertexFormat format, Stream& stream, int stride) {
     if (format == VertexFormat::Mesh) {
         gl_.VertexAttribPointer(GL_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, s, Offset(offsetof(GfxMeshVertex, x)));
         gl_.VertexAttribPointer(GL_ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, s, Offset(offsetof(GfxMeshVertex, nx)));
-        gl_.VertexAttribPointer(GL_ATTRIB_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, Offset(offsetof(GfxMeshVertex, colour)));
+        gl_.VertexAttribPointer(GL_ATTRIB_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s,
+                                Offset(offsetof(GfxMeshVertex, colour)));
         gl_.VertexAttribPointer(GL_ATTRIB_TEXCOORD, 2, GL_FLOAT, GL_FALSE, s, Offset(offsetof(GfxMeshVertex, u)));
         gl_.EnableVertexAttribArray(GL_ATTRIB_NORMAL);
     } else {
@@ -92,9 +94,11 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
                       int stride, const std::uint16_t* indices) {
     const int needed = GlVertexCount(type, count);
     const bool strideFits = stride >= FormatSize(format) && stride <= 1024;
-    const bool countsFit = needed > 0 && vertexCount > 0 && vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);
+    const bool countsFit =
+        needed > 0 && vertexCount > 0 && vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);
     if (vertices == nullptr || !strideFits || !countsFit) {
-        DebugPrintf("OpenGL: a draw of %d primitives over %d vertices (stride %d) was refused\n", count, vertexCount, stride);
+        DebugPrintf("OpenGL: a draw of %d primitives over %d vertices (stride %d) was refused\n", count, vertexCount,
+                    stride);
         return false;
     }
     if (indices != nullptr) {

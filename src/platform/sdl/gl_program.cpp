@@ -30,7 +30,8 @@ bool BuildGlProgram(const GlFunctions& gl, const std::string& declarations, cons
                     GlProgram& program) {
     program = GlProgram{};
     const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, declarations, vertexBody, vertexLine, what);
-    const GLuint fragment = vertex == 0 ? 0 : Compile(gl, GL_FRAGMENT_SHADER, declarations, fragmentBody, fragmentLine, what);
+    const GLuint fragment =
+        vertex == 0 ? 0 : Compile(gl, GL_FRAGMENT_SHADER, declarations, fragmentBody, fragmentLine, what);
     if (fragment == 0) {
         if (vertex != 0) gl.DeleteShader(vertex);
         return false;

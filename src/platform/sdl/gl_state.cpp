@@ -2,9 +2,7 @@
 
 static_assert(GL_TEXTURE_UNIT_MAX == 9, "the unknown marks of the texture units list every unit");
 
-void GlState::Forget() {
-    k_ = Known{};
-}
+void GlState::Forget() { k_ = Known{}; }
 
 void GlState::ForgetTexture(GLuint texture) {
     for (GLuint& bound : k_.textures)
@@ -131,8 +129,9 @@ void GlState::Clear(const GlRect& rect, bool whole, std::uint32_t flags, std::ui
     GLbitfield mask = 0;
     if ((flags & CLEAR_TARGET) != 0) {
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl_.ClearColor(static_cast<float>((argb >> 16) & 0xff) / 255.0f, static_cast<float>((argb >> 8) & 0xff) / 255.0f,
-                       static_cast<float>(argb & 0xff) / 255.0f, static_cast<float>((argb >> 24) & 0xff) / 255.0f);
+        gl_.ClearColor(static_cast<float>((argb >> 16) & 0xff) / 255.0f,
+                       static_cast<float>((argb >> 8) & 0xff) / 255.0f, static_cast<float>(argb & 0xff) / 255.0f,
+                       static_cast<float>((argb >> 24) & 0xff) / 255.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & CLEAR_ZBUFFER) != 0) {

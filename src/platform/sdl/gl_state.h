@@ -10,8 +10,8 @@
 #include "platform/sdl/gl_convention.h"
 #include "platform/sdl/gl_functions.h"
 
-constexpr int GL_TEXTURE_UNIT_MAX = EFFECT_TEXTURE_MAX + 1;  // the effect's units and the editing unit
-constexpr int GL_EDIT_TEXTURE_UNIT = GL_TEXTURE_UNIT_MAX - 1;   // creation, upload, read-back and text
+constexpr int GL_TEXTURE_UNIT_MAX = EFFECT_TEXTURE_MAX + 1;    // the effect's units and the editing unit
+constexpr int GL_EDIT_TEXTURE_UNIT = GL_TEXTURE_UNIT_MAX - 1;  // creation, upload, read-back and text
 
 class GlState {
 public:

@@ -25,7 +25,8 @@ bool Refuse(const char* name, const std::string& what, BmpImage& image) {
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, BmpImage& image) {
     image = BmpImage{};
-    if (data == nullptr || size < FILE_HEADER_SIZE + INFO_HEADER_MIN) return Refuse(name, "too short for the headers", image);
+    if (data == nullptr || size < FILE_HEADER_SIZE + INFO_HEADER_MIN)
+        return Refuse(name, "too short for the headers", image);
     if (data[0] != 'B' || data[1] != 'M') return Refuse(name, "no \"BM\" at the start", image);
     const std::uint32_t pixelOffset = U32(data + 10);
     const std::uint32_t infoSize = U32(data + 14);
@@ -56,8 +57,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     const std::uint64_t rowSize = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     if (pixelOffset < paletteStart + paletteCount * 4 || pixelOffset > size || rowSize * rows > size - pixelOffset)
-        return Refuse(name, "pixel rows at " + std::to_string(pixelOffset) + " do not fit the file's " +
-                                std::to_string(size) + " bytes",
+        return Refuse(name,
+                      "pixel rows at " + std::to_string(pixelOffset) + " do not fit the file's " +
+                          std::to_string(size) + " bytes",
                       image);
 
     image.width = width;
@@ -73,8 +75,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
             if (bits == 8) {
                 const std::size_t index = row[x];
                 if (index >= paletteCount)
-                    return Refuse(name, "palette index " + std::to_string(index) + " of " + std::to_string(paletteCount),
-                                  image);
+                    return Refuse(
+                        name, "palette index " + std::to_string(index) + " of " + std::to_string(paletteCount), image);
                 const std::uint8_t* colour = data + paletteStart + index * 4;
                 b = colour[0];
                 g = colour[1];

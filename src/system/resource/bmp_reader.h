@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int BMP_EDGE_MAX = 8192;                       // pixels of a side
+constexpr int BMP_EDGE_MAX = 8192;                         // pixels of a side
 constexpr std::size_t BMP_FILE_MAX = 64u * 1024u * 1024u;  // bytes of a file
 
 struct BmpImage {

@@ -1,13 +1,12 @@
 // The Direct3D service on the real device: the two targets of gRenderText drawn into through the
 // frame render's scope and read back, their shared depth, the back buffer bound again after the
 // scope, and the sun pass measuring how bright regions of the scene are.
-#include "d3dservice.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "d3dservice.h"
 #include "platform/sdl/gl_test_support.h"
 #include "support/stop_matchers.h"
 

@@ -76,7 +76,8 @@ protected:
         ASSERT_TRUE(effect->Begin(nullptr));
         ASSERT_TRUE(effect->BeginPass(17));
         device().SetVertexFormat(VertexFormat::Mesh);
-        EXPECT_TRUE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof(GfxMeshVertex)));
+        EXPECT_TRUE(
+            device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof(GfxMeshVertex)));
         effect->EndPass();
         effect->End();
     }
@@ -159,8 +160,8 @@ TEST_F(GlDeviceTest, APointLightsThePixelWhoseCornerItIs) {
 // texture targets must not turn that round.
 TEST_F(GlDeviceTest, CullModesHideTheSameOnScreenWindingOnEveryTarget) {
     // Top-left, top-right, bottom-left: clockwise as the screen shows it.
-    const std::vector<GfxScreenVertex> clockwise = {{0, 0, 0, 1, kGreen, 0, 0}, {8, 0, 0, 1, kGreen, 0, 0},
-                                                    {0, 8, 0, 1, kGreen, 0, 0}};
+    const std::vector<GfxScreenVertex> clockwise = {
+        {0, 0, 0, 1, kGreen, 0, 0}, {8, 0, 0, 1, kGreen, 0, 0}, {0, 8, 0, 1, kGreen, 0, 0}};
     const std::vector<GfxScreenVertex> counter = {clockwise[0], clockwise[2], clockwise[1]};
     struct Case {
         CullMode mode;
@@ -183,7 +184,8 @@ TEST_F(GlDeviceTest, CullModesHideTheSameOnScreenWindingOnEveryTarget) {
                 const auto pixels = backBuffer ? ReadBack() : Read(target);
                 const int width = backBuffer ? kWindowWidth : 16;
                 const bool shown = (pixels[static_cast<std::size_t>(1 * width + 1)] | 0xff000000u) == kGreen;
-                EXPECT_EQ(which == 0 ? c.clockwiseShown : c.counterShown, shown) << (which == 0 ? "clockwise" : "counter");
+                EXPECT_EQ(which == 0 ? c.clockwiseShown : c.counterShown, shown)
+                    << (which == 0 ? "clockwise" : "counter");
             }
         }
     }
@@ -217,7 +219,8 @@ TEST_F(GlDeviceTest, DepthWritesOffLeaveTheDepthAsItWas) {
 
 TEST_F(GlDeviceTest, TexturesKeepTheirSizeAndPixels) {
     std::vector<std::uint32_t> picture(5 * 3);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0x01000000u * static_cast<std::uint32_t>(i) | 0x102030u;
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = 0x01000000u * static_cast<std::uint32_t>(i) | 0x102030u;
     const TextureId texture = device().CreateTexture(5, 3, picture.data(), true);
     ASSERT_NE(TextureId::None, texture);
     EXPECT_EQ(5, device().GetTextureSize(texture).width);
@@ -239,7 +242,8 @@ TEST_F(GlDeviceTest, DrawsWithoutAPassOrWithBadIndicesAreRefused) {
     ASSERT_TRUE(effect->Begin(nullptr));
     ASSERT_TRUE(effect->BeginPass(2));
     const std::uint16_t beyond[3] = {0, 1, 4};
-    EXPECT_FALSE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 1, beyond, quad.data(), sizeof(GfxScreenVertex)));
+    EXPECT_FALSE(
+        device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 1, beyond, quad.data(), sizeof(GfxScreenVertex)));
     EXPECT_FALSE(device().DrawPrimitive(PrimitiveType::TriangleFan, 0, quad.data(), sizeof(GfxScreenVertex)));
     EXPECT_FALSE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad.data(), 8));  // stride too small
     EXPECT_FALSE(effect->BeginPass(3));  // a pass is running

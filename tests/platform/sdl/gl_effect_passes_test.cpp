@@ -52,7 +52,9 @@ Rgba Blended(Blend blend, Rgba source, float alpha, Rgba back) {
     return back;
 }
 std::uint32_t ToWord(Rgba c) {
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return 0xff000000u | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
@@ -178,7 +180,8 @@ protected:
                                            {-1, -1, 0.5f, 0, 0, -1, kVertexColour, 0, 1}};
             const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             device().SetVertexFormat(VertexFormat::Mesh);
-            EXPECT_TRUE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof quad[0]));
+            EXPECT_TRUE(
+                device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof quad[0]));
         } else {
             const GfxScreenVertex quad[4] = {{0, 0, 0, 1, kQuadColour, 0, 0},
                                              {edge, 0, 0, 1, kQuadColour, 1, 0},
@@ -221,8 +224,8 @@ TEST_P(GlEffectPassTest, BlendsAsItsTableLineSaysAndMatchesItsGolden) {
             const std::uint32_t expected = ToWord(Blended(o.blend, o.source, o.alpha, in.back));
             const std::uint32_t got = pixels[static_cast<std::size_t>(y * kSize + x)];
             EXPECT_LE(ColourDistance(expected, got), 2)
-                << c.technique << " pass " << c.pass << " at (" << x << ", " << y << "): " << std::hex << (got & 0xffffff)
-                << ", expected " << (expected & 0xffffff);
+                << c.technique << " pass " << c.pass << " at (" << x << ", " << y << "): " << std::hex
+                << (got & 0xffffff) << ", expected " << (expected & 0xffffff);
         }
     }
     EXPECT_TRUE(MatchesGolden(std::string(c.technique) + "_pass" + std::to_string(c.pass), kSize, kSize, pixels, 3));

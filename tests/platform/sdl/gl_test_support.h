@@ -59,8 +59,9 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, int wid
             return ::testing::AssertionSuccess();
         }
         char text[160];
-        std::snprintf(text, sizeof text, "%d pixels differ by more than %d (worst %d), first at (%d, %d): %06x, golden %06x",
-                      wrong, tolerance, worst, static_cast<int>(first % static_cast<std::size_t>(width)),
+        std::snprintf(text, sizeof text,
+                      "%d pixels differ by more than %d (worst %d), first at (%d, %d): %06x, golden %06x", wrong,
+                      tolerance, worst, static_cast<int>(first % static_cast<std::size_t>(width)),
                       static_cast<int>(first / static_cast<std::size_t>(width)), pixels[first] & 0xffffff,
                       golden.pixels[first] & 0xffffff);
         problem = text;

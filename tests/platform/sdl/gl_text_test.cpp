@@ -1,11 +1,10 @@
 // Fonts on the real device: the Japanese Gothic face measured at the cell heights the game uses,
 // and lines drawn unclipped and clipped, compared with a golden image.
-#include "d3dservice.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "d3dservice.h"
 #include "platform/sdl/gl_test_support.h"
 
 namespace {

@@ -1,8 +1,6 @@
 // Texture slots on the real device: a colour-keyed bitmap loads transparent where it was green
 // and shows what lies behind it there; slots handed out from 20; a real device loss and reset
 // (a switch of full screen) releases the slots' textures and loads them again from their files.
-#include "system/resource/resource.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "d3dservice.h"
 #include "platform/sdl/gl_test_support.h"
 #include "support/stop_matchers.h"
+#include "system/resource/resource.h"
 #include "xgy/xgy_test_support.h"
 
 namespace {

@@ -25,7 +25,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 }
 
 // Headers for a picture of the size and depth; pixel data (and palette) to be appended.
-std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t paletteColours) {
+std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                                  std::uint32_t paletteColours) {
     std::vector<std::uint8_t> out(54, 0);
     out[0] = 'B';
     out[1] = 'M';
