@@ -21,16 +21,20 @@ SoundClip* NullSound::LoadClip(const char* path) {
         return nullptr;
     }
     log_.Add(std::string("LoadSound ") + path);
-    ++clipCount_;
-    return new NullClip(path);
+    clips_.push_back(std::make_unique<NullClip>(path));
+    return clips_.back().get();
 }
 
 void NullSound::FreeClip(SoundClip* clip) {
     if (clip == nullptr) return;
     NullClip* nullClip = static_cast<NullClip*>(clip);
     log_.Add("FreeSound " + nullClip->path());
-    --clipCount_;
-    delete nullClip;
+    for (auto it = clips_.begin(); it != clips_.end(); ++it) {
+        if (it->get() == nullClip) {
+            clips_.erase(it);
+            break;
+        }
+    }
 }
 
 bool NullSound::PlayClip(SoundClip& clip, bool loop, float gain) {

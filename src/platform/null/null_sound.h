@@ -5,7 +5,9 @@
 //   "PlaySound <path> once 0.354"  "PlaySound <path> loop 1.000"  "StopSound <path>"
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/null/null_log.h"
 #include "platform/sound.h"
@@ -38,11 +40,11 @@ public:
     bool IsClipPlaying(const SoundClip& clip) const override;
 
     void SetOpen(bool open) { open_ = open; }
-    // Clips loaded and not yet freed.
-    int GetClipCount() const { return clipCount_; }
+    // Clips loaded and not yet freed; the output owns them, so none outlives it.
+    int GetClipCount() const { return static_cast<int>(clips_.size()); }
 
 private:
     NullLog& log_;
     bool open_ = false;
-    int clipCount_ = 0;
+    std::vector<std::unique_ptr<NullClip>> clips_;
 };

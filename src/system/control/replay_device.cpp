@@ -41,3 +41,12 @@ void ReplayDevice::StartPlayback() {
 }
 
 void ReplayDevice::Stop() { mode_ = REPLAY_IDLE; }
+
+void ReplayDevice::Reset() {
+    pNext_ = nullptr;
+    state_ = 0;
+    position_ = 0;
+    mode_ = REPLAY_IDLE;
+    pStateReplay = nullptr;
+    limit_ = std::numeric_limits<std::uint32_t>::max();
+}

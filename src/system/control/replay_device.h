@@ -33,6 +33,9 @@ public:
     bool IsIdle() const { return mode_ == REPLAY_IDLE; }
     // The next entry to record or play.
     std::uint32_t GetPosition() const { return position_; }
+    // Back to its state at program start: unchained, idle at position 0, no buffer (a test build
+    // that starts up again).
+    void Reset();
 
 private:
     std::uint32_t position_ = 0;

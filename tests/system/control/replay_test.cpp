@@ -120,6 +120,21 @@ TEST_F(ReplayTest, RecordingOrPlayingWithoutABufferStops) {
     EXPECT_STOP(chain.Update(), "pStateReplay");
 }
 
+TEST_F(ReplayTest, ResetTakesItOutOfTheChainAndBackToItsStart) {
+    replay.StartRecording();
+    control.Update();
+    replay.Reset();
+    EXPECT_EQ(nullptr, replay.GetNext());
+    EXPECT_TRUE(replay.IsIdle());
+    EXPECT_EQ(0u, replay.GetPosition());
+    ControlSystem again;
+    again.AddDevice(&replay);
+    again.AddDevice(&again.GetKeyboard());
+    EXPECT_EQ(&again.GetKeyboard(), replay.GetNext());
+    replay.StartRecording();
+    EXPECT_STOP(again.Update(), "pStateReplay");  // the buffer went with the reset
+}
+
 TEST(ReplayDevice, AloneAtTheEndOfNoChainItChangesNothing) {
     ReplayDevice replay;
     replay.StartRecording();  // no buffer, but also no next device: nothing is recorded
