@@ -145,6 +145,17 @@ void DrawScreenQuad(const RenderTargetSet* set, float x0, float y0, float x1, fl
     if (set != nullptr) scope.EndRenderToTarget(device);
 }
 
+// ---- EndMeshEffect ----
+
+void EndMeshEffect(GraphicsEffect& effect, GraphicsDevice& device) {
+    if (!effect.EndPass()) D3D_TRACE("g_pEffect->EndPass()");
+    if (!effect.End()) D3D_TRACE("g_pEffect->End()");
+    device.SetDepthTest(true);
+    device.SetDepthWrite(true);
+    device.SetCullMode(CullMode::CounterClockwise);
+    device.SetFillMode(FillMode::Solid);
+}
+
 // ---- The device callbacks' part ----
 
 void D3DServiceOnDeviceCreated(GraphicsDevice& device) {

@@ -181,6 +181,13 @@ void MeasureTextFontB(int* width, int* height, const wchar_t* text, int scale);
 // when the device exists.
 void SetFontHeight(bool fontA, int height);
 
+// ---- The end of every mesh draw ----
+
+// Ends the effect's pass and the effect (failures traced as "g_pEffect->EndPass()" and
+// "g_pEffect->End()"), then puts back what a sprite's attribute word may have changed: depth test
+// on, depth writes on, counter-clockwise culling and solid fill.
+void EndMeshEffect(GraphicsEffect& effect, GraphicsDevice& device);
+
 // ---- Textures ----
 
 // Loads a bitmap file (bmp_reader.h) at its own size with the full mip chain; opaque pure green

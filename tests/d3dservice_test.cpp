@@ -256,6 +256,28 @@ TEST_F(D3DServiceTest, TheDeviceCallbacksMakeAndReleaseEveryObject) {
     EXPECT_FALSE(gFontA.IsCreated());
 }
 
+TEST_F(D3DServiceTest, TheEndOfAMeshDrawPutsTheStatesBackWhateverTheSpriteChanged) {
+    GraphicsEffect* effect = LoadEffect();
+    ASSERT_NE(nullptr, effect);
+    effect->SetTechnique("tech01");
+    effect->Begin(nullptr);
+    effect->BeginPass(0);
+    device().SetDepthWrite(false);
+    device().SetCullMode(CullMode::None);
+    device().SetFillMode(FillMode::Wireframe);
+    TakeLog();
+    EndMeshEffect(*effect, device());
+    EXPECT_EQ((Log{"Effect EndPass", "Effect End", "SetDepthTest 1", "SetDepthWrite 1", "SetCullMode ccw",
+                   "SetFillMode solid"}),
+              TakeLog());
+    ::testing::internal::CaptureStderr();
+    EndMeshEffect(*effect, device());  // nothing begun: traced, and the states put back all the same
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, trace.find("g_pEffect->EndPass()"));
+    EXPECT_NE(std::string::npos, trace.find("g_pEffect->End()"));
+    EXPECT_EQ(1, backend.log.Count("SetFillMode solid"));
+}
+
 TEST_F(D3DServiceTest, TheDeviceIsThereOnlyWhileTheWindowIsOpen) {
     EXPECT_EQ(&device(), GetD3DDevice());
     backend.window.Close();

@@ -197,7 +197,8 @@ public:
     // ---- Effects ----
 
     // Reads an effect file (see graphics_effect_file.h) and builds its programs; null, with the
-    // reason naming the file on the debug output, when it cannot. The device owns the effect.
+    // reason naming the file on the debug output, when it cannot. The device owns the effect,
+    // which lasts until it is released or the window closes.
     virtual GraphicsEffect* CreateEffectFromFile(const char* path) = 0;
     virtual void ReleaseEffect(GraphicsEffect* effect) = 0;
 

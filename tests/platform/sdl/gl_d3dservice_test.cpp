@@ -135,4 +135,55 @@ TEST_F(GlD3DServiceTest, TheSunPassMeasuresHowBrightEachRegionOfTheSceneIs) {
     EXPECT_EQ(0xff000000u, sun[0]);
 }
 
+TEST_F(GlD3DServiceTest, MisusingTheScopeStopsAndLeavesTheTargetsAsTheyWere) {
+    RenderTargetScope scope;
+    EXPECT_STOP(scope.EndRenderToTarget(device()), "pOldBackBuffer");
+    EXPECT_EQ(device().GetBackBufferSurface(), device().GetRenderTarget());
+    gRenderText.Select(1);
+    scope.BeginRenderToTarget(device(), gRenderText);
+    EXPECT_STOP(scope.BeginRenderToTarget(device(), gRenderText), "NULL==pOldBackBuffer");
+    EXPECT_EQ(gRenderText.GetSurface(), device().GetRenderTarget());
+    scope.EndRenderToTarget(device());
+    EXPECT_EQ(device().GetBackBufferSurface(), device().GetRenderTarget());
+    EXPECT_STOP(scope.EndRenderToTarget(device()), "pOldBackBuffer");
+    EXPECT_STOP(gRenderText.Select(2), "nSurfNo < (int)aRenderTex.size()");
+}
+
+TEST_F(GlD3DServiceTest, IntensityMapSixteenIsIgnoredAndAskingForItStops) {
+    cTextureMasking.SetIntensityMap(16, 0.0f, 0.0f, 1.0f, 1.0f);
+    cTextureMasking.ClearIntensityMap(16);
+    for (int n = 0; n < INTENSITYMAP_MAX; ++n) EXPECT_EQ(0, cTextureMasking.GetMap(n).enabled) << n;
+    EXPECT_STOP(cTextureMasking.getIntensityMap(16), "no<INTENSITYMAP_MAX");
+    // Nothing enabled: the pass draws nothing, and every map keeps the black it was cleared to.
+    cTextureMasking.RenderSunPass(device(), *effect, gRenderText.GetTexture(0));
+    EXPECT_EQ(1u, Read(cTextureMasking.getIntensityMap(15)).size());
+}
+
+// A sprite that turned depth writes off leaves them on for the next one.
+TEST_F(GlD3DServiceTest, TheEndOfAMeshDrawPutsDepthWritesBack) {
+    gRenderText.Select(0);
+    gRenderTargetScope.BeginRenderToTarget(device(), gRenderText);
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff000000, 1.0f);
+    ASSERT_TRUE(effect->SetTechnique("tech01"));
+    ASSERT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
+    ASSERT_TRUE(effect->Begin(nullptr));
+    ASSERT_TRUE(effect->BeginPass(17));
+    device().SetDepthWrite(false);
+    device().SetCullMode(CullMode::Clockwise);
+    const GfxMeshVertex quad[4] = {{-1, 1, 0.2f, 0, 0, -1, 0xffffffff, 0, 0},
+                                   {1, 1, 0.2f, 0, 0, -1, 0xffffffff, 1, 0},
+                                   {1, -1, 0.2f, 0, 0, -1, 0xffffffff, 1, 1},
+                                   {-1, -1, 0.2f, 0, 0, -1, 0xffffffff, 0, 1}};
+    const std::uint16_t clockwise[6] = {0, 1, 2, 0, 2, 3};
+    device().SetVertexFormat(VertexFormat::Mesh);
+    device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, clockwise, quad, sizeof quad[0]);
+    EndMeshEffect(*effect, device());
+    EXPECT_EQ(0xff000000u, Read(gRenderText.GetTexture(0))[0]);  // culled clockwise
+    MeshQuad(0.5f, 0xffff0000);
+    EXPECT_EQ(0xffff0000u, Read(gRenderText.GetTexture(0))[0]);  // shown again, and its depth written
+    MeshQuad(0.7f, 0xff00ff00);
+    EXPECT_EQ(0xffff0000u, Read(gRenderText.GetTexture(0))[0]);
+    gRenderTargetScope.EndRenderToTarget(device());
+}
+
 }  // namespace

@@ -217,6 +217,25 @@ TEST_F(GlDeviceTest, DepthWritesOffLeaveTheDepthAsItWas) {
     EXPECT_EQ(kRed, Read(target)[0] | 0xff000000u);
 }
 
+// Fog is a pair of device states the mesh programs read with the effect's g_Fog pair.
+TEST_F(GlDeviceTest, FogTurnsMeshColoursTowardTheFogColourOnlyWhileEnabled) {
+    DrawIntoTarget();
+    const float fog[2] = {1.0f, -0.5f};  // at the identity's distance w = 1: factor 0.5
+    ASSERT_TRUE(effect->SetFloatArray("g_Fog", fog, 2));
+    device().SetFogColour(0xff0000ff);
+    device().SetFogEnable(true);
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    DrawMeshQuad(0.5f, 0xffffffff);
+    const std::uint32_t fogged = Read(target)[0];
+    EXPECT_NEAR(128, Red(fogged), 2);
+    EXPECT_NEAR(128, Green(fogged), 2);
+    EXPECT_EQ(255, Blue(fogged));
+    device().SetFogEnable(false);
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    DrawMeshQuad(0.5f, 0xffffffff);
+    EXPECT_EQ(0xffffffffu, Read(target)[0]);
+}
+
 TEST_F(GlDeviceTest, TexturesKeepTheirSizeAndPixels) {
     std::vector<std::uint32_t> picture(5 * 3);
     for (std::size_t i = 0; i < picture.size(); ++i)
