@@ -38,6 +38,11 @@ TEST_F(D3DServiceFontTest, MeasuringInFontBScalesToThe256UnitScreen) {
         EXPECT_EQ(c.width, width) << c.windowSize << " " << c.scale;
         EXPECT_EQ(c.height, height) << c.windowSize << " " << c.scale;
     }
+    // A window size of 0 would divide by zero: the measure stays in pixels.
+    SetDisplaySizes(0, DEFAULT_RENDERTARGET_SIZE);
+    int unscaled = 0;
+    MeasureTextFontB(&unscaled, nullptr, text, 1);
+    EXPECT_EQ(60, unscaled);
     SetDisplaySizes(256, DEFAULT_RENDERTARGET_SIZE);
     int width = 0;
     int height = 0;
