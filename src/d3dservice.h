@@ -174,7 +174,7 @@ private:
 
 // The text's width and height in font A or font B measured at (0, 0) unclipped; with `scale`
 // each is turned from window pixels into the 256-unit screen (× 256 / window size) and cut to an
-// integer.
+// integer; a window size of 0 or less leaves them in pixels.
 void MeasureTextFontA(int* width, int* height, const wchar_t* text, int scale);
 void MeasureTextFontB(int* width, int* height, const wchar_t* text, int scale);
 // "@FONT": the height setting of font A (or B) becomes `height` and the font is made again at it
