@@ -1,5 +1,7 @@
 #include "orv.h"
 
+#include <new>
+
 #include "common/report.h"
 #include "orvcore.h"
 #include "orvcore_random.h"
@@ -10,7 +12,12 @@
 #include "platform/file.h"
 #include "platform/platform.h"
 #include "runflags.h"
+#include "system/control/apply_options.h"
+#include "system/control/forcefeedback.h"
+#include "system/control/replay_device.h"
 #include "system/option/options_file.h"
+#include "system/resource/model_slots.h"
+#include "system/resource/resource.h"
 #include "system/resource/script_resource.h"
 #include "system/tools/profile.h"
 #include "system/tools/util.h"
@@ -18,6 +25,9 @@
 
 ForwardingCommand gForwardingCommand;
 std::int32_t gPropertyTest = 666;
+
+constexpr const char* COMMON_MESH_FILE_NAME = "common/common.mgy";
+constexpr const char* COMMON_TEXTURE_FILE_NAME = "common/common.bmp";
 
 namespace {
 
@@ -104,22 +114,41 @@ void OrvInitialize() {
 }
 
 void OrvStart() {
+    SystemCore& core = GetSystemCore();
     // The quit confirmation starts here once it exists.
     ProfileInit();
     OrvTrace("ProfileInit");
-    // The replay, keyboard and joystick devices are chained here once the control system exists.
+    gReplayDevice.SetBuffer(core.replayRecord.entries, REPLAY_FRAME_NUM);
+    core.controlSystem.AddDevice(&gReplayDevice);
+    core.controlSystem.AddDevice(&core.controlSystem.GetKeyboard());
+    core.controlSystem.AddDevice(&core.controlSystem.GetJoystick());
+    OrvTrace("input devices");
     ImeOff(GetPlatform().GetInput());
     OrvTrace("ImeOff");
-    // Sound and music are bound to the window here once they exist.
+    core.soundSystem.Init();
+    core.musicPlayer.Reset();
+    OrvTrace("sound and music");
     SeedRandomZero();
     OrvTrace("SeedRandomZero");
-    // Here follow, as their modules land: the force-feedback countdown, fog off, the texture,
-    // mesh-file and material-set slots with "common/common.mgy" and "common/common.bmp".
-    InitSpellcastingSystem(GetSystemCore().spellSystem);
+    core.countdown.Start();
+    OrvTrace("force-feedback countdown");
+    SetFogEnable(0);
+    OrvTrace("fog off");
+    cResTexture.Init();
+    InitMeshFileSlots();
+    InitMaterialSetSlots();
+    OrvTrace("texture bank, mesh-file and material-set slots");
+    // Both stay loaded for the whole run; the load results are not needed here (a texture that
+    // cannot be loaded stops in the bank).
+    LoadCommonMeshFile(COMMON_MESH_FILE_NAME);
+    cResTexture.LoadTextureSlot(cResTexture.AllocTextureSlot(), COMMON_TEXTURE_FILE_NAME);
+    OrvTrace("common mesh file and texture");
+    InitSpellcastingSystem(core.spellSystem);
     OrvTrace("InitSpellcastingSystem");
-    // The options are applied to the devices here, and the task "ORV" is created and registered,
-    // once those exist.
-    GetSystemCore().properties.RegisterInt("test", &gPropertyTest);
+    ApplyOptions(core.optionData, core.soundSystem, core.musicPlayer);
+    OrvTrace("ApplyOptions");
+    // The task "ORV" is created and registered here once the system tasks exist.
+    core.properties.RegisterInt("test", &gPropertyTest);
     OrvTrace("property test");
     RunGlobalScript("*init");
     OrvTrace("global.txt *init");
@@ -129,7 +158,7 @@ void OrvStart() {
     // staff roll, the game, the data select, the title and the logo; with the PG service the
     // second game task, the camera, the player, the people, the 3D map, the field, the sky, the
     // effects and the monsters.
-    g_residentsP0.Register(gServiceP0, CreateGameDataTask(GetSystemCore().spellSystem));
+    g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
@@ -139,7 +168,16 @@ void OrvStart() {
 }
 
 void OrvShutdown() {
-    // The slot tables, force feedback, sound and music are released here once they exist.
+    SystemCore& core = GetSystemCore();
+    cResTexture.ReleaseAll();
+    ReleaseMeshFileSlots();
+    ReleaseMaterialSetSlots();
+    OrvTrace("slots released");
+    core.countdown.Stop();
+    OrvTrace("force-feedback countdown stopped");
+    core.soundSystem.Release();
+    core.musicPlayer.Shutdown();
+    OrvTrace("sound and music released");
     ProfileDumpOutput();
     OrvTrace("ProfileDumpOutput");
 }
@@ -162,6 +200,11 @@ void OrvDiscard() {
     RESTCB::DiscardInstance();
     ResetMagicCounter();
     g_residentsP0.count = 0;
+    // The replay device is a program-wide object linked to the destroyed keyboard device: it is
+    // built afresh, unlinked and idle, as before the first start-up.
+    gReplayDevice.~ReplayDevice();
+    ::new (&gReplayDevice) ReplayDevice();
+    ResetForceFeedback();
     ResetFrameMove();
     ResetRunFlags();
 }

@@ -28,13 +28,17 @@ extern std::int32_t gPropertyTest;
 // command, the options (defaults, then "opt.dat"), and "global.txt" run from "*prev" (a run that
 // does not end successfully stops on "bRet").
 void OrvInitialize();
-// The second stage: the profiler, the input method off for the window, random numbers seeded with
-// 0, the spell system, the property "test", "global.txt" run from "*init" (stops on "bRet" like
-// "*prev"), the resident tasks registered with their services (so far "GAMEDATA" with P0),
-// message 10 to the tasks registered with the P0 service, the game pause off and game drawing on.
-// Needs the installed platform.
+// The second stage: the profiler, the replay, keyboard and joystick devices chained into the
+// control system, the input method off for the window, sound and music, random numbers seeded
+// with 0, the force-feedback countdown, fog off, the texture bank and the mesh-file and
+// material-set slots with "common/common.mgy" and "common/common.bmp", the spell system, the
+// options applied to the devices, the property "test", "global.txt" run from "*init" (stops on
+// "bRet" like "*prev"), the resident tasks registered with their services (so far "GAMEDATA"
+// with P0), message 10 to the tasks registered with the P0 service, the game pause off and game
+// drawing on. Needs the installed platform and its open window.
 void OrvStart();
-// After the main loop: the profiler table to the debug output.
+// After the main loop: the slots released, the force-feedback countdown stopped, sound and music
+// released, the profiler table to the debug output.
 void OrvShutdown();
 
 // A test build starts up more than once per process: this takes down what start-up built (the

@@ -3,16 +3,24 @@
 // module reaches it through `GetSystemCore`.
 //
 // Members, constructed in this order and destroyed in the reverse one:
-//   properties    the named properties of "@PROPERTY"
-//   scriptSystem  the interpreter of the global script, with the forwarding command
-//   spellSystem   the program-wide spells (the game run has a spell system of its own)
-//   optionData    the option record that "opt.dat" stores; flag 0 chooses full screen
-// The input devices and control words, sound effects, music, the replay record and the
-// force-feedback countdown join the record as their modules are built.
+//   controlSystem  the input devices and the control words previous, pressed and held
+//   properties     the named properties of "@PROPERTY"
+//   scriptSystem   the interpreter of the global script, with the forwarding command
+//   soundSystem    the sound-effect slots
+//   musicPlayer    the MIDI music
+//   spellSystem    the program-wide spells (the game run has a spell system of its own)
+//   replayRecord   the record the replay device fills and plays back (a replay file's image)
+//   countdown      the force-feedback countdown {counter, its task}
+//   optionData     the option record that "opt.dat" stores; flag 0 chooses full screen
 #pragma once
 
+#include "system/control/controlsystem.h"
+#include "system/control/forcefeedback_timer.h"
+#include "system/control/replay_record.h"
 #include "system/option/optiondata.h"
 #include "system/script/scriptsystem.h"
+#include "system/sound/musicplayer.h"
+#include "system/sound/soundsystem.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/tools/property.h"
 #include "typesafeprocess/p_system/pcbclass.h"
@@ -23,9 +31,14 @@ struct SystemCore {
     SystemCore(const SystemCore&) = delete;
     SystemCore& operator=(const SystemCore&) = delete;
 
+    ControlSystem controlSystem;
     PropertyRegistry properties;
     ScriptSystem scriptSystem;
+    SoundSystem soundSystem;
+    MusicPlayer musicPlayer;
     SpellcastingSystem spellSystem;
+    ReplayRecord replayRecord;  // empty: seed 0, every entry 0, no stage name
+    ForceFeedbackTimer countdown;
     // Holds the values of its constructor until start-up sets the defaults and reads "opt.dat".
     OptionData optionData;
 };

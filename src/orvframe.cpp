@@ -1,5 +1,6 @@
 #include "orvframe.h"
 
+#include "orvcore.h"
 #include "orvcore_random.h"
 #include "orvtrace.h"
 #include "platform/clock.h"
@@ -41,14 +42,15 @@ void DispatchFrameMove() { g_frameMoveHandler(); }
 
 void FrameMove() {
     if (IsAppActive() == 0) {
-        // The music stops here once the music player exists.
+        GetSystemCore().musicPlayer.StopMusic();
         OrvTrace("FrameMove: inactive");
         g_frameMoveHandler = FrameMoveInactive;
         return;
     }
     ProfileBegin("FrameMove");
     OrvTrace("FrameMove");
-    // The input devices' update comes here once the control system exists.
+    GetSystemCore().controlSystem.Update();
+    OrvTrace("ControlSystem::Update");
     StepRandom();
     OrvTrace("StepRandom");
     TaskFrameControl control;
@@ -66,7 +68,7 @@ void FrameMove() {
 
 void FrameMoveInactive() {
     if (IsAppActive() == 0) return;
-    // The music plays again (looping) here once the music player exists.
+    GetSystemCore().musicPlayer.PlayMusic(1);  // the loaded piece again, looping
     OrvTrace("FrameMoveInactive: active again");
     g_frameMoveHandler = FrameMove;
 }

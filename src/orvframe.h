@@ -1,10 +1,11 @@
 // The frame move: what the application's frame-move callback does once per pass of the main loop,
-// before the frame render, and the frame limiter at its end.
+// before the frame render, and the frame limiter at its end. It needs the system object.
 //
 // `DispatchFrameMove` calls the current handler: `FrameMove` while the application is active,
 // `FrameMoveInactive` from the first frame it is found inactive until it is active again. While
-// inactive no task runs, no input is read and no time passes for the game; the first active frame
-// only switches back, and the tasks run again from the frame after it.
+// inactive the music is stopped, no task runs, no input is read and no time passes for the game;
+// the first active frame only plays the music again, looping, and the tasks run again from the
+// frame after it.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,15 @@
 // Calls the current frame-move handler.
 void DispatchFrameMove();
 
-// The active frame: random table step, then the task system's frame (PF formatted, every queue
+// The active frame: the control words updated from the input devices, the random table's step,
+// then the task system's frame (PF formatted, every queue
 // flushed, priorities 0 to 12: only the system pool while a close is requested; PG and P2 not
 // while the game is paused, except at 2, 8, 10 and 12 with pause mode bit 0), then the frame
-// limiter's wait. Found inactive, it makes `FrameMoveInactive` the handler and does nothing else.
+// limiter's wait. Found inactive, it stops the music, makes `FrameMoveInactive` the handler and
+// does nothing else.
 void FrameMove();
-// The inactive frame: nothing, until the application is active again; then `FrameMove` becomes
-// the handler for the next frame.
+// The inactive frame: nothing, until the application is active again; then the music plays again
+// (looping) and `FrameMove` becomes the handler for the next frame.
 void FrameMoveInactive();
 
 // The frame limiter (on with `SetFrameLimiter`, runflags.h): at the end of a frame move it busy-

@@ -1,5 +1,8 @@
 #include "runflags.h"
 
+#include "common/report.h"
+#include "d3dservice.h"
+
 namespace {
 
 // The flags as plain words, with their values at start.
@@ -45,5 +48,11 @@ std::uint32_t GetGameTaskPauseMode() { return g_flags.gamePauseMode; }
 
 void SetGameDrawEnable(int enable) { g_flags.gameDrawEnable = enable; }
 int IsGameDrawEnabled() { return g_flags.gameDrawEnable; }
+
+void SetFogEnable(int flag) {
+    GraphicsDevice* pd3dDevice = GetD3DDevice();
+    VM_VERIFY(pd3dDevice);
+    pd3dDevice->SetFogEnable(flag != 0);
+}
 
 void ResetRunFlags() { g_flags = RunFlags{}; }

@@ -36,5 +36,8 @@ std::uint32_t GetGameTaskPauseMode();
 void SetGameDrawEnable(int enable);
 int IsGameDrawEnabled();
 
+// The graphics device's fog switch; stops on "pd3dDevice" while there is no device.
+void SetFogEnable(int flag);
+
 // Every flag back to its value at start (a test build that starts up again).
 void ResetRunFlags();

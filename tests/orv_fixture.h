@@ -1,6 +1,7 @@
-// Test support for start-up: a world folder of its own as the current folder (with "global.txt"
-// and, when asked, "opt.dat"), the null backend as the game's backend, and a trace that merges the
-// steps start-up names with the null backend's own log. Every test takes start-up down again.
+// Test support for start-up: a world folder of its own as the current folder (with "global.txt",
+// the common mesh file and texture, and, when asked, "opt.dat"), the null backend as the game's
+// backend, and a trace that merges the steps start-up names with the null backend's own log.
+// Every test takes start-up down again.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include "platform/null/null_backend.h"
 #include "quillmesh_app.h"
 #include "system/file/test_folder.h"
+#include "system/resource/bmp_writer.h"
 #include "system/script/script_test_text.h"
+#include "xgy/mesh.h"
 
 // The null backend behind the game's entry sequence; logs "Initialize" when it starts.
 class NullGameBackend : public GameBackend {
@@ -32,6 +35,11 @@ class OrvTest : public ::testing::Test {
 protected:
     OrvTest() : inFolder_(folder.path()) {
         WriteGlobalScript({"*prev", "@END", "*init", "@END"});
+        folder.Write("common/placeholder", "");
+        const std::uint32_t pixels[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff};
+        WriteBmp24(folder / "common/common.bmp", 2, 2, pixels);
+        MeshFile mesh;
+        SaveMeshFile(mesh, (folder / "common/common.mgy").c_str());
         SetOrvTraceHook(&TraceToLog, &backend.null.log);
     }
     ~OrvTest() override {

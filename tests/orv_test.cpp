@@ -15,9 +15,16 @@
 #include "orvservice.h"
 #include "platform/file.h"
 #include "runflags.h"
+#include "platform/keycode.h"
 #include "support/stop_matchers.h"
+#include "system/control/control_ids.h"
+#include "system/control/forcefeedback.h"
+#include "system/control/key_tables.h"
+#include "system/control/replay_device.h"
 #include "system/file/byte_order.h"
 #include "system/option/options_file.h"
+#include "system/resource/model_slots.h"
+#include "system/resource/resource.h"
 #include "system/script/script_command.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
@@ -45,10 +52,21 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "OpenWindow \"Velmora 3D\" 481x481 windowed",
                   "orv window and device",
                   "orv ProfileInit",
+                  "orv input devices",
                   "StopTextInput",
                   "orv ImeOff",
+                  "OpenAudio",
+                  "orv sound and music",
                   "orv SeedRandomZero",
+                  "orv force-feedback countdown",
+                  "SetFogEnable 0",
+                  "orv fog off",
+                  "orv texture bank, mesh-file and material-set slots",
+                  "CreateTexture 2x2 mips -> 1",
+                  "orv common mesh file and texture",
                   "orv InitSpellcastingSystem",
+                  "MusicGain 1.000",
+                  "orv ApplyOptions",
                   "orv property test",
                   "orv global.txt *init",
                   "orv resident tasks",
@@ -59,7 +77,8 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
 
     Application& application = GetPlatform().GetApplication();
     EXPECT_EQ(2, application.RunFrames(2));
-    const Lines frame = {"orv FrameMove", "orv StepRandom", "orv ExecuteTaskFrame", "Clear 3 ff000000 1", "Present"};
+    const Lines frame = {"orv FrameMove",        "orv ControlSystem::Update", "orv StepRandom",
+                         "orv ExecuteTaskFrame", "Clear 3 ff000000 1",        "Present"};
     Lines twoFrames = frame;
     twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
     EXPECT_EQ(twoFrames, TakeLog());
@@ -70,7 +89,9 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
     ::testing::internal::CaptureStderr();
     EndGame();
     const std::string table = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ((Lines{"CloseWindow", "orv ProfileDumpOutput"}), TakeLog());
+    EXPECT_EQ((Lines{"CloseWindow", "orv slots released", "orv force-feedback countdown stopped",
+                     "orv sound and music released", "orv ProfileDumpOutput"}),
+              TakeLog());
     EXPECT_NE(std::string::npos, table.find(":   2 : FrameMove\n")) << table;
     EXPECT_FALSE(IsPlatformInstalled());
 }
@@ -106,6 +127,20 @@ TEST_F(OrvTest, StartUpBuildsTheTaskSystemTheSystemObjectAndItsServices) {
     defaults.Serialize(expected);
     core.optionData.Serialize(actual);
     EXPECT_EQ(0, std::memcmp(expected, actual, sizeof expected)) << "without \"opt.dat\" the defaults apply";
+
+    ControlDevice* device = core.controlSystem.GetDeviceHead();
+    ASSERT_EQ(&gReplayDevice, device) << "the replay device heads the chain";
+    EXPECT_EQ(&core.controlSystem.GetKeyboard(), device->GetNext());
+    EXPECT_EQ(&core.controlSystem.GetJoystick(), device->GetNext()->GetNext());
+    EXPECT_EQ(nullptr, device->GetNext()->GetNext()->GetNext());
+    EXPECT_EQ(1, core.soundSystem.IsEnabled());
+    EXPECT_TRUE(P0::EnableTaskHandle(core.countdown.hTask));
+    EXPECT_EQ(COUNTDOWN_PRIORITY_SLEEP, RESTCB::GetTask(core.countdown.hTask)->priority);
+    EXPECT_TRUE(MeshFileServiceP0::IsValid(GetCommonMeshFile()));
+    const ResTextureSlot& common = cResTexture.GetSlot(RESTEXTURE_FIXED);
+    EXPECT_EQ(1, common.bUse) << "the first slot handed out holds the common texture";
+    EXPECT_STREQ("common/common.bmp", common.szFileName);
+    EXPECT_NE(TextureId::None, common.texture);
 
     EXPECT_EQ(0, IsGameTaskPaused());
     EXPECT_EQ(0u, GetGameTaskPauseMode());
@@ -157,6 +192,66 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionFileCase{"FlippedVersion", true, true, 3, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
                       OptionFileCase{"FlippedFlagByte", true, true, 12 + 196, "OpenWindow \"Velmora 3D\" 481x481 windowed"}),
     [](const ::testing::TestParamInfo<OptionFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrvTest, TheOptionsOfTheFileReachTheDevices) {
+    OptionData option;
+    option.SetDefaults();
+    option.vibration = 0;
+    option.soundVolume = 0.5f;
+    option.musicVolume = 0.25f;
+    option.keyConfigIndex = 2;
+    option.keyConfig[2].keyboardKeys[CTLID_UP] = 0x57;  // W
+    option.keyConfig[2].joystickButtons[0] = static_cast<std::int32_t>(CTLBIT_START);
+    ASSERT_TRUE(SaveOptions(option));
+    ASSERT_TRUE(StartGame(backend));
+
+    SystemCore& core = GetSystemCore();
+    EXPECT_EQ(0, IsForceFeedbackEnabled());
+    EXPECT_FLOAT_EQ(0.5f, core.soundSystem.GetSoundMasterVolume());
+    EXPECT_FLOAT_EQ(0.25f, core.musicPlayer.GetMusicVolume());
+    EXPECT_EQ(0x57, GetKeyboardKey(CTLID_UP));
+    EXPECT_EQ(static_cast<std::int32_t>(CTLBIT_START), GetJoystickButton(0));
+}
+
+// The scancode of a virtual key on the platform's keyboard.
+int ScancodeOf(int virtualKey) {
+    for (int scancode = 0; scancode < KEY_SCANCODE_NUM; ++scancode)
+        if (VirtualKeyOfScancode(scancode) == virtualKey) return scancode;
+    return -1;
+}
+
+TEST_F(OrvTest, SwitchingAwayStopsMusicInputAndTasksWhichResumeAFrameAfterComingBack) {
+    ASSERT_TRUE(StartGame(backend));
+    folder.Write("bgm/theme.mid", "MThd");
+    SystemCore& core = GetSystemCore();
+    core.musicPlayer.LoadMusic("bgm/theme.mid");
+    core.musicPlayer.PlayMusic(1);
+    const int up = ScancodeOf(GetKeyboardKey(CTLID_UP));
+    ASSERT_GE(up, 0);
+    Application& application = GetPlatform().GetApplication();
+    application.RunFrames(1);
+    TakeLog();
+
+    backend.null.window.PushActivate(false);
+    backend.null.input.SetKeyDown(up, true);
+    EXPECT_EQ(3, application.RunFrames(3));
+    EXPECT_EQ(1, BackendLog().Count("StopMusic"));
+    EXPECT_EQ(1, BackendLog().Count("orv FrameMove: inactive"));
+    EXPECT_EQ(0, BackendLog().Count("orv ExecuteTaskFrame")) << "no task runs";
+    EXPECT_EQ(0u, core.controlSystem.held) << "no input is read";
+    TakeLog();
+
+    backend.null.window.PushActivate(true);
+    EXPECT_EQ(1, application.RunFrames(1));
+    EXPECT_EQ(1, BackendLog().Count("PlayMusic bgm/theme.mid loop"));
+    EXPECT_EQ(0, BackendLog().Count("orv ExecuteTaskFrame")) << "the first active frame only plays the music";
+    EXPECT_EQ(0u, core.controlSystem.held);
+    TakeLog();
+    EXPECT_EQ(1, application.RunFrames(1));
+    EXPECT_EQ(1, BackendLog().Count("orv ExecuteTaskFrame"));
+    EXPECT_EQ(CTLBIT_UP, core.controlSystem.held & CTLBIT_UP);
+    EXPECT_EQ(CTLBIT_UP, core.controlSystem.pressed & CTLBIT_UP);
+}
 
 // A global script that does not end successfully stops start-up; "*prev" before the window.
 struct GlobalScriptCase {
@@ -236,6 +331,7 @@ TEST_F(OrvTest, GlobalScriptCommandsReachTheResidentTasksThroughTheForwardingCom
     gServiceP0.GetRegistrationTable().AddEntry(probe.link, P0::CreateTask(&ProbeResidentProc, 14, &probe));
     probe.trace.clear();
     InstallPlatform(&backend.null.platform);
+    ASSERT_TRUE(backend.null.platform.GetApplication().OpenWindow(GameWindowSettings()));
     OrvStart();
     EXPECT_EQ((std::vector<std::string>{"@PROBE one", "@PROBE two", "message 10"}), probe.trace)
         << "message 10 reaches the registered tasks after the global script";

@@ -8,16 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "orvcore.h"
 #include "orvtrace.h"
 #include "runflags.h"
+#include "system/tools/profile.h"
 #include "typesafeprocess/p_system/task_system_fixture.h"
 
 namespace {
 
+// The task system with a system object in P0 (its input devices not chained, no platform).
 class FrameMoveTest : public TaskSystemTest {
 protected:
     void SetUp() override {
         TaskSystemTest::SetUp();
+        pcb_ = SystemCorePcb::Create();
+        ASSERT_NE(nullptr, pcb_);
+        gpSystemCore = pcb_->GetWork(Handle());
+        ProfileInit();
         ResetRunFlags();
         ResetFrameMove();
         SetAppActive(1);
@@ -27,7 +34,14 @@ protected:
         SetFrameLimiterClock(nullptr);
         ResetRunFlags();
         ResetFrameMove();
+        gpSystemCore = nullptr;
+        if (pcb_ != nullptr) SystemCorePcb::Destroy(pcb_);
     }
+
+private:
+    SystemCorePcb* pcb_ = nullptr;
+
+protected:
 
     // One probe task per pool that runs tasks and per priority 0 to 14, named "<pool><priority>".
     void MakeProbesEverywhere() {
