@@ -4,7 +4,10 @@
 #include "orvcore.h"
 #include "orvframe.h"
 #include "orvtrace.h"
+#include "platform/keycode.h"
 #include "runflags.h"
+#include "system/control/control_names.h"
+#include "system/control/forcefeedback.h"
 
 namespace {
 
@@ -18,7 +21,12 @@ public:
     void OnFrameRender(GraphicsDevice& device, double time, float elapsed) override {
         device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, BACKGROUND_COLOUR, 1.0f);
     }
-    void OnActivate(bool active) override { SetAppActive(active ? 1 : 0); }
+    // The latest key pressed (0 after a release), for the key-assignment screen.
+    void OnKeyboard(const KeyEvent& key) override { SetLastKeyDown(key.down ? VirtualKeyOfScancode(key.scancode) : 0); }
+    void OnActivate(bool active) override {
+        SetAppActive(active ? 1 : 0);
+        ForceFeedbackWindowHook(WINDOWMSG_ACTIVATE, active ? 1 : 0);
+    }
     bool OnCloseRequested() override {
         NoteCloseRequest();
         // Nothing asks the player yet (the quit confirmation comes later): a request closes.
@@ -60,12 +68,14 @@ bool StartGame(GameBackend& backend) {
         return false;
     }
     OrvTrace("window and device");
+    ForceFeedbackWindowHook(WINDOWMSG_CREATE, 0);  // force feedback follows the window
     g_pGamePlatform = &platform;
     OrvStart();
     return true;
 }
 
 void EndGame() {
+    ForceFeedbackWindowHook(WINDOWMSG_DESTROY, 0);  // the window has gone with the main loop
     OrvShutdown();
     if (g_pGamePlatform != nullptr) g_pGamePlatform->GetApplication().SetCallbacks(nullptr);
     g_pGamePlatform = nullptr;

@@ -1,5 +1,6 @@
 #include "system/control/apply_options.h"
 
+#include "orvcore.h"
 #include "system/control/forcefeedback.h"
 #include "system/control/key_tables.h"
 #include "system/sound/musicplayer.h"
@@ -14,3 +15,5 @@ void ApplyOptions(const OptionData& option, SoundSystem& sound, MusicPlayer& mus
     SetKeyboardKeyTable(option.keyConfig[k].keyboardKeys);
     SetJoystickButtonTable(option.keyConfig[k].joystickButtons);
 }
+
+void ApplyOptions(SystemCore& core) { ApplyOptions(core.optionData, core.soundSystem, core.musicPlayer); }
