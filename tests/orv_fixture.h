@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class OrvTest : public ::testing::Test {
 protected:
     OrvTest() : inFolder_(folder.path()) {
         WriteGlobalScript({"*prev", "@END", "*init", "@END"});
-        folder.Write("common/placeholder", "");
+        std::filesystem::create_directories(folder / "common");
         const std::uint32_t pixels[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff};
         WriteBmp24(folder / "common/common.bmp", 2, 2, pixels);
         MeshFile mesh;
