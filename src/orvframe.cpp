@@ -5,6 +5,7 @@
 #include "orvtrace.h"
 #include "platform/clock.h"
 #include "runflags.h"
+#include "system/sound/sound_calls.h"
 #include "system/tools/profile.h"
 #include "typesafeprocess/p_system/task_frame.h"
 
@@ -68,7 +69,7 @@ void FrameMove() {
 
 void FrameMoveInactive() {
     if (IsAppActive() == 0) return;
-    GetSystemCore().musicPlayer.PlayMusic(1);  // the loaded piece again, looping
+    PlayBgm(1);  // the loaded piece again, looping
     OrvTrace("FrameMoveInactive: active again");
     g_frameMoveHandler = FrameMove;
 }
