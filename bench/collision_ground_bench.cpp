@@ -2,6 +2,8 @@
 // and through the ground query (sectors, the space tree and the height-field slot).
 #include <benchmark/benchmark.h>
 
+#include "support/task_system_start.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,19 +14,6 @@
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
-
-void StartPools() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-    P0::Create(gMCB);
-    P1::Create(*P0::GetMcb());
-    P2::Create(*P1::GetMcb());
-    PG::Create(*P2::GetMcb());
-}
 
 float Terrain(float x, float z) { return 3.0f * std::sin(x * 0.05f) + 2.0f * std::cos(z * 0.07f); }
 
@@ -60,7 +49,7 @@ std::vector<Vector3> QueryPoints() {
 }
 
 void BM_HeightFieldQuery(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     static HeightField field;
     FillTerrain(field, gMCB);
     const std::vector<Vector3> points = QueryPoints();
@@ -75,7 +64,7 @@ void BM_HeightFieldQuery(benchmark::State& state) {
 BENCHMARK(BM_HeightFieldQuery);
 
 void BM_GetGroundHeight(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     SpaceSystem spaces;
     spaces.ResetSpaceSystem();
     spaces.SplitSpace({125, 0, 0}, {1, 0, 0}, "East");

@@ -3,6 +3,8 @@
 // items, effects, the player and the camera's four lock-on spheres).
 #include <benchmark/benchmark.h>
 
+#include "support/task_system_start.h"
+
 #include <cstdint>
 #include <deque>
 
@@ -10,19 +12,6 @@
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
-
-void StartPools() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-    P0::Create(gMCB);
-    P1::Create(*P0::GetMcb());
-    P2::Create(*P1::GetMcb());
-    PG::Create(*P2::GetMcb());
-}
 
 Param QuietProc(Handle) { return 0; }
 
@@ -41,7 +30,7 @@ int CategoryOf(int i) {
 }
 
 void RunHitPass(benchmark::State& state, bool split) {
-    StartPools();
+    StartTaskSystem();
     SpaceSystem spaces;
     spaces.ResetSpaceSystem();
     if (split) {

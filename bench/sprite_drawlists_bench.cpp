@@ -1,23 +1,12 @@
 // Sprite slots and draw lists: the life of a sprite and the walk of the render passes, per sprite.
 #include <benchmark/benchmark.h>
 
+#include "support/task_system_start.h"
+
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_drawlists.h"
 
 namespace {
-
-void StartPools() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-    P0::Create(gMCB);
-    P1::Create(*P0::GetMcb());
-    P2::Create(*P1::GetMcb());
-    PG::Create(*P2::GetMcb());
-}
 
 // Counts the calls; a stand-in for a real drawer's dispatch.
 class CountingDrawer : public SpriteDrawer {
@@ -35,7 +24,7 @@ public:
 
 // NewSprite, LinkSprite, UnlinkSprite and FreeSprite of every PG slot.
 void BM_SpriteLifeInPG(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     MeshSprite* sprites[PG::SPRITE_NUM];
     for (auto _ : state) {
         for (int i = 0; i < PG::SPRITE_NUM; ++i) {
@@ -53,7 +42,7 @@ BENCHMARK(BM_SpriteLifeInPG);
 
 // The walk of every render pass (priorities 32 down to 1) with the PG and P1 slots all linked.
 void BM_DrawAllPasses(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     for (int i = 0; i < PG::SPRITE_NUM; ++i) PG::LinkSprite(PG::NewSprite<MeshSprite>(), 5 + i % 28, i % 3);
     for (int i = 0; i < P1::SPRITE_NUM; ++i) P1::LinkSprite(P1::NewSprite<Sprite2D>(), 2 + i % 3, 0);
     CountingDrawer drawer;

@@ -1,23 +1,12 @@
 // The frame pass and the life of a task, reported per task.
 #include <benchmark/benchmark.h>
 
+#include "support/task_system_start.h"
+
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/task_frame.h"
 
 namespace {
-
-void StartPools() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-    P0::Create(gMCB);
-    P1::Create(*P0::GetMcb());
-    P2::Create(*P1::GetMcb());
-    PG::Create(*P2::GetMcb());
-}
 
 int g_frames = 0;
 
@@ -30,7 +19,7 @@ Param QuietProc(Handle) { return 0; }
 
 // One frame step with every PG task control block in use, spread over priorities 0 to 12.
 void BM_FrameOverFullPG(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     for (int i = 0; i < PG::GetTaskMax(); ++i) PG::CreateTask(CountingProc, i % 13, nullptr);
     ExecuteTaskFrame(TaskFrameControl{});
     for (auto _ : state) ExecuteTaskFrame(TaskFrameControl{});
@@ -42,7 +31,7 @@ BENCHMARK(BM_FrameOverFullPG);
 // CreateTask (message 1, link request) and KillTask (message 2, unlink request), then the flush
 // that applies both, for a batch of tasks.
 void BM_CreateAndKillTasks(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     const int n = static_cast<int>(state.range(0));
     Handle handles[300];
     for (auto _ : state) {
@@ -56,7 +45,7 @@ BENCHMARK(BM_CreateAndKillTasks)->Arg(1)->Arg(300);
 
 // Tasks that live a frame: created and linked, run once, killed and unlinked.
 void BM_TaskLivesOneFrame(benchmark::State& state) {
-    StartPools();
+    StartTaskSystem();
     Handle handles[300];
     for (auto _ : state) {
         for (int i = 0; i < 300; ++i) handles[i] = PG::CreateTask(QuietProc, i % 13, nullptr);

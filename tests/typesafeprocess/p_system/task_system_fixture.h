@@ -9,23 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/task_system_start.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/task_frame.h"
 
-// gMCB formatted, the magic counter at its start, the table of task control blocks, the system
-// pool and PF in gMCB, P0 in gMCB, P1 in P0, P2 in P1 and PG in P2.
-inline void StartTaskSystem() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-    P0::Create(gMCB);
-    P1::Create(*P0::GetMcb());
-    P2::Create(*P1::GetMcb());
-    PG::Create(*P2::GetMcb());
-}
 
 // A task's behaviour in a test: its name in the trace and what it does on a message.
 struct Probe {
