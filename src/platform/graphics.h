@@ -69,6 +69,22 @@ enum class VertexFormat {
 };
 enum class PrimitiveType { PointList, LineList, TriangleList, TriangleFan };
 
+// The vertices (or indices) `count` primitives of a type take; 0 for a count outside 1 to 2^24.
+inline int PrimitiveVertexCount(PrimitiveType type, int count) {
+    if (count < 1 || count > (1 << 24)) return 0;
+    switch (type) {
+        case PrimitiveType::PointList:
+            return count;
+        case PrimitiveType::LineList:
+            return 2 * count;
+        case PrimitiveType::TriangleList:
+            return 3 * count;
+        case PrimitiveType::TriangleFan:
+            return count + 2;
+    }
+    return 0;
+}
+
 // 36 bytes, the layout of a mesh item's vertices.
 struct GfxMeshVertex {
     float x = 0.0f, y = 0.0f, z = 0.0f;

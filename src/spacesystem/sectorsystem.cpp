@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "spacesystem/holder_task.h"
 #include "typesafeprocess/p_system/pcbclass.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -35,20 +36,7 @@ Sector* CreateSector(Vector3 vMin, Vector3 vMax, const char* szName) {
     return sector;
 }
 
-Param SectorTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    switch (message.GetType()) {
-        case TASKMSG_CREATE:
-        case TASKMSG_FRAME:
-            return 0;
-        case TASKMSG_DESTROY:
-            SectorHolder::Destroy(static_cast<SectorHolder*>(PG::GetTaskParam(self)));
-            return 0;
-        default:
-            VM_ASSERT(!"Invalid State");
-            return -1;
-    }
-}
+Param SectorTaskProc(Handle self) { return HolderTaskProc<SectorHolder>(self); }
 
 Sector* FindSectorAt(Sector* head, float x, float y, float z) {
     for (Sector* sector = head; sector != nullptr; sector = sector->next)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "spacesystem/holder_task.h"
 #include "system/tools/geometry_vector.h"
 #include "typesafeprocess/p_system/pcbclass.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -61,17 +62,4 @@ Space* CreateSpace(const char* szName) {
     return space;
 }
 
-Param SpaceTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    switch (message.GetType()) {
-        case TASKMSG_CREATE:
-        case TASKMSG_FRAME:
-            return 0;
-        case TASKMSG_DESTROY:
-            SpaceHolder::Destroy(static_cast<SpaceHolder*>(PG::GetTaskParam(self)));
-            return 0;
-        default:
-            VM_ASSERT(!"Invalid State");
-            return -1;
-    }
-}
+Param SpaceTaskProc(Handle self) { return HolderTaskProc<SpaceHolder>(self); }

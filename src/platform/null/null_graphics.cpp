@@ -22,21 +22,6 @@ const char* TypeName(PrimitiveType type) {
     return "";
 }
 
-int VertexCount(PrimitiveType type, int count) {
-    if (count < 1 || count > (1 << 24)) return 0;
-    switch (type) {
-        case PrimitiveType::PointList:
-            return count;
-        case PrimitiveType::LineList:
-            return 2 * count;
-        case PrimitiveType::TriangleList:
-            return 3 * count;
-        case PrimitiveType::TriangleFan:
-            return count + 2;
-    }
-    return 0;
-}
-
 std::string Hex(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
@@ -304,7 +289,7 @@ bool NullGraphics::Draw(PrimitiveType type, int count, const void* vertices, int
         draw.technique = effect->technique();
         draw.pass = effect->pass();
     }
-    const int needed = VertexCount(type, count);
+    const int needed = PrimitiveVertexCount(type, count);
     const int size = format_ == VertexFormat::Mesh ? static_cast<int>(sizeof(GfxMeshVertex))
                                                    : static_cast<int>(sizeof(GfxScreenVertex));
     bool ok = IsReady() && draw.pass >= 0 && vertices != nullptr && needed > 0 && stride >= size && vertexCount > 0 &&
@@ -339,7 +324,7 @@ bool NullGraphics::Draw(PrimitiveType type, int count, const void* vertices, int
 }
 
 bool NullGraphics::DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) {
-    return Draw(type, count, vertices, VertexCount(type, count), stride, nullptr, "DrawPrimitive");
+    return Draw(type, count, vertices, PrimitiveVertexCount(type, count), stride, nullptr, "DrawPrimitive");
 }
 
 bool NullGraphics::DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,

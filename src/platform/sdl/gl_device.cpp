@@ -232,7 +232,7 @@ bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void*
 }
 
 bool GlGraphicsDevice::DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) {
-    return DrawWithEffect(type, count, vertices, GlVertexCount(type, count), stride, nullptr);
+    return DrawWithEffect(type, count, vertices, PrimitiveVertexCount(type, count), stride, nullptr);
 }
 
 bool GlGraphicsDevice::DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count,

@@ -30,21 +30,6 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 }  // namespace
 
-int GlVertexCount(PrimitiveType type, int count) {
-    if (count < 1 || count > (1 << 24)) return 0;
-    switch (type) {
-        case PrimitiveType::PointList:
-            return count;
-        case PrimitiveType::LineList:
-            return 2 * count;
-        case PrimitiveType::TriangleList:
-            return 3 * count;
-        case PrimitiveType::TriangleFan:
-            return count + 2;
-    }
-    return 0;
-}
-
 void GlGeometry::OnContextCreated() {
     for (Stream& stream : streams_) {
         gl_.GenVertexArrays(1, &stream.vertexArray);
@@ -92,7 +77,7 @@ void GlGeometry::Describe(VertexFormat format, Stream& stream, int stride) {
 
 bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount,
                       int stride, const std::uint16_t* indices) {
-    const int needed = GlVertexCount(type, count);
+    const int needed = PrimitiveVertexCount(type, count);
     const bool strideFits = stride >= FormatSize(format) && stride <= 1024;
     const bool countsFit =
         needed > 0 && vertexCount > 0 && vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);

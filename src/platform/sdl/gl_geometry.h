@@ -10,7 +10,6 @@
 #include "platform/sdl/gl_state.h"
 
 // Vertices a primitive count needs; 0 for a count below 1.
-int GlVertexCount(PrimitiveType type, int count);
 
 class GlGeometry {
 public:
