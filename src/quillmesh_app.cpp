@@ -1,5 +1,6 @@
 #include "quillmesh_app.h"
 
+#include "debug_display_flags.h"
 #include "orv.h"
 #include "orvcore.h"
 #include "orvframe.h"
@@ -21,8 +22,7 @@ public:
     void OnFrameRender(GraphicsDevice& device, double time, float elapsed) override {
         device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, BACKGROUND_COLOUR, 1.0f);
     }
-    // The latest key pressed (0 after a release), for the key-assignment screen.
-    void OnKeyboard(const KeyEvent& key) override { SetLastKeyDown(key.down ? VirtualKeyOfScancode(key.scancode) : 0); }
+    void OnKeyboard(const KeyEvent& key) override { HandleKeyboard(key); }
     void OnActivate(bool active) override {
         SetAppActive(active ? 1 : 0);
         ForceFeedbackWindowHook(WINDOWMSG_ACTIVATE, active ? 1 : 0);
@@ -38,6 +38,18 @@ GameCallbacks g_gameCallbacks;
 Platform* g_pGamePlatform = nullptr;
 
 }  // namespace
+
+void HandleKeyboard(const KeyEvent& key) {
+    if (!key.down) {
+        SetLastKeyDown(0);
+        return;
+    }
+    // The latest key pressed, for the key-assignment screen.
+    const int vk = VirtualKeyOfScancode(key.scancode) & 0xff;
+    SetLastKeyDown(vk);
+    if (vk == VK_DEBUG_DISPLAY) RequestDebugDisplayToggle();
+    if (vk == VK_FRAME_LIMITER) SetFrameLimiter(IsFrameLimiterOn() ? 0 : 1);
+}
 
 WindowSettings GameWindowSettings() {
     WindowSettings settings;

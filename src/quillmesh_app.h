@@ -29,6 +29,13 @@ public:
     virtual Platform& GetGamePlatform() = 0;
 };
 
+constexpr int VK_DEBUG_DISPLAY = 0x70;  // F1: the debug display's toggle request
+constexpr int VK_FRAME_LIMITER = 0x74;  // F5: the frame limiter on or off
+
+// The keyboard callback: a key-down stores its virtual key as the last key, then F1 asks the
+// debug display to toggle and F5 turns the frame limiter over; a key-up clears the last key.
+void HandleKeyboard(const KeyEvent& key);
+
 // The window the game opens, from the options of the system object.
 WindowSettings GameWindowSettings();
 
