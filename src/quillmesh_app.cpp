@@ -2,6 +2,8 @@
 
 #include "debug_display_flags.h"
 #include "orv.h"
+#include "quillmesh_device.h"
+#include "render_frame.h"
 #include "orvcore.h"
 #include "orvframe.h"
 #include "orvtrace.h"
@@ -19,8 +21,16 @@ constexpr std::uint32_t BACKGROUND_COLOUR = 0xff000000;  // opaque black
 class GameCallbacks : public ApplicationCallbacks {
 public:
     void OnFrameMove(double time, float elapsed) override { DispatchFrameMove(); }
+    bool OnDeviceCreated(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceCreated(device); }
+    bool OnDeviceReset(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceReset(device); }
+    void OnDeviceLost() override { HandleDeviceLost(); }
+    void OnDeviceDestroyed() override { HandleDeviceDestroyed(); }
     void OnFrameRender(GraphicsDevice& device, double time, float elapsed) override {
-        device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, BACKGROUND_COLOUR, 1.0f);
+        if (GetEffect() == nullptr) {
+            device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, BACKGROUND_COLOUR, 1.0f);
+            return;
+        }
+        Render(device, *GetEffect(), IsDebugDisplayShown() != 0);
     }
     void OnKeyboard(const KeyEvent& key) override { HandleKeyboard(key); }
     void OnActivate(bool active) override {

@@ -32,6 +32,24 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The lines of start-up's steps and the backend's own calls, without the device objects the
+// device callbacks make and release and without the frame render's drawing (tested with them).
+Lines StepsOnly(const Lines& lines) {
+    static const char* const kDeviceCalls[] = {"CreateFont",  "CreateEffect",    "CreateRenderTargetTexture",
+                                               "CreateDepthSurface", "Effect ", "ReleaseSurface",
+                                               "ReleaseTexture", "ReleaseFont", "ReleaseEffect",
+                                               "SetRenderTarget", "SetDepthSurface", "SetViewport",
+                                               "SetVertexFormat", "Clear", "Draw", "SetDepth", "SetCull",
+                                               "SetFill"};
+    Lines out;
+    for (const std::string& line : lines) {
+        bool device = false;
+        for (const char* prefix : kDeviceCalls) device = device || line.rfind(prefix, 0) == 0;
+        if (!device) out.push_back(line);
+    }
+    return out;
+}
+
 TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
     ASSERT_TRUE(StartGame(backend));
     EXPECT_EQ((Lines{
@@ -62,7 +80,7 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "SetFogEnable 0",
                   "orv fog off",
                   "orv texture bank, mesh-file and material-set slots",
-                  "CreateTexture 2x2 mips -> 1",
+                  "CreateTexture 2x2 mips -> 20",  // after the device callbacks' 19 render targets
                   "orv common mesh file and texture",
                   "orv InitSpellcastingSystem",
                   "MusicGain 1.000",
@@ -73,15 +91,15 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "orv message 10 to the P0 service's tasks",
                   "orv game pause off, game drawing on",
               }),
-              TakeLog());
+              StepsOnly(TakeLog()));
 
     Application& application = GetPlatform().GetApplication();
     EXPECT_EQ(2, application.RunFrames(2));
     const Lines frame = {"orv FrameMove",        "orv ControlSystem::Update", "orv StepRandom",
-                         "orv ExecuteTaskFrame", "Clear 3 ff000000 1",        "Present"};
+                         "orv ExecuteTaskFrame", "Present"};
     Lines twoFrames = frame;
     twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
-    EXPECT_EQ(twoFrames, TakeLog());
+    EXPECT_EQ(twoFrames, StepsOnly(TakeLog()));
 
     backend.null.window.PushCloseRequest();
     EXPECT_EQ(0, application.RunFrames(5)) << "a close request closes the window at once";
@@ -91,7 +109,7 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
     const std::string table = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ((Lines{"CloseWindow", "orv slots released", "orv force-feedback countdown stopped",
                      "orv sound and music released", "orv ProfileDumpOutput"}),
-              TakeLog());
+              StepsOnly(TakeLog()));
     EXPECT_NE(std::string::npos, table.find(":   2 : FrameMove\n")) << table;
     EXPECT_FALSE(IsPlatformInstalled());
 }

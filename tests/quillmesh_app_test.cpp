@@ -56,3 +56,62 @@ TEST_F(KeyboardTest, F5TurnsTheFrameLimiterOverOtherKeysOnlySetTheLastKey) {
 }
 
 }  // namespace
+
+// The device callbacks through the game's whole start-up on the null backend.
+#include <algorithm>
+
+#include "d3dservice.h"
+#include "orv_fixture.h"
+#include "quillmesh_device.h"
+
+namespace {
+
+int CountLines(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(OrvTest, FullScreenToggleRunsLostAndResetAndReloadsTheTextureBank) {
+    ASSERT_TRUE(StartGame(backend));
+    ASSERT_NE(nullptr, GetEffect());
+    EXPECT_EQ(DEFAULT_RENDERTARGET_SIZE, gRenderText.GetSize());
+    TakeLog();
+    Application& application = GetPlatform().GetApplication();
+    ASSERT_TRUE(application.ToggleFullScreen());
+    const std::vector<std::string> log = TakeLog();
+    const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    EXPECT_EQ(1, CountLines(log, "Effect OnLostDevice"));
+    EXPECT_EQ(1, CountLines(log, "Effect OnResetDevice"));
+    EXPECT_LT(at("Effect OnLostDevice"), at("Effect OnResetDevice"));
+    // The common texture of the bank is released at the loss and loaded again at the reset.
+    const auto reload = std::find_if(log.begin(), log.end(),
+                                     [](const std::string& l) { return l.rfind("CreateTexture 2x2 mips", 0) == 0; });
+    ASSERT_NE(log.end(), reload);
+    EXPECT_LT(at("Effect OnLostDevice"), reload - log.begin());
+    EXPECT_EQ(2, std::count_if(log.begin(), log.end(), [](const std::string& l) {
+                  return l.rfind("CreateRenderTargetTexture 512x512", 0) == 0;
+              }));
+    EXPECT_NE(TextureId::None, gRenderText.GetTexture(1));
+    backend.null.window.PushCloseRequest();
+    EXPECT_EQ(0, application.RunFrames(5)) << "a close request permits closing at once";
+    EXPECT_EQ(nullptr, GetEffect()) << "destroyed with the window";
+    EndGame();
+}
+
+TEST_F(OrvTest, TheFrameIsClearedRedWhileTheDebugDisplayShows) {
+    ResetDebugDisplayFlags();
+    ASSERT_TRUE(StartGame(backend));
+    Application& application = GetPlatform().GetApplication();
+    TakeLog();
+    EXPECT_EQ(1, application.RunFrames(1));
+    const std::vector<std::string> shown = TakeLog();
+    EXPECT_EQ(1, CountLines(shown, "Clear 3 ffff0000 1"));
+    ApplyDebugDisplayToggle();
+    EXPECT_EQ(1, application.RunFrames(1));
+    const std::vector<std::string> hidden = TakeLog();
+    EXPECT_EQ(0, CountLines(hidden, "Clear 3 ffff0000 1"));
+    EXPECT_EQ("Present", hidden.back());
+    EndGame();
+    ResetDebugDisplayFlags();
+}
+
+}  // namespace
