@@ -1,6 +1,7 @@
 // The program's entry point: the game on the SDL backend, in the world folder it is started in.
 #include "platform/sdl/sdl_backend.h"
 #include "quillmesh_app.h"
+#include "quillmesh_cmdline.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    SetGameCommandLine(ParseCommandLine(argc - 1, argv + 1));
     SdlGameBackend backend;
     return RunGame(backend);
 }

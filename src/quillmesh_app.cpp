@@ -2,6 +2,7 @@
 
 #include "debug_display_flags.h"
 #include "orv.h"
+#include "quillmesh_cmdline.h"
 #include "quillmesh_device.h"
 #include "render_frame.h"
 #include "orvcore.h"
@@ -69,6 +70,7 @@ WindowSettings GameWindowSettings() {
     settings.fullScreenWidth = FULL_SCREEN_WIDTH;
     settings.fullScreenHeight = FULL_SCREEN_HEIGHT;
     settings.fullScreen = GetSystemCore().optionData.flags.Test(OPTION_FLAG_FULLSCREEN);
+    ApplyCommandLine(GetGameCommandLine(), settings);
     return settings;
 }
 
