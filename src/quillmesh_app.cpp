@@ -21,7 +21,11 @@ constexpr std::uint32_t BACKGROUND_COLOUR = 0xff000000;  // opaque black
 // activation flag and the close flags.
 class GameCallbacks : public ApplicationCallbacks {
 public:
-    void OnFrameMove(double time, float elapsed) override { DispatchFrameMove(); }
+    void OnFrameMove(double time, float elapsed) override {
+        // The debug display's pending toggle (the first one, at start, hides it).
+        ApplyDebugDisplayToggle();
+        DispatchFrameMove();
+    }
     bool OnDeviceCreated(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceCreated(device); }
     bool OnDeviceReset(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceReset(device); }
     void OnDeviceLost() override { HandleDeviceLost(); }

@@ -103,13 +103,14 @@ TEST_F(OrvTest, TheFrameIsClearedRedWhileTheDebugDisplayShows) {
     Application& application = GetPlatform().GetApplication();
     TakeLog();
     EXPECT_EQ(1, application.RunFrames(1));
-    const std::vector<std::string> shown = TakeLog();
-    EXPECT_EQ(1, CountLines(shown, "Clear 3 ffff0000 1"));
-    ApplyDebugDisplayToggle();
-    EXPECT_EQ(1, application.RunFrames(1));
     const std::vector<std::string> hidden = TakeLog();
+    EXPECT_EQ(0, IsDebugDisplayShown()) << "the first frame carries out the toggle asked at start";
     EXPECT_EQ(0, CountLines(hidden, "Clear 3 ffff0000 1"));
     EXPECT_EQ("Present", hidden.back());
+    HandleKeyboard(KeyEvent{58, true});  // F1
+    EXPECT_EQ(1, application.RunFrames(1));
+    EXPECT_EQ(1, IsDebugDisplayShown());
+    EXPECT_EQ(1, CountLines(TakeLog(), "Clear 3 ffff0000 1"));
     EndGame();
     ResetDebugDisplayFlags();
 }

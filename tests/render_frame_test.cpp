@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,6 +133,19 @@ TEST_F(RenderFrameTest, RenderTexturesOnlyWhereThePassAllows) {
     EXPECT_EQ(TextureId::None, ResolveDrawTexture2(&slot, &none));
     const std::uint8_t freeSlot = 30;
     EXPECT_EQ(TextureId::None, ResolveSceneDrawTexture(&freeSlot, &none));
+}
+
+TEST_F(RenderFrameTest, FogValuesGoToTheEffectEveryFrame) {
+    Render(backend.graphics, *effect, false);
+    EXPECT_EQ(1, std::count(backend.log.entries().begin(), backend.log.entries().end(),
+                            std::string("Effect SetFloatArray g_Fog 1 0")));
+    SetFogParameters(0xff808080, 10.0f, 20.0f);
+    EXPECT_EQ(0xff808080u, backend.graphics.fogColour());
+    backend.log.Clear();
+    Render(backend.graphics, *effect, false);
+    EXPECT_EQ(1, std::count(backend.log.entries().begin(), backend.log.entries().end(),
+                            std::string("Effect SetFloatArray g_Fog 2 -0.1")));
+    ResetFogValues();
 }
 
 TEST(FieldOfView, ZoomIsClamped) {
