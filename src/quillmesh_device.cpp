@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "d3dservice.h"
+#include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "system/resource/resource.h"
 
@@ -52,6 +53,8 @@ bool HandleDeviceReset(GraphicsDevice& device) {
         return false;
     }
     ResetFieldOfView();
+    const BackBufferSize size = device.GetBackBufferSize();
+    PlaceHud(size.width, size.height);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/report.h"
 #include "d3dservice.h"
+#include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "runflags.h"
 #include "system/resource/resource.h"
@@ -104,6 +105,7 @@ void Render(GraphicsDevice& device, GraphicsEffect& effect, bool debugShown) {
 
     gLastQuads = gDrawCounters.quads;
     gLastTriangles = gDrawCounters.triangles;
+    if (debugShown) RenderHud(device, effect);
 }
 
 int GetQuadCount() { return gLastQuads; }

@@ -116,3 +116,34 @@ TEST_F(OrvTest, TheFrameIsClearedRedWhileTheDebugDisplayShows) {
 }
 
 }  // namespace
+
+#include "quillmesh_hud.h"
+
+namespace {
+
+TEST_F(OrvTest, HudButtonsActOnlyWhileTheDebugDisplayShowsThem) {
+    ResetDebugDisplayFlags();
+    ASSERT_TRUE(StartGame(backend));
+    Application& application = GetPlatform().GetApplication();
+    EXPECT_EQ(1, application.RunFrames(1));  // hides the display
+    const int width = GetPlatform().GetGraphics().GetBackBufferSize().width;
+    EXPECT_EQ(width - HUD_WIDTH, GetHudX()) << "placed at the reset";
+    const int x = GetHudX() + HUD_BUTTON_X + 1;
+    EXPECT_EQ(0, HudClick(x, 11)) << "a hidden button never acts";
+    EXPECT_FALSE(application.IsFullScreen());
+    RequestDebugDisplayToggle();
+    ApplyDebugDisplayToggle();
+    EXPECT_EQ(HUD_TOGGLE_REF, HudButtonAt(x, 34));
+    EXPECT_EQ(HUD_CHANGE_DEVICE, HudButtonAt(x, 79));
+    EXPECT_EQ(0, HudButtonAt(x, 80));
+    EXPECT_EQ(0, HudButtonAt(x - 2, 11));
+    TakeLog();
+    EXPECT_EQ(HUD_TOGGLE_FULLSCREEN, HudClick(x, 11));
+    EXPECT_TRUE(application.IsFullScreen());
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(1, CountLines(log, "Effect OnLostDevice"));
+    EndGame();
+    ResetDebugDisplayFlags();
+}
+
+}  // namespace

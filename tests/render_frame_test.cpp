@@ -10,6 +10,7 @@
 #include "d3dservice.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
+#include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "runflags.h"
 #include "support/stop_matchers.h"
@@ -82,6 +83,7 @@ TEST_F(RenderFrameTest, TraceOfAFrame) {
     auto* text = P0::NewSprite<TextSprite>();
     text->rec.text = L"A";
     P0::LinkSprite(text, 1, 0);
+    PlaceHud(170, 170);
     Render(backend.graphics, *effect, true);
     const std::string target0 = std::to_string(static_cast<unsigned>(backend.graphics.GetTextureSurface(gRenderText.GetTexture(0))));
     const std::string target1 = std::to_string(static_cast<unsigned>(backend.graphics.GetTextureSurface(gRenderText.GetTexture(1))));
@@ -99,12 +101,22 @@ TEST_F(RenderFrameTest, TraceOfAFrame) {
               "Effect SetTechnique tech03\nEffect BeginPass 2\nDrawPrimitive trianglefan 2\n"  // 10
               "SetRenderTarget 1\n"
               "Effect SetTechnique tech03\nEffect BeginPass 9\nDrawPrimitive trianglefan 2\n"  // 3
-              "DrawText 1 0 0 0 0 noclip ffffffff \"A\"\n",  // 1
+              "DrawText 1 0 0 0 0 noclip ffffffff \"A\"\n"  // 1
+              // The HUD's buttons, while the debug display shows.
+              "Effect SetTechnique tech03\n"
+              "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
+              "DrawText 1 39 14 160 32 clip ffffffff \"Toggle full screen\"\n"
+              "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
+              "DrawText 1 39 38 160 56 clip ffffffff \"Toggle REF (F3)\"\n"
+              "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
+              "DrawText 1 39 62 160 80 clip ffffffff \"Change device (F2)\"\n",
               Trace());
     EXPECT_EQ(2, GetQuadCount());
     EXPECT_EQ(1, GetTriangleCount());
     // The back-buffer quad shows target 1 across the whole 512 picture.
-    const NullDraw& shown = backend.graphics.draws().back();
+    const auto& draws = backend.graphics.draws();
+    ASSERT_EQ(7u, draws.size());
+    const NullDraw& shown = draws[3];
     EXPECT_FLOAT_EQ(512, shown.screenVertices[2].x);
     EXPECT_FLOAT_EQ(1, shown.screenVertices[2].u);
 }
