@@ -38,7 +38,11 @@ using MeshItemLookup = MeshItem* (*)(Handle hMesh, int index);
 // The material `index` of a material set, or null when the set has no such material.
 using MaterialLookup = const Material* (*)(Handle hMaterialSet, int index);
 
-// Where the drawers find mesh items and materials; the resource service installs them.
+// The resource tasks' data (`MsgGetResourceData`): the item or material at the index, null when
+// the handle gives no data or the index is outside the set.
+MeshItem* ResourceMeshItem(Handle hMesh, int index);
+const Material* ResourceMaterial(Handle hMaterialSet, int index);
+// Where the drawers find mesh items and materials (null: the resource tasks' data, the default).
 void SetDrawerLookups(MeshItemLookup meshes, MaterialLookup materials);
 MeshItem* LookUpDrawerMesh(Handle hMesh, int index);
 const Material* LookUpDrawerMaterial(Handle hMaterialSet, int index);

@@ -8,13 +8,13 @@
 DrawCounters gDrawCounters;
 
 namespace {
-MeshItemLookup gMeshLookup = nullptr;
-MaterialLookup gMaterialLookup = nullptr;
+MeshItemLookup gMeshLookup = ResourceMeshItem;
+MaterialLookup gMaterialLookup = ResourceMaterial;
 }  // namespace
 
 void SetDrawerLookups(MeshItemLookup meshes, MaterialLookup materials) {
-    gMeshLookup = meshes;
-    gMaterialLookup = materials;
+    gMeshLookup = meshes != nullptr ? meshes : ResourceMeshItem;
+    gMaterialLookup = materials != nullptr ? materials : ResourceMaterial;
 }
 
 MeshItem* LookUpDrawerMesh(Handle hMesh, int index) { return gMeshLookup ? gMeshLookup(hMesh, index) : nullptr; }

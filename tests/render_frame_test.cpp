@@ -175,3 +175,29 @@ TEST(FieldOfView, ZoomIsClamped) {
 }
 
 }  // namespace
+
+#include "xgy/xgy_resources.h"
+
+namespace {
+
+TEST_F(RenderFrameTest, DrawersFindMeshItemsThroughTheResourceTasks) {
+    SetDrawerLookups(nullptr, nullptr);
+    const auto hMesh = MeshFileServiceP0::Create();
+    MeshFile& file = *MeshFileServiceP0::GetData(hMesh);
+    ASSERT_EQ(2, file.Create(2, gMCB));
+    EXPECT_EQ(file.Get(1), ResourceMeshItem(hMesh, 1));
+    EXPECT_EQ(nullptr, ResourceMeshItem(hMesh, 2));
+    EXPECT_EQ(nullptr, ResourceMeshItem(hMesh, -1));
+    auto* mesh = PG::NewSprite<MeshSprite>();
+    mesh->rec.hMesh = hMesh;
+    mesh->rec.meshIndex = 5;
+    PG::LinkSprite(mesh, 20, 0);
+    EXPECT_STOP(Render(backend.graphics, *effect, false), "pMesh");
+    // The stop left the scene pass open.
+    gWorldDrawer.End();
+    gRenderTargetScope.EndRenderToTarget(backend.graphics);
+    EXPECT_FALSE(gRenderTargetScope.IsOpen());
+    file.Release(gMCB);
+}
+
+}  // namespace
