@@ -37,24 +37,6 @@ protected:
         ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
         DrawScreenQuad(nullptr, x0, y0, x1, y1, *effect, 2, 0, 0, 1, 1, colour, device(), 0);
     }
-    // A mesh quad over the whole target at depth z (tech01 pass 17, the vertex colour).
-    void MeshQuad(float z, std::uint32_t colour) {
-        const GfxMeshVertex quad[4] = {{-1, 1, z, 0, 0, -1, colour, 0, 0},
-                                       {1, 1, z, 0, 0, -1, colour, 1, 0},
-                                       {1, -1, z, 0, 0, -1, colour, 1, 1},
-                                       {-1, -1, z, 0, 0, -1, colour, 0, 1}};
-        const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-        ASSERT_TRUE(effect->SetTechnique("tech01"));
-        ASSERT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
-        ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
-        ASSERT_TRUE(effect->Begin(nullptr));
-        ASSERT_TRUE(effect->BeginPass(17));
-        device().SetVertexFormat(VertexFormat::Mesh);
-        device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof quad[0]);
-        effect->EndPass();
-        effect->End();
-    }
-
     GraphicsEffect* effect = nullptr;
 };
 
@@ -91,14 +73,14 @@ TEST_F(GlD3DServiceTest, TheSecondTargetDrawsAgainstTheScenesDepth) {
     gRenderText.Select(0);
     gRenderTargetScope.BeginRenderToTarget(device(), gRenderText);
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff000000, 1.0f);
-    MeshQuad(0.4f, 0xffffffff);
+    DrawMeshQuad(*effect, 0.4f, 0xffffffff);
     gRenderTargetScope.EndRenderToTarget(device());
     gRenderText.Select(1);
     gRenderTargetScope.BeginRenderToTarget(device(), gRenderText);
     device().Clear(CLEAR_TARGET, 0xff000000, 1.0f);
-    MeshQuad(0.6f, 0xffff0000);  // behind the scene
+    DrawMeshQuad(*effect, 0.6f, 0xffff0000);  // behind the scene
     EXPECT_EQ(0xff000000u, Read(gRenderText.GetTexture(1))[0]);
-    MeshQuad(0.3f, 0xff00ff00);  // in front of it
+    DrawMeshQuad(*effect, 0.3f, 0xff00ff00);  // in front of it
     EXPECT_EQ(0xff00ff00u, Read(gRenderText.GetTexture(1))[0]);
     gRenderTargetScope.EndRenderToTarget(device());
 }
@@ -179,9 +161,9 @@ TEST_F(GlD3DServiceTest, TheEndOfAMeshDrawPutsDepthWritesBack) {
     device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, clockwise, quad, sizeof quad[0]);
     EndMeshEffect(*effect, device());
     EXPECT_EQ(0xff000000u, Read(gRenderText.GetTexture(0))[0]);  // culled clockwise
-    MeshQuad(0.5f, 0xffff0000);
+    DrawMeshQuad(*effect, 0.5f, 0xffff0000);
     EXPECT_EQ(0xffff0000u, Read(gRenderText.GetTexture(0))[0]);  // shown again, and its depth written
-    MeshQuad(0.7f, 0xff00ff00);
+    DrawMeshQuad(*effect, 0.7f, 0xff00ff00);
     EXPECT_EQ(0xffff0000u, Read(gRenderText.GetTexture(0))[0]);
     gRenderTargetScope.EndRenderToTarget(device());
 }

@@ -63,25 +63,6 @@ protected:
                 {x0, y1, 0.0f, 1.0f, colour, 0, 1}};
     }
 
-    // A mesh quad over the whole target at depth z in one colour (tech01 pass 17: vertex colour).
-    void DrawMeshQuad(float z, std::uint32_t colour) {
-        const GfxMeshVertex quad[4] = {{-1, 1, z, 0, 0, -1, colour, 0, 0},
-                                       {1, 1, z, 0, 0, -1, colour, 1, 0},
-                                       {1, -1, z, 0, 0, -1, colour, 1, 1},
-                                       {-1, -1, z, 0, 0, -1, colour, 0, 1}};
-        const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-        ASSERT_TRUE(effect->SetTechnique("tech01"));
-        ASSERT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
-        ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
-        ASSERT_TRUE(effect->Begin(nullptr));
-        ASSERT_TRUE(effect->BeginPass(17));
-        device().SetVertexFormat(VertexFormat::Mesh);
-        EXPECT_TRUE(
-            device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof(GfxMeshVertex)));
-        effect->EndPass();
-        effect->End();
-    }
-
     GraphicsEffect* effect = nullptr;
     TextureId target = TextureId::None;
     SurfaceId depth = SurfaceId::None;
@@ -195,14 +176,14 @@ TEST_F(GlDeviceTest, CullModesHideTheSameOnScreenWindingOnEveryTarget) {
 TEST_F(GlDeviceTest, ClipDepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
     DrawIntoTarget();
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 0.5f);
-    DrawMeshQuad(0.6f, kRed);  // behind the cleared depth: hidden
+    DrawMeshQuad(*effect, 0.6f, kRed);  // behind the cleared depth: hidden
     EXPECT_EQ(kBlack, Read(target)[0] | 0xff000000u);
-    DrawMeshQuad(0.4f, kGreen);  // in front of it
+    DrawMeshQuad(*effect, 0.4f, kGreen);  // in front of it
     EXPECT_EQ(kGreen, Read(target)[0] | 0xff000000u);
-    DrawMeshQuad(0.45f, kBlue);  // behind the green quad's 0.4
+    DrawMeshQuad(*effect, 0.45f, kBlue);  // behind the green quad's 0.4
     EXPECT_EQ(kGreen, Read(target)[0] | 0xff000000u);
     device().SetDepthTest(false);
-    DrawMeshQuad(0.9f, kBlue);
+    DrawMeshQuad(*effect, 0.9f, kBlue);
     EXPECT_EQ(kBlue, Read(target)[0] | 0xff000000u);
     device().SetDepthTest(true);
 }
@@ -211,9 +192,9 @@ TEST_F(GlDeviceTest, DepthWritesOffLeaveTheDepthAsItWas) {
     DrawIntoTarget();
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
     device().SetDepthWrite(false);
-    DrawMeshQuad(0.2f, kGreen);
+    DrawMeshQuad(*effect, 0.2f, kGreen);
     device().SetDepthWrite(true);
-    DrawMeshQuad(0.5f, kRed);  // the green quad left no depth behind
+    DrawMeshQuad(*effect, 0.5f, kRed);  // the green quad left no depth behind
     EXPECT_EQ(kRed, Read(target)[0] | 0xff000000u);
 }
 
@@ -225,14 +206,14 @@ TEST_F(GlDeviceTest, FogTurnsMeshColoursTowardTheFogColourOnlyWhileEnabled) {
     device().SetFogColour(0xff0000ff);
     device().SetFogEnable(true);
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
-    DrawMeshQuad(0.5f, 0xffffffff);
+    DrawMeshQuad(*effect, 0.5f, 0xffffffff);
     const std::uint32_t fogged = Read(target)[0];
     EXPECT_NEAR(128, Red(fogged), 2);
     EXPECT_NEAR(128, Green(fogged), 2);
     EXPECT_EQ(255, Blue(fogged));
     device().SetFogEnable(false);
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
-    DrawMeshQuad(0.5f, 0xffffffff);
+    DrawMeshQuad(*effect, 0.5f, 0xffffffff);
     EXPECT_EQ(0xffffffffu, Read(target)[0]);
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/math3d.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "system/resource/bmp_reader.h"
@@ -101,6 +103,25 @@ protected:
         std::vector<std::uint32_t> pixels;
         EXPECT_TRUE(device().ReadTexture(texture, pixels));
         return pixels;
+    }
+
+    // A mesh quad over the whole target at depth z in one colour (tech01 pass 17: vertex colour).
+    void DrawMeshQuad(GraphicsEffect& effect, float z, std::uint32_t colour) {
+        const GfxMeshVertex quad[4] = {{-1, 1, z, 0, 0, -1, colour, 0, 0},
+                                       {1, 1, z, 0, 0, -1, colour, 1, 0},
+                                       {1, -1, z, 0, 0, -1, colour, 1, 1},
+                                       {-1, -1, z, 0, 0, -1, colour, 0, 1}};
+        const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        ASSERT_TRUE(effect.SetTechnique("tech01"));
+        ASSERT_TRUE(effect.SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
+        ASSERT_TRUE(effect.SetFloat("g_Alpha", 1.0f));
+        ASSERT_TRUE(effect.Begin(nullptr));
+        ASSERT_TRUE(effect.BeginPass(17));
+        device().SetVertexFormat(VertexFormat::Mesh);
+        EXPECT_TRUE(
+            device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof(GfxMeshVertex)));
+        effect.EndPass();
+        effect.End();
     }
 
     SdlBackend backend;
