@@ -11,6 +11,7 @@
 
 #include "common/report.h"
 #include "typesafeprocess/p_system/mcb.h"
+#include "xgy/xgy_io.h"
 
 inline MCB& FuzzMcb() {
     alignas(MCB_UNIT_SIZE) static std::byte memory[16u << 20];
@@ -39,6 +40,30 @@ private:
     std::uint32_t usedBefore_ = 0;
     std::uint32_t free_ = 0;
 };
+
+// One input for a reader whose good sets may be written differently from the bytes they came
+// from (padding, reserved bytes): a set that loads must write an image that reads back to itself,
+// and a set that does not load must stay empty.
+template <class Set, class Parse, class Encode>
+int FuzzReadBackStable(const std::uint8_t* data, std::size_t size, Parse parse, Encode encode) {
+    ReportCapture quiet;  // keeps the stop reports off the output
+    MCB& mcb = FuzzMcb();
+    FuzzLeakCheck leakCheck;
+    Set set, again;
+    try {
+        if (parse(set, XgyBytes(data, size), mcb, "fuzz") == 1) {
+            const std::vector<unsigned char> image = encode(set);
+            if (parse(again, XgyBytes(image.data(), image.size()), mcb, "again") != 1 || encode(again) != image)
+                std::abort();
+        } else if (set.GetNum() != 0) {
+            std::abort();
+        }
+    } catch (const StopError&) {
+    }
+    again.Release(mcb);
+    set.Release(mcb);
+    return 0;
+}
 
 // Stops throw in fuzz targets, so a stop meant for bad input is not counted as a crash.
 inline int FuzzInitialize() {
