@@ -77,13 +77,7 @@ void OrvInitialize() {
     PF::Create(gMCB);
     OrvTrace("PF::Create");
 
-    gServiceP0.Clear();
-    gServiceP1.Clear();
-    gServiceP2.Clear();
-    gServicePG.Clear();
-    gServiceP0.SetNext(&gServiceP1);
-    gServiceP1.SetNext(&gServiceP2);
-    gServiceP2.SetNext(&gServicePG);
+    ChainServices();
     OrvTrace("services cleared and chained");
     gServiceP0.Initialize(gMCB);
     OrvTrace("gServiceP0.Initialize");

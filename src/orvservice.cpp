@@ -27,3 +27,13 @@ Handle ServiceLink::FindTask(Table& table, const char* name, bool required) {
 
 template Handle ServiceLink::FindTask<ServiceTable>(ServiceTable&, const char*, bool);
 template Handle ServiceLink::FindTask<SubTaskTable>(SubTaskTable&, const char*, bool);
+
+void ChainServices() {
+    gServiceP0.Clear();
+    gServiceP1.Clear();
+    gServiceP2.Clear();
+    gServicePG.Clear();
+    gServiceP0.SetNext(&gServiceP1);
+    gServiceP1.SetNext(&gServiceP2);
+    gServiceP2.SetNext(&gServicePG);
+}

@@ -13,3 +13,7 @@ extern PoolService<P0> gServiceP0;
 extern PoolService<P1> gServiceP1;
 extern PoolService<P2> gServiceP2;
 extern PoolService<PG> gServicePG;
+
+// Empties the four services' registration lists and chains them P0 -> P1 -> P2 -> PG; start-up
+// then initialises the chain on P0 with gMCB.
+void ChainServices();

@@ -27,13 +27,7 @@ inline void StartOuterPools() {
 
 // The services cleared, chained P0 -> P1 -> P2 -> PG and initialised on P0 with gMCB.
 inline void StartServiceChain() {
-    gServiceP0.Clear();
-    gServiceP1.Clear();
-    gServiceP2.Clear();
-    gServicePG.Clear();
-    gServiceP0.SetNext(&gServiceP1);
-    gServiceP1.SetNext(&gServiceP2);
-    gServiceP2.SetNext(&gServicePG);
+    ChainServices();
     gServiceP0.Initialize(gMCB);
 }
 
