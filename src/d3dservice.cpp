@@ -36,6 +36,8 @@ GraphicsDevice* GetD3DDevice() {
 int GetRenderTargetSize() { return s_renderTargetSize; }
 int GetWindowSize() { return s_windowSize; }
 
+float UnitScale(float x) { return x * (256.0f / static_cast<float>(s_windowSize)); }
+
 void SetDisplaySizes(int windowSize, int renderTargetSize) {
     s_windowSize = windowSize;
     s_renderTargetSize = renderTargetSize;

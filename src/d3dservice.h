@@ -54,6 +54,8 @@ GraphicsDevice* GetD3DDevice();
 int GetRenderTargetSize();
 int GetWindowSize();
 void SetDisplaySizes(int windowSize, int renderTargetSize);
+// A size in window pixels as units of the 256-unit screen: x × 256 / the window size setting.
+float UnitScale(float x);
 // The fonts' height settings (15 and 30 at start).
 int GetFontAHeight();
 int GetFontBHeight();

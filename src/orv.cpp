@@ -7,6 +7,9 @@
 #include "orvcore_random.h"
 #include "orvframe.h"
 #include "orvservice.h"
+#include "orv_debug_screen.h"
+#include "orv_quit_confirm.h"
+#include "orv_system_tasks.h"
 #include "orvtrace.h"
 #include "platform/debug_output.h"
 #include "platform/file.h"
@@ -22,6 +25,7 @@
 #include "system/tools/profile.h"
 #include "system/tools/util.h"
 #include "task/task_gamedata.h"
+#include "task/task_gamen.h"
 
 ForwardingCommand gForwardingCommand;
 std::int32_t gPropertyTest = 666;
@@ -33,22 +37,24 @@ namespace {
 
 // The registration records of the resident tasks with one service, in registration order.
 constexpr int RESIDENT_LINK_NUM = 10;
-static_assert(RESIDENT_LINK_NUM >= 4, "the P0 service registers four resident tasks");
+static_assert(RESIDENT_LINK_NUM >= 6, "the P0 service registers two system and four resident tasks");
 
 struct ResidentLinks {
     ServiceLink links[RESIDENT_LINK_NUM];
     int count = 0;
 
-    void Register(TypeSafeProcessService& service, Handle hTask) {
+    ServiceLink& Register(TypeSafeProcessService& service, Handle hTask) {
         VM_VERIFY(count<RESIDENT_LINK_NUM);
         ServiceLink& link = links[count++];
         link.Reset();  // a list left from an earlier start-up in the same process
         service.GetRegistrationTable().AddEntry(link, hTask);
+        return link;
     }
 };
 
 SystemCorePcb* g_pSystemCorePcb = nullptr;
 ResidentLinks g_residentsP0;
+ServiceLink* g_pOrvLink = nullptr;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
 // text. A run that does not end successfully stops on "bRet"; a file that cannot be read is named
@@ -102,14 +108,16 @@ void OrvInitialize() {
     LoadOptions(gpSystemCore->optionData);  // a missing or rejected file leaves the defaults
     OrvTrace("options");
 
-    // The task "ORVPREV" is created and registered here once the system tasks exist.
+    g_residentsP0.Register(gServiceP0, CreateOrvPrevTask());
+    OrvTrace("ORVPREV");
     RunGlobalScript("*prev");
     OrvTrace("global.txt *prev");
 }
 
 void OrvStart() {
     SystemCore& core = GetSystemCore();
-    // The quit confirmation starts here once it exists.
+    StartQuitConfirm();
+    OrvTrace("StartQuitConfirm");
     ProfileInit();
     OrvTrace("ProfileInit");
     gReplayDevice.SetBuffer(core.replayRecord.entries, REPLAY_FRAME_NUM);
@@ -141,17 +149,21 @@ void OrvStart() {
     OrvTrace("InitSpellcastingSystem");
     ApplyOptions(core.optionData, core.soundSystem, core.musicPlayer);
     OrvTrace("ApplyOptions");
-    // The task "ORV" is created and registered here once the system tasks exist.
+    g_pOrvLink = &g_residentsP0.Register(gServiceP0, CreateOrvTask());
+    OrvTrace("ORV");
     core.properties.RegisterInt("test", &gPropertyTest);
     OrvTrace("property test");
     RunGlobalScript("*init");
     OrvTrace("global.txt *init");
-    // The debug display comes here once it exists.
+    CreateDebugScreen();
+    UpdateDebugScreen();
+    OrvTrace("debug display");
     // The resident tasks, each registered at its place as its module lands: with the P0 service
     // the screen manager, game data, the message window and the menu; with the P1 service the
     // staff roll, the game, the data select, the title and the logo; with the PG service the
     // second game task, the camera, the player, the people, the 3D map, the field, the sky, the
     // effects and the monsters.
+    g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
@@ -159,6 +171,11 @@ void OrvStart() {
     SetGameTaskPause(0, 0);
     SetGameDrawEnable(1);
     OrvTrace("game pause off, game drawing on");
+}
+
+ServiceLink& GetOrvServiceLink() {
+    VM_VERIFY(g_pOrvLink);
+    return *g_pOrvLink;
 }
 
 void OrvShutdown() {
@@ -194,6 +211,7 @@ void OrvDiscard() {
     RESTCB::DiscardInstance();
     ResetMagicCounter();
     g_residentsP0.count = 0;
+    g_pOrvLink = nullptr;
     // The replay device is a program-wide object linked to the destroyed keyboard device: it is
     // built afresh, unlinked and idle, as before the first start-up.
     gReplayDevice.~ReplayDevice();

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "system/script/script_forwarding.h"
+#include "typesafeprocess/p_system/servicelink.h"
 
 constexpr const char* GLOBAL_SCRIPT_NAME = "global.txt";
 
@@ -26,7 +27,8 @@ extern std::int32_t gPropertyTest;
 // line "@@@ システムリソースサイズ:%d\n" with the size of the system object on the debug output,
 // the system object in P0 (no room stops on "pPcb"), its script system with the forwarding
 // command, the options (defaults, then "opt.dat"), and "global.txt" run from "*prev" (a run that
-// does not end successfully stops on "bRet").
+// does not end successfully stops on "bRet"), after "ORVPREV" is created and registered first with
+// the P0 service.
 void OrvInitialize();
 // The second stage: the profiler, the replay, keyboard and joystick devices chained into the
 // control system, the input method off for the window, sound and music, random numbers seeded
@@ -37,6 +39,9 @@ void OrvInitialize();
 // with P0), message 10 to the tasks registered with the P0 service, the game pause off and game
 // drawing on. Needs the installed platform and its open window.
 void OrvStart();
+// The registration link of "ORV" with the P0 service; its sub-task list holds the named overlays
+// ("::MainScreen", "::DebugScreen"). Stops on "g_pOrvLink" before "ORV" is registered.
+ServiceLink& GetOrvServiceLink();
 // After the main loop: the slots released, the force-feedback countdown stopped, sound and music
 // released, the profiler table to the debug output.
 void OrvShutdown();

@@ -31,6 +31,27 @@ struct SystemCore {
     SystemCore(const SystemCore&) = delete;
     SystemCore& operator=(const SystemCore&) = delete;
 
+    // The control bits of this frame: "triggered" tests the pressed word (set in the first frame
+    // of a press only), "held" the held word. Nonzero is true.
+    std::uint32_t IsTriggeredUp() const { return controlSystem.pressed & 0x0001; }
+    std::uint32_t IsTriggeredDown() const { return controlSystem.pressed & 0x0002; }
+    std::uint32_t IsTriggeredLeft() const { return controlSystem.pressed & 0x0004; }
+    std::uint32_t IsTriggeredRight() const { return controlSystem.pressed & 0x0008; }
+    std::uint32_t IsTriggeredAttack() const { return controlSystem.pressed & 0x0010; }
+    std::uint32_t IsTriggeredRun() const { return controlSystem.pressed & 0x0020; }
+    std::uint32_t IsTriggeredPutDown() const { return controlSystem.pressed & 0x0040; }
+    std::uint32_t IsTriggeredCameraBehind() const { return controlSystem.pressed & 0x0400; }
+    std::uint32_t IsTriggeredView() const { return controlSystem.pressed & 0x0800; }
+    std::uint32_t IsTriggeredEndGame() const { return controlSystem.pressed & 0x1000; }
+    std::uint32_t IsTriggeredDefend() const { return controlSystem.pressed & 0x2000; }
+    std::uint32_t IsTriggeredScreens() const { return controlSystem.pressed & 0x4000; }
+    std::uint32_t IsHeldUp() const { return controlSystem.held & 0x0001; }
+    std::uint32_t IsHeldDown() const { return controlSystem.held & 0x0002; }
+    std::uint32_t IsHeldLeft() const { return controlSystem.held & 0x0004; }
+    std::uint32_t IsHeldRight() const { return controlSystem.held & 0x0008; }
+    std::uint32_t IsHeldAttack() const { return controlSystem.held & 0x0010; }
+    std::uint32_t IsHeldRun() const { return controlSystem.held & 0x0020; }
+
     ControlSystem controlSystem;
     PropertyRegistry properties;
     ScriptSystem scriptSystem;

@@ -1,0 +1,6 @@
+#include "orv_debug_screen.h"
+
+
+void CreateDebugScreen() {}
+
+void UpdateDebugScreen() {}
