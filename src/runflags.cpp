@@ -9,6 +9,7 @@ namespace {
 struct RunFlags {
     int closeRequested = 0;
     int closeRepeated = 0;
+    int closePermitted = 0;
     int appActive = 0;
     int frameLimiterOn = 0;
     int gamePaused = 0;
@@ -28,9 +29,18 @@ void NoteCloseRequest() {
 int IsCloseRequested() { return g_flags.closeRequested; }
 int IsCloseRepeated() { return g_flags.closeRepeated; }
 
+void PermitClose() { g_flags.closePermitted = 1; }
+int IsClosePermitted() { return g_flags.closePermitted; }
+
+bool AnswerCloseRequest() {
+    NoteCloseRequest();
+    return g_flags.closePermitted != 0;
+}
+
 void ClearQuitFlags() {
     g_flags.closeRequested = 0;
     g_flags.closeRepeated = 0;
+    g_flags.closePermitted = 0;
 }
 
 void SetAppActive(int active) { g_flags.appActive = active; }

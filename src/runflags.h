@@ -4,6 +4,7 @@
 //   flag             at start  set by                                      read by
 //   CloseRequested   0         a close request of the window               the frame move
 //   CloseRepeated    0         a second close request before the answer    the quit confirmation
+//   ClosePermitted   0         ConfirmQuit (the player said yes)           the close-request answer
 //   AppActive        0         the activation callback (focus in and out)  the frame move
 //   FrameLimiterOn   0         F5, "@FPS"                                   the frame move
 //   game pause       0, 0      the game run, "@RES TASK"; start-up (0, 0)  the frame move
@@ -17,7 +18,14 @@
 void NoteCloseRequest();
 int IsCloseRequested();
 int IsCloseRepeated();
-// Clears the close flags (the quit confirmation, once it has its answer).
+// Yes to the quit confirmation: the next close request closes the window.
+void PermitClose();
+int IsClosePermitted();
+// The window's rule for a close request: the request is noted (NoteCloseRequest), and the answer
+// is whether the window may close now, which only a permitted close may. Until the player has
+// confirmed, a close request therefore only freezes the game and lets the question be asked.
+bool AnswerCloseRequest();
+// Clears the three close flags (the quit confirmation, once it has its answer).
 void ClearQuitFlags();
 
 void SetAppActive(int active);

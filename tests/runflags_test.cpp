@@ -41,4 +41,19 @@ TEST_F(RunFlagsTest, ASecondCloseRequestBeforeTheAnswerIsARepeat) {
     EXPECT_EQ(0, IsCloseRepeated()) << "after the answer a request is a first one again";
 }
 
+TEST_F(RunFlagsTest, ACloseRequestIsAnsweredYesOnlyOnceTheCloseIsPermitted) {
+    EXPECT_FALSE(AnswerCloseRequest());
+    EXPECT_EQ(1, IsCloseRequested());
+    EXPECT_FALSE(AnswerCloseRequest());
+    EXPECT_EQ(1, IsCloseRepeated());
+    PermitClose();
+    EXPECT_TRUE(AnswerCloseRequest());
+    ClearQuitFlags();
+    EXPECT_EQ(0, IsClosePermitted()) << "the answer clears all three";
+    EXPECT_FALSE(AnswerCloseRequest());
+    PermitClose();
+    ResetRunFlags();
+    EXPECT_EQ(0, IsClosePermitted());
+}
+
 }  // namespace
