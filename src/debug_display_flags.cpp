@@ -6,6 +6,7 @@ int g_toggleRequest = 1;
 }  // namespace
 
 int IsDebugDisplayShown() { return g_shown; }
+int* GetDebugDisplayShownFlag() { return &g_shown; }
 int IsDebugDisplayToggleRequested() { return g_toggleRequest; }
 void RequestDebugDisplayToggle() { g_toggleRequest = 1; }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 int IsDebugDisplayShown();
+// The shown flag itself: spell 200 carries its address to the receivers.
+int* GetDebugDisplayShownFlag();
 int IsDebugDisplayToggleRequested();
 // F1: the next update switches the display.
 void RequestDebugDisplayToggle();
