@@ -128,6 +128,9 @@ void Application::HandleEvent(const WindowEvent& event) {
             active_ = event.active;
             callbacks_->OnActivate(active_);
             break;
+        case WindowEventType::MouseClick:
+            callbacks_->OnMouseClick(event.click.x, event.click.y);
+            break;
     }
 }
 

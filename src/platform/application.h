@@ -4,7 +4,7 @@
 // Order of calls:
 // - `OpenWindow`: device created, then device reset.
 // - Each pass of the loop (`Step`): the pending window events (keyboard, activation, close
-//   requests), then frame move, frame render and present.
+//   requests, mouse clicks), then frame move, frame render and present.
 // - `ToggleFullScreen`: device lost, the switch, device reset.
 // - Closing: device lost, device destroyed, then the window goes.
 //
@@ -43,6 +43,9 @@ public:
     virtual void OnFrameRender(GraphicsDevice& device, double time, float elapsed) {}
     virtual void OnKeyboard(const KeyEvent& key) {}
     virtual void OnActivate(bool active) {}
+    // The left mouse button went down on the back buffer's point (x, y), counted from its
+    // top-left corner whatever the window's size; clicks beside the picture never come here.
+    virtual void OnMouseClick(int x, int y) {}
     // A close was requested; true permits it (the window closes at once).
     virtual bool OnCloseRequested() { return true; }
 };

@@ -14,12 +14,21 @@ enum class WindowEventType {
     CloseRequest,  // the close button, the window manager, SIGINT or SIGTERM
     Key,           // `key` holds the key
     Activate,      // `active`: the window gained (true) or lost (false) the input focus
+    MouseClick,    // the left button went down on the picture at `click`
+};
+
+// A point of the back buffer, in pixels from its top-left corner.
+struct BackBufferPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const BackBufferPoint&) const = default;
 };
 
 struct WindowEvent {
     WindowEventType type = WindowEventType::CloseRequest;
     KeyEvent key;
     bool active = false;
+    BackBufferPoint click;
 };
 
 class WindowBackend {

@@ -42,6 +42,7 @@ public:
                  (key.repeat ? " repeat" : ""));
     }
     void OnActivate(bool active) override { log_.Add(active ? "Activate 1" : "Activate 0"); }
+    void OnMouseClick(int x, int y) override { log_.Add("Click " + std::to_string(x) + " " + std::to_string(y)); }
     bool OnCloseRequested() override {
         log_.Add("CloseRequested");
         if (askAgainOnRefusal && !permitClose) application->RequestClose();
@@ -181,15 +182,17 @@ TEST_F(ApplicationTest, EveryCloseRequestOfAPassIsAskedSeparately) {
     EXPECT_EQ(3, backend.log.Count("CloseRequested"));
 }
 
-TEST_F(ApplicationTest, KeysAndActivationReachTheEngineBeforeTheFrameMove) {
+TEST_F(ApplicationTest, KeysClicksAndActivationReachTheEngineInOrderBeforeTheFrameMove) {
     Open();
     backend.window.PushKey(41, true, false, false);
+    backend.window.PushMouseClick(346, 10);
     backend.window.PushKey(41, true, false, true);
     backend.window.PushKey(61, false, true, false);
     backend.window.PushActivate(false);
     backend.window.PushActivate(false);  // no change: not passed on
+    backend.window.PushMouseClick(0, 480);
     EXPECT_TRUE(app.Step());
-    Log expected = {"Key 41 down", "Key 41 down repeat", "Key 61 up alt", "Activate 0"};
+    Log expected = {"Key 41 down", "Click 346 10", "Key 41 down repeat", "Key 61 up alt", "Activate 0", "Click 0 480"};
     expected.insert(expected.end(), kFrame.begin(), kFrame.end());
     EXPECT_EQ(expected, backend.log.entries());
     EXPECT_FALSE(app.IsActive());
@@ -295,6 +298,16 @@ TEST(ApplicationDefaults, WithoutCallbacksACloseRequestClosesAtOnce) {
     EXPECT_FALSE(app.IsWindowOpen());
     EXPECT_EQ(2, backend.log.Count("Present"));
     EXPECT_EQ(0, backend.log.Count("Clear 3 ff000000 1"));
+}
+
+TEST(ApplicationDefaults, WithoutCallbacksAClickIsIgnored) {
+    NullBackend backend;
+    Application& app = backend.platform.GetApplication();
+    ASSERT_TRUE(app.OpenWindow(GameWindow()));
+    backend.log.Clear();
+    backend.window.PushMouseClick(10, 10);
+    EXPECT_TRUE(app.Step());
+    EXPECT_EQ((Log{"Present"}), backend.log.entries());
 }
 
 }  // namespace

@@ -61,3 +61,10 @@ void NullWindow::PushActivate(bool active) {
     event.active = active;
     events_.push_back(event);
 }
+
+void NullWindow::PushMouseClick(int x, int y) {
+    WindowEvent event;
+    event.type = WindowEventType::MouseClick;
+    event.click = BackBufferPoint{x, y};
+    events_.push_back(event);
+}

@@ -21,6 +21,8 @@ public:
     void PushCloseRequest();
     void PushKey(int scancode, bool down, bool alt = false, bool repeat = false);
     void PushActivate(bool active);
+    // A left-button click at a back-buffer point, as the real window reports it after scaling.
+    void PushMouseClick(int x, int y);
     // Makes the next `Open` (or `SetFullScreen`) fail, as a display without the mode would.
     void SetOpenFails(bool fails) { openFails_ = fails; }
     void SetFullScreenFails(bool fails) { fullScreenFails_ = fails; }

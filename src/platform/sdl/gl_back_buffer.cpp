@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_back_buffer.h"
 
 #include "platform/debug_output.h"
+#include "platform/presentation.h"
 
 bool GlBackBuffer::Create(const GlFunctions& gl, int width, int height) {
     Destroy(gl);
@@ -48,15 +49,11 @@ void GlBackBuffer::Bind(const GlFunctions& gl) const {
 
 void GlBackBuffer::CopyToWindow(const GlFunctions& gl, int windowWidth, int windowHeight) const {
     if (framebuffer_ == 0 || windowWidth <= 0 || windowHeight <= 0) return;
-    // The largest rectangle of the buffer's aspect that fits, centred.
-    int width = windowWidth;
-    int height = static_cast<int>(static_cast<long long>(windowWidth) * height_ / width_);
-    if (height > windowHeight) {
-        height = windowHeight;
-        width = static_cast<int>(static_cast<long long>(windowHeight) * width_ / height_);
-    }
-    const int left = (windowWidth - width) / 2;
-    const int bottom = (windowHeight - height) / 2;
+    const PictureRect picture = FitPicture(width_, height_, windowWidth, windowHeight);
+    const int width = picture.width;
+    const int height = picture.height;
+    const int left = picture.left;
+    const int bottom = windowHeight - picture.top - height;  // OpenGL counts rows from the bottom
 
     // A scissor left on by drawing would cut the copy short.
     const bool scissor = gl.IsEnabled(GL_SCISSOR_TEST) == GL_TRUE;

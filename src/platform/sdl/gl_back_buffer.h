@@ -3,7 +3,7 @@
 // its aspect kept and black bars around it when the window's size differs (full screen on a
 // desktop of another size). So the back buffer's size and contents never depend on the window
 // system: headless drivers, window managers that refuse a size and high-density displays all
-// draw and read back the same pixels.
+// draw and read back the same pixels. The picture's place is `FitPicture` (presentation.h).
 #pragma once
 
 #include "platform/sdl/gl_functions.h"

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include "platform/debug_output.h"
+#include "platform/presentation.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
         Close();
         return false;
     }
-    // Vertical sync where the display offers it; headless (offscreen, Xvfb) it fails or does
-    // nothing, and frames then run unpaced.
-    SDL_GL_SetSwapInterval(1);
+    ChoosePacing();
     if (!backBuffer_.Create(gl_, width, height)) {
         Close();
         return false;
@@ -83,10 +82,20 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
                 event.key.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
                 event.key.repeat = e.key.repeat != 0;
                 return true;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                event = WindowEvent{};
+                event.type = WindowEventType::MouseClick;
+                if (ClickPoint(e.button.x, e.button.y, event.click)) return true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     event = CloseRequest();
                     return true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    ChoosePacing();
+                    break;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     event = WindowEvent{};
@@ -109,6 +118,7 @@ bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
         return false;
     }
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+    ChoosePacing();
     const bool created = backBuffer_.Create(gl_, width, height);
     if (listener_ != nullptr) listener_->OnBackBufferChanged();
     return created;
@@ -128,4 +138,30 @@ void SdlWindow::Present() {
     backBuffer_.CopyToWindow(gl_, width, height);
     SDL_GL_SwapWindow(window_);
     backBuffer_.Bind(gl_);
+}
+
+void SdlWindow::ChoosePacing() {
+    refreshRate_ = 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refreshRate_ = mode.refresh_rate;
+    swapInterval_ = SwapIntervalForRefreshRate(refreshRate_);
+    // Headless (offscreen, Xvfb) this fails or does nothing, and frames run unpaced anyway.
+    SDL_GL_SetSwapInterval(swapInterval_);
+}
+
+bool SdlWindow::ClickPoint(int x, int y, BackBufferPoint& point) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) return false;
+    // Mouse positions are in window points; the picture is placed in drawable pixels, which
+    // differ on a high-density display. Take the pixel under the point's centre.
+    const long long px = (2LL * x + 1) * drawableWidth / (2LL * windowWidth);
+    const long long py = (2LL * y + 1) * drawableHeight / (2LL * windowHeight);
+    return WindowToBackBuffer(static_cast<int>(px), static_cast<int>(py), drawableWidth, drawableHeight,
+                              backBuffer_.width(), backBuffer_.height(), point);
 }

@@ -2,7 +2,11 @@
 // events into the layer's window events: the close button and SDL_QUIT (which SDL raises for
 // SIGINT and SIGTERM) both become close requests; closing the window never ends the program by
 // itself. Full screen covers the desktop without changing the display mode; the back buffer
-// keeps the asked size and is shown scaled (see gl_back_buffer.h).
+// keeps the asked size and is shown scaled (see gl_back_buffer.h); a left click on that picture
+// becomes a click at the back-buffer pixel under it, a click on a bar is dropped.
+//
+// Vertical sync is asked for only on a 60 Hz display (`SwapIntervalForRefreshRate`), decided
+// when the window opens, switches to or from full screen, or moves to another display.
 #pragma once
 
 #include <SDL.h>
@@ -34,11 +38,21 @@ public:
     // The loaded OpenGL functions; valid while the window is open.
     const GlFunctions& gl() const { return gl_; }
     const GlBackBuffer& backBuffer() const { return backBuffer_; }
+    // The display's refresh rate as last read (0 unknown) and the swap interval asked for then.
+    int refreshRate() const { return refreshRate_; }
+    int swapInterval() const { return swapInterval_; }
 
 private:
+    // Reads the refresh rate of the window's display and sets the swap interval from it.
+    void ChoosePacing();
+    // The back-buffer point under a window point; false beside the picture.
+    bool ClickPoint(int x, int y, BackBufferPoint& point) const;
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     GlFunctions gl_;
     GlBackBuffer backBuffer_;
     GlContextListener* listener_ = nullptr;
+    int refreshRate_ = 0;
+    int swapInterval_ = 0;
 };

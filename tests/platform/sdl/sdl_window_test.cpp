@@ -7,8 +7,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/presentation.h"
+#include "platform/sdl/sdl_window.h"
+
+void PrintTo(const BackBufferPoint& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 
@@ -31,6 +39,7 @@ public:
         size = device.GetBackBufferSize();
     }
     void OnKeyboard(const KeyEvent& key) override { keys.push_back(key); }
+    void OnMouseClick(int x, int y) override { clicks.push_back(BackBufferPoint{x, y}); }
     void OnDeviceLost() override { ++lost; }
     void OnDeviceDestroyed() override { ++destroyed; }
     bool OnCloseRequested() override {
@@ -43,6 +52,7 @@ public:
     std::vector<std::uint32_t> pixels;
     BackBufferSize size;
     std::vector<KeyEvent> keys;
+    std::vector<BackBufferPoint> clicks;
     int lost = 0;
     int destroyed = 0;
     int closeRequests = 0;
@@ -180,6 +190,103 @@ TEST_F(SdlWindowTest, KeyEventsReachTheKeyboardCallback) {
     EXPECT_FALSE(callbacks.keys[1].down);
     EXPECT_FALSE(callbacks.keys[1].alt);
     EXPECT_FALSE(callbacks.keys[1].repeat);
+}
+
+SDL_Event MouseButtonEvent(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+// Pushes a left click at each window point and runs one pass; the back-buffer points that came.
+std::vector<BackBufferPoint> Click(Application& app, ClearingCallbacks& callbacks,
+                                   std::initializer_list<std::pair<int, int>> points) {
+    callbacks.clicks.clear();
+    for (const auto& [x, y] : points) {
+        SDL_Event event = MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        SDL_PushEvent(&event);
+    }
+    EXPECT_TRUE(app.Step());
+    return callbacks.clicks;
+}
+
+using Points = std::vector<BackBufferPoint>;
+
+TEST_F(SdlWindowTest, OnlyTheLeftButtonGoingDownIsAClick) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(64, 48)));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 5, 5));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20));
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ((Points{{10, 20}}), callbacks.clicks);
+    EXPECT_EQ((Points{{0, 0}, {63, 47}}), Click(app, callbacks, {{0, 0}, {63, 47}}));
+    EXPECT_EQ(Points{}, Click(app, callbacks, {{64, 10}, {10, 48}, {-1, 10}}));
+}
+
+// Full screen shows the 640 × 480 back buffer scaled over the desktop: window points are traced
+// back to the buffer through the picture, and points on a bar are no clicks.
+TEST_F(SdlWindowTest, ClicksInFullScreenArePointsOfTheScaledPicture) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(64, 48)));
+    ASSERT_TRUE(app.ToggleFullScreen());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const PictureRect picture = FitPicture(640, 480, width, height);
+    ASSERT_GT(picture.width, 0);
+    const int right = picture.left + picture.width - 1;
+    const int bottom = picture.top + picture.height - 1;
+    EXPECT_EQ((Points{{0, 0}, {639, 479}, {0, 479}, {639, 0}}),
+              Click(app, callbacks,
+                    {{picture.left, picture.top}, {right, bottom}, {picture.left, bottom}, {right, picture.top}}));
+    const Points centre = Click(app, callbacks, {{picture.left + picture.width / 2, picture.top + picture.height / 2}});
+    ASSERT_EQ(1u, centre.size());
+    EXPECT_NEAR(320, centre[0].x, 1);
+    EXPECT_NEAR(240, centre[0].y, 1);
+    // Beside the picture: the bars, if the desktop's aspect leaves any, and outside the window.
+    EXPECT_EQ(Points{}, Click(app, callbacks, {{picture.left - 1, picture.top}, {right + 1, picture.top},
+                                               {picture.left, picture.top - 1}, {picture.left, bottom + 1}}));
+}
+
+// A window stretched to another aspect shows the picture between bars; clicks on them are dropped.
+TEST_F(SdlWindowTest, ClicksOnTheBarsOfAWiderWindowAreDropped) {
+    ASSERT_TRUE(app.OpenWindow(SmallWindow(64, 48)));
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_SetWindowSize(window, 128, 48);
+    SDL_PumpEvents();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != 128 || height != 48) GTEST_SKIP() << "the window manager kept " << width << "x" << height;
+    EXPECT_EQ((Points{{0, 0}, {63, 47}, {32, 24}}), Click(app, callbacks, {{32, 0}, {95, 47}, {64, 24}}));
+    EXPECT_EQ(Points{}, Click(app, callbacks, {{31, 0}, {0, 24}, {96, 47}, {127, 10}}));
+}
+
+// Vertical sync only on a 60 Hz display; headless displays report no rate and run unpaced. The
+// choice is made again on every switch of full screen.
+TEST_F(SdlWindowTest, SwapIntervalFollowsTheDisplayRefreshRate) {
+    SdlWindow window;
+    ASSERT_TRUE(window.Open("Velmora 3D", 64, 48, false));
+    const auto expectPacing = [&](const char* step) {
+        SCOPED_TRACE(step);
+        SDL_DisplayMode mode{};
+        ASSERT_EQ(0, SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window.handle()), &mode));
+        EXPECT_EQ(mode.refresh_rate, window.refreshRate());
+        EXPECT_EQ(SwapIntervalForRefreshRate(mode.refresh_rate), window.swapInterval());
+    };
+    expectPacing("opened");
+    ASSERT_TRUE(window.SetFullScreen(true, 640, 480));
+    expectPacing("full screen");
+    ASSERT_TRUE(window.SetFullScreen(false, 64, 48));
+    expectPacing("windowed again");
+    window.Close();
 }
 
 TEST_F(SdlWindowTest, InputWorksWithoutJoystickOrTextInput) {
