@@ -55,18 +55,37 @@ class GamenManager : public ScriptSystem {
 public:
     GamenManager() = default;
 
+    // Finished flag 0; the current state's Begin (idle: the interpreter initialised and started;
+    // while a screen runs: stops "0").
     void Reset();
+    // Finished flag 0; the current state's Shutdown (a running screen is left without its end).
     void Shutdown();
+    // Starts the screen task: `MsgGamenStart` to it, then it is recorded and the run state
+    // current. Stops "o.hGamen_.IsNull()" while a screen is still recorded, "0" while one runs.
     void StartGamen(Handle hTask);
-    // The one way a screen ends: back to idle, the result kept, the finished flag raised.
+    // The one way a screen ends: back to idle, the result kept, the finished flag raised. Stops
+    // "0" when no screen runs (also a second Finish in the same frame).
     void Finish(std::uint8_t n);
+    // Once a frame: after a Finish, `MsgGamenEnd` to the recorded screen, the PG service reset,
+    // the record and the flag cleared. Otherwise nothing.
     void Update();
+    // 1 while the run state is current, else 0.
     int IsRunning() const;
     std::uint8_t Result() const { return result_; }
     void SetResult(std::uint8_t n) { result_ = n; }
+    // The recorded screen task (null while none is); it outlives the switch to idle until the
+    // next Update.
+    Handle GetGamen() const { return hGamen_; }
+    std::int32_t IsFinished() const { return finished_; }
 
+    // The interpreter made afresh: the built-ins, the forwarding command as variable and command,
+    // and the serving task in P1 (a serving task of an earlier Reset in this run is ended first,
+    // so one queue never has two servers).
     void InitScript();
     void OnShutdown() {}
+    // Forgets what an earlier start-up in the same process left (a test build starts up more
+    // than once): idle, no screen, no flag, result 0, no serving task.
+    void ForgetRun();
 
 private:
     friend class GamenIdleState;
@@ -74,20 +93,26 @@ private:
 
     std::int32_t finished_ = 0;
     ForwardingCommand forwarding_;
-
-public:
     Handle hGamen_;
-
-private:
     std::uint8_t result_ = 0;
     GamenIdleState idle_;
     GamenRunState run_;
     GamenState* current_ = &idle_;
+    Handle hRunner_;  // the serving task InitScript made in this run
 };
 
 // The one manager of the run.
 GamenManager& GetGamenManager();
 
-// Creates "GAMENMGR" in P0 at priority 9.
+constexpr const char* GAMEN_SCRIPT_NAME = "gamen.txt";
+constexpr int GAMENMGR_TASK_PRIORITY = 9;
+
+// Creates "GAMENMGR" in P0 at priority 9 (a new run of the manager: `ForgetRun`).
 Handle CreateGamenManagerTask();
+// Messages 1 and 2 answer 0; 3 runs `Update`; 10 resets the manager, loads "gamen.txt" into a P0
+// script text kept for the run and queues its "*init" (a file that cannot be read is named on the
+// debug output and the screen flow does not start); `MsgDelete` ends the task and shuts the
+// manager down; `MsgIsName` answers 1 for "GAMENMGR"; `MsgFindCommand` gives "@GAMEN" or
+// "@ENDGAMEN", `MsgFindFlag` "GAMEN"; `MsgServiceNotice` answers 0; anything else is reported
+// "Invalid State" and answered -1.
 Param GamenManagerTaskProc(Handle self);

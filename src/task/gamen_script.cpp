@@ -1,0 +1,66 @@
+#include "task/gamen_script.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "common/report.h"
+#include "orvservice.h"
+#include "task/task_gamen.h"
+
+namespace {
+
+// "@GAMEN" name: the screen is looked up among the tasks registered with the P1 service, in
+// registration order; a name none of them answers stops (the lookup is required). The script
+// waits on the line while the screen runs.
+class GamenCommand : public ScriptCommand {
+public:
+    ScriptCommand* IsMatch(ScriptContext& context) override {
+        return std::strcmp(context.head, "@GAMEN") == 0 ? this : nullptr;
+    }
+    int Execute(ScriptContext& context) override {
+        const Handle hTask = ServiceLink::FindTask(gServiceP1.GetRegistrationTable(), context.token1, true);
+        if (hTask.IsNull()) return 0;
+        GetGamenManager().StartGamen(hTask);
+        return 1;
+    }
+    int Update() override { return GetGamenManager().IsRunning(); }
+};
+
+// "@ENDGAMEN" n: the running screen ends with n (0 to 255; no digits read as 0), and so does the
+// script that ran the line, as at "@END".
+class EndGamenCommand : public ScriptCommand {
+public:
+    ScriptCommand* IsMatch(ScriptContext& context) override {
+        return std::strcmp(context.head, "@ENDGAMEN") == 0 ? this : nullptr;
+    }
+    int Execute(ScriptContext& context) override {
+        const std::int32_t n = ScriptDecimal(context.token1);
+        VM_VERIFY(n>=0 && n<=255);
+        GetGamenManager().Finish(static_cast<std::uint8_t>(n));
+        context.endFlag = 1;
+        return 1;
+    }
+};
+
+// "GAMEN": the result byte of the manager.
+class GamenVariable : public ScriptVariable {
+public:
+    ScriptVariable* IsMatch(const char* name) override {
+        return std::strcmp(name, "GAMEN") == 0 ? this : nullptr;
+    }
+    std::uint8_t Get() override { return GetGamenManager().Result(); }
+    void Set(std::uint8_t value) override { GetGamenManager().SetResult(value); }
+};
+
+GamenCommand s_GamenCommand;
+EndGamenCommand s_EndGamenCommand;
+GamenVariable s_GamenVariable;
+
+}  // namespace
+
+ScriptCommand* FindGamenCommand(ScriptContext& context) {
+    if (ScriptCommand* command = s_GamenCommand.IsMatch(context)) return command;
+    return s_EndGamenCommand.IsMatch(context);
+}
+
+ScriptVariable* FindGamenFlag(const char* name) { return name != nullptr ? s_GamenVariable.IsMatch(name) : nullptr; }
