@@ -23,9 +23,15 @@ namespace {
 
 OptionData& Options() { return GetSystemCore().optionData; }
 
+constexpr float TEXT_OFFSET_MAX = 100000.0f;  // pixels either way
+
+bool IsPixelOffset(float offset) { return offset >= -TEXT_OFFSET_MAX && offset <= TEXT_OFFSET_MAX; }
+
 // "@PREV" "DPR" w r x y: window size w and render-target size r (integer parts), text offset
 // (x, y). The drawers derive the window-to-target ratio from the two sizes, so it follows them.
-// Sizes of 0 or less would leave no render target and divide by zero in that ratio: refused.
+// Sizes of 0 or less would leave no render target and divide by zero in that ratio, and an
+// offset that is not a number or too large to add to a pixel position would overflow the text's
+// integer position: refused.
 class PrevCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
@@ -35,9 +41,11 @@ public:
         if (std::strcmp(context.token1, "DPR") != 0) return 0;
         const int windowSize = ScriptDecimal(context.token2);
         const int renderTargetSize = ScriptDecimal(context.Token(3));
-        if (windowSize <= 0 || renderTargetSize <= 0) return 0;
+        const float offsetX = OrvTokenFloat(context.Token(4));
+        const float offsetY = OrvTokenFloat(context.Token(5));
+        if (windowSize <= 0 || renderTargetSize <= 0 || !IsPixelOffset(offsetX) || !IsPixelOffset(offsetY)) return 0;
         SetDisplaySizes(windowSize, renderTargetSize);
-        SetTextOffset(OrvTokenFloat(context.Token(4)), OrvTokenFloat(context.Token(5)));
+        SetTextOffset(offsetX, offsetY);
         return 1;
     }
 };

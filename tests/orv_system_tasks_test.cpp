@@ -84,12 +84,13 @@ struct LineCase {
 TEST_F(OrvSystemTasks, PrevWordsAcceptOrRefuseTheirLines) {
     const LineCase cases[] = {
         {"@PREV DPR 256 512 0 0", 1}, {"@PREV DPX 256 512 0 0", 0}, {"@PREV DPR 0 512 0 0", 0},
-        {"@PREV DPR 480 -1 0 0", 0},  {"@OFLG31 ON", 1},           {"@OFLG32 ON", 0},
-        {"@OFLG-1 ON", 0},            {"@OFLG3X ON", 0},           {"@OFLG5 ON", 0},
-        {"@OFLG05 YES", 0},           {"@OFLG05 OFF", 1},          {"@OVAR15 = 200", 1},
-        {"@OVAR16 = 1", 0},           {"@OVAR-1 = 1", 0},          {"@OVAR04 + 3", 0},
-        {"@OVAR04 = NOBODY", 0},      {"@OVAR04 = OVAR16", 0},     {"@OVAR04 = OVAR-1", 0},
-        {"@OVAR04 = OFLG32", 0},      {"@OVAR04 = OFLG0", 0},      {"@OVAR04 = OVAR15", 1},
+        {"@PREV DPR 480 -1 0 0", 0}, {"@PREV DPR 480 512 0 inf", 0}, {"@OFLG31 ON", 1},
+        {"@OFLG32 ON", 0}, {"@OFLG-1 ON", 0}, {"@OFLG3X ON", 0},
+        {"@OFLG5 ON", 0}, {"@OFLG05 YES", 0}, {"@OFLG05 OFF", 1},
+        {"@OVAR15 = 200", 1}, {"@OVAR16 = 1", 0}, {"@OVAR-1 = 1", 0},
+        {"@OVAR04 + 3", 0}, {"@OVAR04 = NOBODY", 0}, {"@OVAR04 = OVAR16", 0},
+        {"@OVAR04 = OVAR-1", 0}, {"@OVAR04 = OFLG32", 0}, {"@OVAR04 = OFLG0", 0},
+        {"@OVAR04 = OVAR15", 1},
     };
     for (const LineCase& c : cases) EXPECT_EQ(c.result, Run(c.line)) << c.line;
 }
@@ -109,6 +110,8 @@ TEST_F(OrvSystemTasks, PrevSetsTheDisplayParameters) {
     // Refused lines leave everything as it was.
     EXPECT_EQ(0, Run("@PREV XYZ 100 100 0 0"));
     EXPECT_EQ(0, Run("@PREV DPR 100 0 0 0"));
+    EXPECT_EQ(0, Run("@PREV DPR 100 100 1e10 0"));
+    EXPECT_EQ(0, Run("@PREV DPR 100 100 0 nan"));
     EXPECT_EQ(480, GetWindowSize());
     EXPECT_EQ(1024, GetRenderTargetSize());
 }
