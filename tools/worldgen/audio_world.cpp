@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-enum class Wave { Sine, Square, Noise };
+enum class Wave { Sine, Square, Noise, Bell };
 
 // One effect: a tone sweeping from f0 to f1 Hz (or noise, darker for lower f0), then optionally a
 // second tone at f2 for the second half.
@@ -34,7 +34,7 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Sine, 520, 780, 0, 0.20f, 0.5f},      // 6
     {Wave::Noise, 200, 0, 0, 0.60f, 0.5f},       // 7 mechanism rumble
     {Wave::Noise, 1500, 0, 0, 0.30f, 0.6f},      // 8 a pot breaks
-    {Wave::Noise, 600, 0, 0, 0.70f, 0.8f},       // 9 explosion
+    {Wave::Bell, 1319, 1319, 0, 1.40f, 0.7f},       // 9 the logo's chime: a bell on E6
     {Wave::Square, 1200, 1200, 0, 0.05f, 0.3f},  // 10 cursor move
     {Wave::Sine, 700, 700, 520, 0.22f, 0.5f},    // 11 question, cancel
     {Wave::Sine, 600, 900, 0, 0.20f, 0.5f},      // 12
@@ -78,6 +78,14 @@ std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed)
             break;
         case Wave::Square:
             value = phase < kPi ? 0.6f : -0.6f;
+            break;
+        case Wave::Bell:
+            // Inharmonic partials that die away faster the higher they are.
+        {
+            const float w = 2.0f * kPi * spec.f0 * static_cast<float>(i) / WAV_SAMPLE_RATE;
+            value = 0.6f * std::sin(w) + 0.3f * std::sin(2.76f * w) * std::exp(-3.0f * t) +
+                    0.15f * std::sin(5.40f * w) * std::exp(-6.0f * t);
+        }
             break;
         case Wave::Noise:
             random = random * 1664525u + 1013904223u;

@@ -1,7 +1,7 @@
 // The sample world's sound effects and music, synthesised:
 //   "sound/se00.wav" .. "sound/se30.wav"  one short effect per sound slot the game plays (slot n
 //                                         is "sound/seNN.wav"; e.g. 10 cursor move, 11 question
-//                                         and cancel, 13 decide and quit, 9 explosion)
+//                                         and cancel, 13 decide and quit, 9 the logo's chime)
 //   "bgm/<name>.mid"                      a few bars per piece: 1300, feather, eos, dpa, ah1_rrm
 #pragma once
 

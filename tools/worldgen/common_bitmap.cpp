@@ -3,34 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "pixel_font.h"
+
 namespace {
 
-constexpr std::uint32_t LOGO_BACKGROUND = 0xff182848;
-constexpr std::uint32_t LOGO_INK = 0xffe0c060;
-constexpr int GLYPH_WIDTH = 5;
-constexpr int GLYPH_HEIGHT = 7;
-constexpr int GLYPH_SCALE = 2;
+constexpr std::uint32_t LOGO_FRAME = 0xffe0c060;
+constexpr std::uint32_t LOGO_SHADOW = 0xff080810;
 constexpr int TILE_SIZE = 32;
-
-struct Glyph {
-    char letter;
-    std::uint8_t rows[GLYPH_HEIGHT];  // five bits per row, the leftmost pixel in bit 4
-};
-
-// The letters of the placeholder logo "VELMORA 3D".
-constexpr Glyph GLYPHS[] = {
-    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0a, 0x04}}, {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
-    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}}, {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}},
-    {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}}, {'R', {0x1e, 0x11, 0x11, 0x1e, 0x14, 0x12, 0x11}},
-    {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}}, {'3', {0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e}},
-    {'D', {0x1c, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1c}},
-};
-
-const Glyph* FindGlyph(char letter) {
-    for (const Glyph& glyph : GLYPHS)
-        if (glyph.letter == letter) return &glyph;
-    return nullptr;  // a space
-}
 
 void Put(std::vector<std::uint32_t>& pixels, int x, int y, std::uint32_t colour) {
     pixels[static_cast<std::size_t>(y) * COMMON_BITMAP_SIZE + static_cast<std::size_t>(x)] = colour;
@@ -50,32 +29,35 @@ void DrawPattern(std::vector<std::uint32_t>& pixels) {
     }
 }
 
-// A framed dark band with the name in block letters, filling the logo area.
+// The logo picture: a night-blue band that warms towards its foot, a gold frame, and the name
+// in gold block letters with a dark shadow ("VELMORA" large, "3D" small).
 void DrawLogo(std::vector<std::uint32_t>& pixels) {
-    for (int y = 0; y < COMMON_LOGO_HEIGHT; ++y) {
-        for (int x = 0; x < COMMON_LOGO_WIDTH; ++x) {
-            const bool frame = x == 0 || y == 0 || x == COMMON_LOGO_WIDTH - 1 || y == COMMON_LOGO_HEIGHT - 1;
-            Put(pixels, x, y, frame ? LOGO_INK : LOGO_BACKGROUND);
-        }
+    Picture logo(COMMON_LOGO_WIDTH, COMMON_LOGO_HEIGHT, LOGO_FRAME);
+    for (int y = 1; y < COMMON_LOGO_HEIGHT - 1; ++y) {
+        const std::uint32_t red = static_cast<std::uint32_t>(0x10 + y * 3);
+        const std::uint32_t green = static_cast<std::uint32_t>(0x18 + y);
+        const std::uint32_t blue = static_cast<std::uint32_t>(0x50 - y);
+        logo.Fill(1, y, COMMON_LOGO_WIDTH - 2, 1, 0xff000000u | red << 16 | green << 8 | blue);
     }
-    const char* text = "VELMORA 3D";
-    const int advance = (GLYPH_WIDTH + 1) * GLYPH_SCALE;
-    const int textWidth = static_cast<int>(std::strlen(text)) * advance - GLYPH_SCALE;
-    const int left = (COMMON_LOGO_WIDTH - textWidth) / 2;
-    const int top = (COMMON_LOGO_HEIGHT - GLYPH_HEIGHT * GLYPH_SCALE) / 2;
-    for (int i = 0; text[i] != '\0'; ++i) {
-        const Glyph* glyph = FindGlyph(text[i]);
-        if (glyph == nullptr) continue;
-        for (int row = 0; row < GLYPH_HEIGHT; ++row) {
-            for (int column = 0; column < GLYPH_WIDTH; ++column) {
-                if (((glyph->rows[row] >> (GLYPH_WIDTH - 1 - column)) & 1) == 0) continue;
-                for (int sy = 0; sy < GLYPH_SCALE; ++sy)
-                    for (int sx = 0; sx < GLYPH_SCALE; ++sx)
-                        Put(pixels, left + i * advance + column * GLYPH_SCALE + sx, top + row * GLYPH_SCALE + sy,
-                            LOGO_INK);
-            }
+    const auto text = [&](const char* s, int x, int y, int scale) {
+        DrawPixelText(logo, s, x + 1, y + 1, scale, LOGO_SHADOW);
+        Picture ink(COMMON_LOGO_WIDTH, COMMON_LOGO_HEIGHT, 0);
+        DrawPixelText(ink, s, x, y, scale, 1);
+        for (int py = 0; py < COMMON_LOGO_HEIGHT; ++py) {
+            // Light gold at the top of the letters, deeper gold below.
+            const std::uint32_t green = static_cast<std::uint32_t>(0xf0 - (py - y) * 4);
+            const std::uint32_t blue = static_cast<std::uint32_t>(0xa0 - (py - y) * 5);
+            for (int px = 0; px < COMMON_LOGO_WIDTH; ++px)
+                if (ink.Get(px, py) == 1) logo.Put(px, py, 0xffff0000u | (green & 0xff) << 8 | (blue & 0xff));
         }
-    }
+    };
+    const int bigWidth = PixelTextWidth("VELMORA", 3);
+    const int smallWidth = PixelTextWidth("3D", 2);
+    const int left = (COMMON_LOGO_WIDTH - bigWidth - 6 - smallWidth) / 2;
+    text("VELMORA", left, (COMMON_LOGO_HEIGHT - 21) / 2, 3);
+    text("3D", left + bigWidth + 6, (COMMON_LOGO_HEIGHT - 21) / 2 + 7, 2);
+    for (int y = 0; y < COMMON_LOGO_HEIGHT; ++y)
+        for (int x = 0; x < COMMON_LOGO_WIDTH; ++x) Put(pixels, x, y, logo.Get(x, y));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "audio_world.h"
 #include "common_bitmap.h"
+#include "front_models.h"
+#include "front_pictures.h"
 #include "ground_map.h"
 #include "models.h"
 #include "system/resource/bmp_writer.h"
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     if (!WriteModels(out)) return 1;
     if (!WriteGround(out)) return 1;
     if (!WriteAudio(out)) return 1;
+    if (!WriteFrontModels(out)) return 1;
+    if (!WriteFrontPictures(out)) return 1;
     return 0;
 }
