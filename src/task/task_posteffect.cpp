@@ -216,9 +216,8 @@ Param PostEffectTaskProc(Handle self) {
         return MsgGetPosition2D.ToParam(&work.position2D);
     }
     if (type == TASKMSG_NUMBER) return RunNumberCommand(work, message.GetParam1());
-    if (type == MsgFindCommand.GetId()) return MsgFindCommand.ToParam(nullptr);
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(nullptr);
-    if (type == MsgServiceNotice.GetId()) return 0;
+    // No script commands or variables of its own; a service notice is accepted.
+    if (type == MsgFindCommand.GetId() || type == MsgFindFlag.GetId() || type == MsgServiceNotice.GetId()) return 0;
     VM_ASSERT(!"Invalid State");
     return -1;
 }

@@ -142,6 +142,11 @@ TEST_F(PostEffectTest, ABadModeOrAFullPoolStopsBeforeAnythingIsTaken) {
     EXPECT_EQ(tasks, P0::GetTaskFreeCount());
 }
 
+TEST_F(PostEffectTest, NoFreeSpriteStopsInsteadOfDrawingThroughNull) {
+    while (P0::GetSpriteFreeCount() > 0) ASSERT_NE(nullptr, P0::NewSprite<Sprite2D>());
+    EXPECT_STOP(Make("::NoSprite"), "pSprite");
+}
+
 TEST_F(PostEffectTest, FadeOutRampsFrom255DownToZeroIn26FramesAndKeepsColouring) {
     const Handle hTask = Make("::MainScreen");
     SetColour(hTask, 10, 20, 30, 0);
