@@ -1,9 +1,11 @@
 #include "quillmesh_app.h"
 
+#include "d3dservice.h"
 #include "debug_display_flags.h"
 #include "orv.h"
 #include "quillmesh_cmdline.h"
 #include "quillmesh_device.h"
+#include "quillmesh_hud.h"
 #include "render_frame.h"
 #include "orvcore.h"
 #include "orvframe.h"
@@ -21,11 +23,7 @@ constexpr std::uint32_t BACKGROUND_COLOUR = 0xff000000;  // opaque black
 // activation flag and the close flags.
 class GameCallbacks : public ApplicationCallbacks {
 public:
-    void OnFrameMove(double time, float elapsed) override {
-        // The debug display's pending toggle (the first one, at start, hides it).
-        ApplyDebugDisplayToggle();
-        DispatchFrameMove();
-    }
+    void OnFrameMove(double time, float elapsed) override { DispatchFrameMove(); }
     bool OnDeviceCreated(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceCreated(device); }
     bool OnDeviceReset(GraphicsDevice& device, BackBufferSize) override { return HandleDeviceReset(device); }
     void OnDeviceLost() override { HandleDeviceLost(); }
@@ -38,15 +36,15 @@ public:
         Render(device, *GetEffect(), IsDebugDisplayShown() != 0);
     }
     void OnKeyboard(const KeyEvent& key) override { HandleKeyboard(key); }
+    // The HUD's buttons take clicks only while the debug display shows them.
+    void OnMouseClick(int x, int y) override { HudClick(x, y); }
     void OnActivate(bool active) override {
         SetAppActive(active ? 1 : 0);
         ForceFeedbackWindowHook(WINDOWMSG_ACTIVATE, active ? 1 : 0);
     }
-    bool OnCloseRequested() override {
-        NoteCloseRequest();
-        // Nothing asks the player yet (the quit confirmation comes later): a request closes.
-        return true;
-    }
+    // A close request only freezes the game for the quit confirmation's question; the window
+    // closes once the player has confirmed (ConfirmQuit).
+    bool OnCloseRequested() override { return AnswerCloseRequest(); }
 };
 
 GameCallbacks g_gameCallbacks;
@@ -69,8 +67,9 @@ void HandleKeyboard(const KeyEvent& key) {
 WindowSettings GameWindowSettings() {
     WindowSettings settings;
     settings.title = WINDOW_TITLE;
-    settings.windowedWidth = SCREEN_SIZE_DEFAULT + 1;
-    settings.windowedHeight = SCREEN_SIZE_DEFAULT + 1;
+    // A square window one pixel wider than the screen size that "*prev" may have set.
+    settings.windowedWidth = GetWindowSize() + 1;
+    settings.windowedHeight = GetWindowSize() + 1;
     settings.fullScreenWidth = FULL_SCREEN_WIDTH;
     settings.fullScreenHeight = FULL_SCREEN_HEIGHT;
     settings.fullScreen = GetSystemCore().optionData.flags.Test(OPTION_FLAG_FULLSCREEN);

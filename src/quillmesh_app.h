@@ -4,7 +4,8 @@
 //   1. OrvInitialize (orv.h): the task system, the system object, options, "global.txt" *prev.
 //   2. The game's callbacks go to the application; the backend starts (SDL's subsystems).
 //   3. The window "Velmora 3D": full screen 640 x 480 when option flag 0 is set, else a square
-//      window of the screen size + 1 pixels; its device is created and reset.
+//      window of the window size setting + 1 pixels (257 until "*prev" sets it with "@PREV"
+//      DPR); its device is created and reset.
 //   4. OrvStart: the second stage, "global.txt" *init.
 //   5. The main loop until the window has closed: frame move, frame render, present.
 //   6. OrvShutdown; the callbacks and the platform are taken away again.
@@ -15,8 +16,6 @@
 #include "platform/platform.h"
 
 constexpr const char* WINDOW_TITLE = "Velmora 3D";
-// The screen size until the global script sets it; the window's edge is one pixel more.
-constexpr int SCREEN_SIZE_DEFAULT = 480;
 constexpr int FULL_SCREEN_WIDTH = 640;
 constexpr int FULL_SCREEN_HEIGHT = 480;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -68,7 +69,7 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "orv callbacks set",
                   "Initialize",
                   "orv backend initialised",
-                  "OpenWindow \"Velmora 3D\" 481x481 windowed",
+                  "OpenWindow \"Velmora 3D\" 257x257 windowed",
                   "orv window and device",
                   "orv StartQuitConfirm",
                   "orv ProfileInit",
@@ -106,15 +107,19 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
     EXPECT_EQ(twoFrames, StepsOnly(TakeLog()));
 
     backend.null.window.PushCloseRequest();
-    EXPECT_EQ(0, application.RunFrames(5)) << "a close request closes the window at once";
+    EXPECT_EQ(2, application.RunFrames(2)) << "a close request only freezes the game and asks";
     EXPECT_EQ(1, IsCloseRequested());
+    backend.null.window.PushCloseRequest();
+    EXPECT_EQ(0, application.RunFrames(5)) << "a second close while asking quits at once";
+    const Lines quitting = StepsOnly(TakeLog());
+    EXPECT_NE(quitting.end(), std::find(quitting.begin(), quitting.end(), "CloseWindow"));
     ::testing::internal::CaptureStderr();
     EndGame();
     const std::string table = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ((Lines{"CloseWindow", "orv slots released", "orv force-feedback countdown stopped",
+    EXPECT_EQ((Lines{"orv slots released", "orv force-feedback countdown stopped",
                      "orv sound and music released", "orv ProfileDumpOutput"}),
               StepsOnly(TakeLog()));
-    EXPECT_NE(std::string::npos, table.find(":   2 : FrameMove\n")) << table;
+    EXPECT_NE(std::string::npos, table.find(":   5 : FrameMove\n")) << table;
     EXPECT_FALSE(IsPlatformInstalled());
 }
 
@@ -208,11 +213,11 @@ TEST_P(OptionWindow, OptionFlagZeroFromAValidFileOpensFullScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionWindow,
-    ::testing::Values(OptionFileCase{"NoFile", false, false, -1, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
-                      OptionFileCase{"Windowed", true, false, -1, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
+    ::testing::Values(OptionFileCase{"NoFile", false, false, -1, "OpenWindow \"Velmora 3D\" 257x257 windowed"},
+                      OptionFileCase{"Windowed", true, false, -1, "OpenWindow \"Velmora 3D\" 257x257 windowed"},
                       OptionFileCase{"FullScreen", true, true, -1, "OpenWindow \"Velmora 3D\" 640x480 full screen"},
-                      OptionFileCase{"FlippedVersion", true, true, 3, "OpenWindow \"Velmora 3D\" 481x481 windowed"},
-                      OptionFileCase{"FlippedFlagByte", true, true, 12 + 196, "OpenWindow \"Velmora 3D\" 481x481 windowed"}),
+                      OptionFileCase{"FlippedVersion", true, true, 3, "OpenWindow \"Velmora 3D\" 257x257 windowed"},
+                      OptionFileCase{"FlippedFlagByte", true, true, 12 + 196, "OpenWindow \"Velmora 3D\" 257x257 windowed"}),
     [](const ::testing::TestParamInfo<OptionFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrvTest, TheOptionsOfTheFileReachTheDevices) {

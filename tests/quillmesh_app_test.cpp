@@ -92,22 +92,36 @@ TEST_F(OrvTest, FullScreenToggleRunsLostAndResetAndReloadsTheTextureBank) {
               }));
     EXPECT_NE(TextureId::None, gRenderText.GetTexture(1));
     backend.null.window.PushCloseRequest();
-    EXPECT_EQ(0, application.RunFrames(5)) << "a close request permits closing at once";
+    backend.null.window.PushCloseRequest();
+    EXPECT_EQ(1, application.RunFrames(5)) << "the first frame asks, a repeated close quits in the next";
     EXPECT_EQ(nullptr, GetEffect()) << "destroyed with the window";
     EndGame();
 }
 
+TEST_F(OrvTest, TheWindowIsTheWindowSizeSettingPlusOneSquare) {
+    OrvInitialize();
+    WindowSettings settings = GameWindowSettings();
+    EXPECT_EQ(DEFAULT_WINDOW_SIZE + 1, settings.windowedWidth) << "257 until \"*prev\" sets the size";
+    EXPECT_EQ(DEFAULT_WINDOW_SIZE + 1, settings.windowedHeight);
+    SetDisplaySizes(480, DEFAULT_RENDERTARGET_SIZE);  // what "@PREV" DPR 480 does
+    settings = GameWindowSettings();
+    SetDisplaySizes(DEFAULT_WINDOW_SIZE, DEFAULT_RENDERTARGET_SIZE);
+    EXPECT_EQ(481, settings.windowedWidth);
+    EXPECT_EQ(481, settings.windowedHeight);
+    EXPECT_EQ(640, settings.fullScreenWidth);
+    EXPECT_EQ(480, settings.fullScreenHeight);
+}
+
 TEST_F(OrvTest, TheFrameIsClearedRedWhileTheDebugDisplayShows) {
-    ResetDebugDisplayFlags();
     ASSERT_TRUE(StartGame(backend));
+    EXPECT_EQ(0, IsDebugDisplayShown()) << "start-up's update carries out the toggle asked at start";
     Application& application = GetPlatform().GetApplication();
     TakeLog();
     EXPECT_EQ(1, application.RunFrames(1));
     const std::vector<std::string> hidden = TakeLog();
-    EXPECT_EQ(0, IsDebugDisplayShown()) << "the first frame carries out the toggle asked at start";
     EXPECT_EQ(0, CountLines(hidden, "Clear 3 ffff0000 1"));
     EXPECT_EQ("Present", hidden.back());
-    HandleKeyboard(KeyEvent{58, true});  // F1
+    HandleKeyboard(KeyEvent{58, true});  // F1: the frame's update by "ORV" shows it
     EXPECT_EQ(1, application.RunFrames(1));
     EXPECT_EQ(1, IsDebugDisplayShown());
     EXPECT_EQ(1, CountLines(TakeLog(), "Clear 3 ffff0000 1"));
@@ -125,7 +139,7 @@ TEST_F(OrvTest, HudButtonsActOnlyWhileTheDebugDisplayShowsThem) {
     ResetDebugDisplayFlags();
     ASSERT_TRUE(StartGame(backend));
     Application& application = GetPlatform().GetApplication();
-    EXPECT_EQ(1, application.RunFrames(1));  // hides the display
+    EXPECT_EQ(0, IsDebugDisplayShown()) << "hidden by start-up";
     const int width = GetPlatform().GetGraphics().GetBackBufferSize().width;
     EXPECT_EQ(width - HUD_WIDTH, GetHudX()) << "placed at the reset";
     const int x = GetHudX() + HUD_BUTTON_X + 1;

@@ -1,5 +1,5 @@
 // End-to-end runs of the real game: it is started headless in the generated world, runs a
-// moment and must end cleanly (exit code 0) when a close request arrives as a signal.
+// moment and must end cleanly (exit code 0) when a close request, sent twice, arrives as a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -60,6 +60,23 @@ bool WaitForExit(pid_t pid, int& status, Clock::duration limit) {
     return false;
 }
 
+// Sends the close request again every half second until the game has ended; false (with the
+// child killed) after `limit`. Signals that arrive before the game reads its events count as one
+// request, so a single second signal could go unseen.
+bool CloseUntilExit(pid_t pid, int signal, int& status, Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        kill(pid, signal);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
 class GameProcess : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameProcess, RunsUntilACloseRequestArrivesThenExitsCleanly) {
@@ -77,8 +94,12 @@ TEST_P(GameProcess, RunsUntilACloseRequestArrivesThenExitsCleanly) {
     std::this_thread::sleep_for(500ms);
     ASSERT_EQ(0, waitpid(pid, &status, WNOHANG)) << "the game ended before it was asked to";
 
+    // The first close request only freezes the game and asks whether to quit; a second one while
+    // the question is up quits at once.
     ASSERT_EQ(0, kill(pid, signal));
-    ASSERT_TRUE(WaitForExit(pid, status, 30s)) << "the game did not end on the close request";
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(0, waitpid(pid, &status, WNOHANG)) << "the first close request ended the game without asking";
+    ASSERT_TRUE(CloseUntilExit(pid, signal, status, 30s)) << "the game did not end on the second close request";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(0, WEXITSTATUS(status));
 }

@@ -80,8 +80,17 @@ GameRun RunGameFor(Clock::duration runFor) {
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(runFor);
     EXPECT_EQ(0, waitpid(pid, &run.status, WNOHANG)) << "the game ended before it was asked to";
-    kill(pid, SIGTERM);
-    EXPECT_TRUE(WaitForExit(pid, run.status, 30s));
+    // The first SIGTERM asks whether to quit; the next one seen while the question is up quits.
+    // Signals that arrive before the game reads its events count as one, so it is repeated.
+    bool ended = false;
+    for (const auto end = Clock::now() + 30s; !ended && Clock::now() < end;) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 20 && !ended; ++i) {
+            ended = waitpid(pid, &run.status, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(10ms);
+        }
+    }
+    EXPECT_TRUE(ended || WaitForExit(pid, run.status, 1s));
     run.output = TestFolder::Read(errors);
     return run;
 }
