@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "orv_script_fixture.h"
 #include "runflags.h"
 #include "support/stop_matchers.h"
 #include "system/resource/model_slots.h"
 #include "system/resource/resource.h"
+#include "xgy/xmaterial.h"
 
 namespace {
 
@@ -33,9 +35,12 @@ TEST_F(OrvResCommand, LoadsTexturesIntoTheFixedSlotsOnly) {
 }
 
 TEST_F(OrvResCommand, MeshFilesAndMaterialSetsBySlot) {
+    folder.Write("x.matgy", std::string("\x01\0\0\0", 4) + std::string(MATERIAL_FILE_RECORD_SIZE, '\0'));
     ASSERT_EQ(1, RunLines({"@RES MESHFILE LOAD 3 common/common.mgy",
-                      "@RES MESHFILE LIGHTING 3 0 -1 0 10 20 30 200 200 200 2"}));
+                           "@RES MESHFILE LIGHTING 3 0 -1 0 10 20 30 200 200 200 2",
+                           "@RES MATERIALSET LOAD 14 x.matgy"}));
     EXPECT_EQ(0, MeshFileServiceP0::GetData(GetResMeshFile(3))->GetNum());
+    EXPECT_EQ(1, MaterialSetServiceP0::GetData(GetResMaterialSet(14))->GetNum());
     for (const char* line : {"@RES MESHFILE LOAD 20 common/common.mgy", "@RES MESHFILE LOAD -1 common/common.mgy",
                              "@RES MESHFILE LIGHTING 20 0 1 0 0 0 0 0 0 0 1", "@RES MATERIALSET LOAD 20 x.matgy",
                              "@RES MATERIALSET LOAD -3 x.matgy"})
