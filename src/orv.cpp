@@ -26,6 +26,8 @@
 #include "system/tools/util.h"
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
+#include "task/logo/logo.h"
+#include "task/title/title.h"
 
 ForwardingCommand gForwardingCommand;
 std::int32_t gPropertyTest = 666;
@@ -54,6 +56,7 @@ struct ResidentLinks {
 
 SystemCorePcb* g_pSystemCorePcb = nullptr;
 ResidentLinks g_residentsP0;
+ResidentLinks g_residentsP1;
 ServiceLink* g_pOrvLink = nullptr;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
@@ -165,6 +168,8 @@ void OrvStart() {
     // effects and the monsters.
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
+    g_residentsP1.Register(gServiceP1, CreateTitleTask());
+    g_residentsP1.Register(gServiceP1, CreateLogoTask());
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
@@ -211,6 +216,7 @@ void OrvDiscard() {
     RESTCB::DiscardInstance();
     ResetMagicCounter();
     g_residentsP0.count = 0;
+    g_residentsP1.count = 0;
     g_pOrvLink = nullptr;
     // The replay device is a program-wide object linked to the destroyed keyboard device: it is
     // built afresh, unlinked and idle, as before the first start-up.
