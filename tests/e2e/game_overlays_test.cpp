@@ -34,11 +34,14 @@ public:
 constexpr int kWindow = 481;
 constexpr int kTarget = 512;
 constexpr int kSceneSize = 256;  // the scene picture: common.bmp at its own size in target 0
+constexpr int kCommonTextureSlot = 20;  // the first slot handed out: start-up's common bitmap
 
 class GameOverlays : public ::testing::Test {
 protected:
     GameOverlays() {
         std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
+        // No screens: nothing but the test's picture is drawn and no fade covers it.
+        world.Write("gamen.txt", "*init\r\n@END\r\n");
     }
     void SetUp() override {
         ResetDebugDisplayFlags();
@@ -62,12 +65,13 @@ protected:
         EXPECT_TRUE(Device().ReadTexture(gRenderText.GetTexture(n), pixels));
         return pixels;
     }
-    // A picture in the scene: texture slot 10 (the common bitmap) at the top left of target 0.
+    // A picture in the scene: the common bitmap of start-up (texture slot 20) at the top left of
+    // target 0.
     void DrawIntoTheScene() {
         Sprite2D* sprite = P0::NewSprite<Sprite2D>();
         ASSERT_NE(nullptr, sprite);
         const std::int16_t source[4] = {0, 0, kSceneSize, kSceneSize};
-        SetSpriteImage(sprite, 10, source);
+        SetSpriteImage(sprite, kCommonTextureSlot, source);
         P0::LinkSprite(sprite, 20, 0);
     }
 
