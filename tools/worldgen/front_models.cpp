@@ -75,28 +75,41 @@ ItemBuilder BuildRing(float radius, float tube, std::uint32_t colour) {
     return ring;
 }
 
-// An eight-sided gem standing on its point, each facet flat and shaded light or dark in turn.
-ItemBuilder BuildGem(float radius, float height) {
-    ItemBuilder gem;
-    constexpr int SIDES = 8;
-    for (int s = 0; s < SIDES; ++s) {
-        const float a0 = 2.0f * kPi * s / SIDES, a1 = 2.0f * kPi * (s + 1) / SIDES;
-        const Vector3 p0{radius * std::cos(a0), 0.0f, radius * std::sin(a0)};
-        const Vector3 p1{radius * std::cos(a1), 0.0f, radius * std::sin(a1)};
-        for (int half = 0; half < 2; ++half) {
-            const Vector3 tip{0.0f, half == 0 ? height : -height * 1.4f, 0.0f};
+// The title emblem: a star of six spikes along the axes, each a four-sided pyramid with flat
+// facets shaded light or dark in turn; the spikes reach out of the sphere around it.
+ItemBuilder BuildStar(float length, float base) {
+    ItemBuilder star;
+    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int a = 0; a < 6; ++a) {
+        const Vector3 axis = axes[a];
+        const Vector3 side1 = std::fabs(axis.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        const Vector3 side2 = Cross3(axis, side1);
+        const Vector3 tip = axis * length;
+        const Vector3 corners[4] = {side1 * base, side2 * base, side1 * -base, side2 * -base};
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 p0 = corners[k], p1 = corners[(k + 1) % 4];
             Vector3 normal = Normalized(Cross3(p1 - p0, tip - p0));
-            if (Dot3(normal, p0 + p1) < 0.0f) normal = normal * -1.0f;
-            const std::uint32_t colour = (s + half) % 2 == 0 ? 0xFFFFFFFF : 0xFFB0B0C0;
-            gem.Triangle(gem.Add(p0, normal, colour), gem.Add(p1, normal, colour), gem.Add(tip, normal, colour));
+            if (Dot3(normal, p0 + p1 + tip) < 0.0f) normal = normal * -1.0f;
+            const std::uint32_t colour = (a + k) % 2 == 0 ? 0xFFFFFFFF : 0xFFB8B0C8;
+            star.Triangle(star.Add(p0, normal, colour), star.Add(p1, normal, colour), star.Add(tip, normal, colour));
         }
     }
-    return gem;
+    return star;
 }
 
 bool Saved(int result, const std::string& path) {
     if (result != 1) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
     return result == 1;
+}
+
+// The sphere-map pass reads a cell of the sphere-map sheet through the vertices' texture
+// coordinates: each vertex looks up the spot of the pictured sphere that faces its normal.
+void MapNormalsToSphere(MeshItem& item) {
+    for (int i = 0; i < item.nVerticesNum; ++i) {
+        MeshVertex& vertex = item.pVertices[i];
+        vertex.u = 0.5f + 0.48f * vertex.normal.x;
+        vertex.v = 0.5f - 0.48f * vertex.normal.y;
+    }
 }
 
 bool WriteLogoMesh(const std::string& path, MCB& mcb) {
@@ -111,6 +124,10 @@ bool WriteLogoMesh(const std::string& path, MCB& mcb) {
     bool ok = letter.StoreMesh(letterFile, mcb) && logo.Create(2, mcb) == 2 &&
               CopyMeshItem(*logo.Get(0), *letterFile.Get(0), mcb) == 1 &&
               BuildRing(0.2f, 0.022f, 0xFFA8D8FF).Store(*logo.Get(1), mcb);
+    if (ok) {
+        MapNormalsToSphere(*logo.Get(0));
+        MapNormalsToSphere(*logo.Get(1));
+    }
     ok = ok && Saved(SaveMeshFile(logo, path.c_str()), path);
     logo.Release(mcb);
     letterFile.Release(mcb);
@@ -157,7 +174,7 @@ bool WriteLogoKeys(const std::string& path, MCB& mcb) {
 
 bool WriteTitleMesh(const std::string& path, MCB& mcb) {
     MeshFile title;
-    bool ok = title.Create(1, mcb) == 1 && BuildGem(0.45f, 0.55f).Store(*title.Get(0), mcb);
+    bool ok = title.Create(1, mcb) == 1 && BuildStar(1.15f, 0.22f).Store(*title.Get(0), mcb);
     ok = ok && Saved(SaveMeshFile(title, path.c_str()), path);
     title.Release(mcb);
     return ok;

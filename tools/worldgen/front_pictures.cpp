@@ -67,21 +67,22 @@ constexpr Tint kMetalTints[16] = {
     {0.95f, 0.85f, 0.5f}, {0.5f, 0.6f, 0.7f}, {0.7f, 0.35f, 0.25f}, {0.6f, 0.75f, 0.5f},
 };
 
-// A stalactite hanging from a rocky ledge, its tip where the drop forms (local (40, 32)), and a
-// small pool at the foot of the column.
+// An icicle hanging from the name's letters (the top 26 rows of the column lie over the title
+// picture and stay clear), its tip where the drop forms (local (40, 32)), and a small pool at
+// the foot of the column.
 void DrawColumn(Picture& sheet, int left, int top) {
     constexpr int WIDTH = 80, HEIGHT = 128;
+    constexpr float ROOT = 22.0f, TIP = 33.0f;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             const float dx = std::fabs(x + 0.5f - 40.0f);
-            const int ledge = 8 + static_cast<int>(3.0f * std::sin(x * 0.35f));
-            const float halfWidth = y < ledge ? 40.0f : 14.0f * (1.0f - (y - ledge) / 24.0f);
-            const bool rock = y < ledge || (y < 32 && dx < halfWidth);
+            const float share = (y + 0.5f - ROOT) / (TIP - ROOT);
+            const bool ice = share >= 0.0f && share <= 1.0f && dx < 5.0f * (1.0f - share) + 0.6f;
             const float pool = std::fabs((y - 122.0f) / 4.0f) + dx / 36.0f;
             std::uint32_t colour = KEY_GREEN;
-            if (rock) {
-                const float shade = 0.35f + 0.35f * (1.0f - dx / 40.0f) + 0.1f * ((x * 7 + y * 3) % 5 == 0);
-                colour = Rgb(shade * 0.75f, shade * 0.8f, shade * 0.95f);
+            if (ice) {
+                const float light = 1.0f - dx / 6.0f;
+                colour = Rgb(0.55f + 0.4f * light, 0.75f + 0.25f * light, 1.0f);
             } else if (pool < 1.0f) {
                 colour = Rgb(0.25f + 0.3f * (1.0f - pool), 0.5f + 0.3f * (1.0f - pool), 0.9f);
             }

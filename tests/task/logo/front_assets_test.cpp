@@ -96,7 +96,8 @@ TEST_F(FrontAssets, PicturesHaveTheirSizesAndPieces) {
     }
     const std::string title = TestFolder::Read(File("common/title.bmp"));
     EXPECT_EQ(GREEN, Pixel(title, 2, 194)) << "the title picture's ground is transparent";
-    EXPECT_NE(GREEN, Pixel(title, 216, 4)) << "the column's rock";
+    EXPECT_NE(GREEN, Pixel(title, 216, 28)) << "the icicle under the name";
+    EXPECT_EQ(GREEN, Pixel(title, 200, 4)) << "clear where the column lies over the name";
     EXPECT_EQ(0x000000u, Pixel(title, 1, 241)) << "the prompt's black ground";
     EXPECT_EQ(0x000000u, Pixel(title, 65, 241));
     int letters = 0;

@@ -1,0 +1,164 @@
+// The front end of the real game on the sample world, headless on the SDL backend: after a
+// short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
+// bits through the replay device) ends the title with 0, on which "gamen.txt" goes back to the
+// logo. The window is read back at fixed frames of each screen and compared with golden
+// pictures; on the disk audio driver the title's music writes sound.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "d3dservice.h"
+#include "debug_display_flags.h"
+#include "orv.h"
+#include "orvcore.h"
+#include "orvservice.h"
+#include "platform/sdl/sdl_backend.h"
+#include "quillmesh_app.h"
+#include "system/control/control_ids.h"
+#include "system/control/replay_device.h"
+#include "system/file/test_folder.h"
+#include "system/resource/resource.h"
+#include "task/logo/logo.h"
+#include "task/task_gamen.h"
+#include "task/title/title.h"
+#include "../platform/sdl/env_scope.h"
+#include "../platform/sdl/gl_test_support.h"
+
+namespace {
+
+class SdlGameBackend : public GameBackend {
+public:
+    bool Initialize() override { return sdl.Initialize(); }
+    Platform& GetGamePlatform() override { return sdl.platform(); }
+
+    SdlBackend sdl;
+};
+
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
+
+// True while the screen manager runs the screen of that name.
+bool ScreenRunning(const char* name) {
+    const GamenManager& manager = GetGamenManager();
+    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
+}
+bool LogoRunning() { return ScreenRunning("LOGO"); }
+bool TitleRunning() { return ScreenRunning("TITLE"); }
+
+class GameFrontScreens : public ::testing::Test {
+protected:
+    GameFrontScreens() {
+        std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
+    }
+    void StartUp() {
+        ResetDebugDisplayFlags();
+        ASSERT_TRUE(StartGame(backend));
+        started_ = true;
+    }
+    void TearDown() override {
+        gReplayDevice.Stop();
+        if (started_) EndGame();
+        OrvDiscard();
+        cResTexture = ResTexture();  // as before the first start-up
+        ResetDebugDisplayFlags();
+    }
+
+    Application& App() { return backend.sdl.platform().GetApplication(); }
+    std::vector<std::uint32_t> Frame() {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(backend.sdl.platform().GetGraphics().ReadBackBuffer(pixels));
+        return pixels;
+    }
+    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
+    int RunUntil(const std::function<bool()>& condition, int limit) {
+        for (int n = 1; n <= limit; ++n) {
+            if (App().RunFrames(1) != 1) return -1;
+            if (condition()) return n;
+        }
+        return -1;
+    }
+    // The decide key, pressed in the next frame: input bits played back by the replay device.
+    void PressAttack() {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = 0;
+        entries[0] = static_cast<std::int32_t>(CTLBIT_A);
+        gReplayDevice.StartPlayback();
+    }
+
+    TestFolder world;
+    InFolder inWorld{world.path()};
+    SdlGameBackend backend;
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
+    StartUp();
+    const BackBufferSize size = backend.sdl.platform().GetGraphics().GetBackBufferSize();
+    ASSERT_EQ(kWindow, size.width);
+    ASSERT_EQ(kWindow, size.height);
+    ASSERT_GT(RunUntil(LogoRunning, 60), 0) << "the logo starts after the pause";
+
+    // Frame 1 of the logo has run. Frame 100: the rows still swing and the model turns; frame 270:
+    // the rows have settled, the sparkle rises and the motion plays.
+    ASSERT_EQ(99, App().RunFrames(99));
+    EXPECT_TRUE(MatchesGolden("e2e_logo_frame100", kWindow, kWindow, Frame(), kTolerance));
+    ASSERT_EQ(170, App().RunFrames(170));
+    EXPECT_TRUE(MatchesGolden("e2e_logo_frame270", kWindow, kWindow, Frame(), kTolerance));
+
+    // Without input the logo ends 332 frames after its start and the title follows.
+    const int rest = RunUntil(TitleRunning, 100);
+    ASSERT_GT(rest, 0);
+    EXPECT_GE(270 + rest, 332);
+    EXPECT_FALSE(LogoRunning());
+    EXPECT_EQ(0, GetGamenManager().Result());
+    ASSERT_EQ(64, App().RunFrames(64));  // frame 65: the prompt is shown, the drop falls
+    EXPECT_TRUE(MatchesGolden("e2e_title_frame65", kWindow, kWindow, Frame(), kTolerance));
+    ASSERT_EQ(200, App().RunFrames(200));
+    EXPECT_TRUE(TitleRunning()) << "the title waits for a key";
+
+    PressAttack();
+    const int frames = RunUntil([] { return !TitleRunning(); }, 40);
+    gReplayDevice.Stop();
+    EXPECT_EQ(17, frames) << "the key's frame and 16 more";
+    EXPECT_EQ(0, GetGamenManager().Result());
+    EXPECT_GT(RunUntil(LogoRunning, 10), 0) << "gamen.txt read GAMEN 0 and went back to the logo";
+}
+
+TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
+    TestFolder scratch;
+    const std::string raw = scratch / "out.raw";
+    EnvScope driver("SDL_AUDIODRIVER", "disk");
+    EnvScope file("SDL_DISKAUDIOFILE", raw.c_str());
+    StartUp();
+    ASSERT_GT(RunUntil(LogoRunning, 60), 0);
+    PressAttack();  // the logo ends early
+    ASSERT_GT(RunUntil(TitleRunning, 60), 0);
+    gReplayDevice.Stop();
+    const std::uintmax_t titleStart = std::filesystem::file_size(raw);
+    // A second and a half of the title in real time, for the audio thread to write.
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(TitleRunning());
+    const std::string bytes = TestFolder::Read(raw);
+    ASSERT_GT(bytes.size(), titleStart + 44100u) << "a quarter second or more of the title's sound";
+    int loudest = 0;
+    for (std::size_t i = titleStart & ~std::uintmax_t{1}; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(loudest, 300) << "the title's music is not silent";
+}
+
+}  // namespace
