@@ -4,6 +4,8 @@
 // table must not change: Clear, Add, Remove and PopBack stop the program then.
 #pragma once
 
+#include <exception>
+
 #include <cstddef>
 
 #include "common/report.h"
@@ -112,7 +114,15 @@ public:
     Iterator() = default;
     Iterator(const Iterator&) = delete;
     Iterator& operator=(const Iterator&) = delete;
-    ~Iterator() { VM_VERIFY(NULL==m_pO); }
+    // A walk still open is a stop, unless a stop is passing through it (tests and fuzz targets
+    // turn stops into exceptions): then the walk is closed so the table is usable again.
+    ~Iterator() {
+        if (m_pO != nullptr && std::uncaught_exceptions() > 0) {
+            End();
+            return;
+        }
+        VM_VERIFY(NULL==m_pO);
+    }
 
     // Opens the walk (the table is guarded until End) and returns the oldest entry of list n.
     T* Begin(StructEntryTable& table, int n) {

@@ -97,6 +97,22 @@ TYPED_TEST(EntryTable, AnOpenWalkGuardsTheTable) {
     EXPECT_EQ("AB", Walk(t, 0));
 }
 
+// A stop inside a walk (a required lookup that finds nothing) passes through the open iterator:
+// the walk is closed on the way, the stop arrives as itself and the table can be changed again.
+TYPED_TEST(EntryTable, AStopPassingThroughAnOpenWalkClosesIt) {
+    auto& t = this->table;
+    t.Add(&this->a, 0);
+    auto walkThenStop = [&t] {
+        typename TypeParam::Iterator it;
+        it.Begin(t, 0);
+        VM_STOP("found");
+    };
+    EXPECT_STOP(walkThenStop(), "found");
+    EXPECT_EQ(0, t.GetAtomicCount());
+    EXPECT_EQ(1, t.Add(&this->b, 0));
+    EXPECT_EQ("AB", Walk(t, 0));
+}
+
 TYPED_TEST(EntryTable, NextAfterTheEndStaysAtTheEnd) {
     auto& t = this->table;
     t.Add(&this->a, 0);
