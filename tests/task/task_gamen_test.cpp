@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "orv_fixture.h"
 #include "orvcore.h"
@@ -95,13 +94,11 @@ protected:
     GamenTest() {
         g_stub = StubRecord();
         g_frame = 0;
-        WriteFlow({"*init", "@END"});
     }
     ~GamenTest() override {
         if (started_) EndGame();
     }
 
-    void WriteFlow(const std::vector<std::string>& lines) { folder.Write(GAMEN_SCRIPT_NAME, CrLfLines(lines)); }
     // Starts the game (which queues "gamen.txt" at "*init") and registers the stub screen with
     // the P1 service before the first frame.
     void Start() {
@@ -149,7 +146,7 @@ private:
 class GamenTiming : public GamenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GamenTiming, TheScreenEndsInTheFrameItFinishesAndTheScriptGoesOnTwoFramesLaterWithItsResult) {
-    WriteFlow({"*init", "@GAMEN STUB", "@IF GAMEN = 7", "@PROBE", "@ENDIF", "@END"});
+    WriteGamenScript({"*init", "@GAMEN STUB", "@IF GAMEN = 7", "@PROBE", "@ENDIF", "@END"});
     g_stub.finishAfter = GetParam();
     Start();
     Frames(2);  // the runner takes the request, then runs "@GAMEN"
@@ -178,7 +175,7 @@ TEST_P(GamenTiming, TheScreenEndsInTheFrameItFinishesAndTheScriptGoesOnTwoFrames
 INSTANTIATE_TEST_SUITE_P(FinishAfter, GamenTiming, ::testing::Values(0, 3));
 
 TEST_F(GamenTest, TheScriptBranchesOnTheResultAndGamenReadsZeroBeforeAnyScreen) {
-    WriteFlow({"*init", "@IF GAMEN = 0", "@PROBE", "@ENDIF",  //
+    WriteGamenScript({"*init", "@IF GAMEN = 0", "@PROBE", "@ENDIF",  //
                       "@GAMEN STUB", "@IF GAMEN = 7", "@PROBE", "@ENDIF", "@END"});
     g_stub.finishResult = 3;
     Start();
@@ -190,7 +187,7 @@ TEST_F(GamenTest, TheScriptBranchesOnTheResultAndGamenReadsZeroBeforeAnyScreen) 
 }
 
 TEST_F(GamenTest, ScreensFollowOneAnotherAndEachEmptiesPg) {
-    WriteFlow({"*init", "@GAMEN STUB", "@GAMEN STUB", "@PROBE", "@END"});
+    WriteGamenScript({"*init", "@GAMEN STUB", "@GAMEN STUB", "@PROBE", "@END"});
     g_stub.finishAfter = 1;
     Start();
     const Handle hBefore = PG::CreateTask(StubPgProc, 14, nullptr);
@@ -218,7 +215,7 @@ TEST_F(GamenTest, AMissingScreenFlowIsNamedAndTheGameRunsOn) {
 }
 
 TEST_F(GamenTest, ASecondResetWhileIdleLeavesOneServingTaskAndRunsTheFlowOnce) {
-    WriteFlow({"*init", "@PROBE", "@END"});
+    WriteGamenScript({"*init", "@PROBE", "@END"});
     Start();
     const Handle hFirstRunner = GetGamenManager().GetTask();
     EXPECT_EQ(0, P0::SendTaskMessage(hManager, TASKMSG_RESET, 0, Handle()));
