@@ -44,7 +44,9 @@ void ExpectExhaustionAndReuse() {
         Sprite2D* sprite = P::template NewSprite<Sprite2D>();
         ASSERT_NE(nullptr, sprite);
         EXPECT_EQ(i + 1, sprite->GetId());
-        if (i > 0) EXPECT_EQ(sprites.back()->GetSlot() + 1, sprite->GetSlot()) << "slots go out in order";
+        if (i > 0) {
+            EXPECT_EQ(sprites.back()->GetSlot() + 1, sprite->GetSlot()) << "slots go out in order";
+        }
         sprites.push_back(sprite);
     }
     {
