@@ -10,7 +10,7 @@
 #include "system/resource/defresource.h"
 #include "system/resource/resource.h"
 #include "system/sound/sound_calls.h"
-#include "system/spellcasting/spellname.h"
+#include "task/screen_task.h"
 #include "task/task_gamen.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -20,7 +20,6 @@ namespace {
 constexpr int LOGO_TASK_PRIORITY = 14;
 constexpr int LOGO_WORK_PRIORITY = 4;
 constexpr char LOGO_TASK_NAME[] = "LOGO";
-constexpr const char* MAIN_SCREEN_NAME = "::MainScreen";
 constexpr int LOGO_MESH_PRIORITY = 23;
 constexpr int LOGO_ROW_PRIORITY = 21;
 constexpr int LOGO_ROW_X = 64;
@@ -33,11 +32,6 @@ constexpr std::uint32_t LOGO_MESH_ATTRIBUTE = 0x110000;  // vertex colour and th
 constexpr std::uint32_t LOGO_ROW_ATTRIBUTE = 0x6000000;  // texture alpha, 256-unit space
 
 LogoWork g_logo;
-
-void SendMainScreen(int code) {
-    const Handle hScreen = gServiceP0.FindSubTask(MAIN_SCREEN_NAME, true);
-    SendTaskMessage(hScreen, TASKMSG_NUMBER, code, Handle());
-}
 
 Param LogoWaitState(Handle self);
 Param LogoEndState(Handle self);
@@ -54,7 +48,7 @@ Param LogoEndState(Handle self) {
     if (type == TASKMSG_FRAME) {
         if (++g_logo.frameCounter > LOGO_END_FRAMES) {
             // Once only: the manager's next turn takes the screen down.
-            if (g_logo.pManager != nullptr && g_logo.pManager->IsRunning()) g_logo.pManager->Finish(0);
+            FinishScreenOnce(g_logo.pManager);
         }
         return 0;
     }
@@ -85,7 +79,7 @@ Param LogoRefusedState(Handle self) {
     const Param type = P1::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == TASKMSG_FRAME) {
-        if (g_logo.pManager != nullptr && g_logo.pManager->IsRunning()) g_logo.pManager->Finish(0);
+        FinishScreenOnce(g_logo.pManager);
         return 0;
     }
     VM_ASSERT(!"Invalid State");
@@ -185,12 +179,6 @@ void StartLogo(GamenManager* pManager) {
     }
 }
 
-void FreeSprite(Sprite* sprite) {
-    if (sprite == nullptr) return;
-    P1::UnlinkSprite(sprite);
-    P1::FreeSprite(sprite);
-}
-
 void EndLogo() {
     g_logo.pManager = nullptr;
     cResTexture.LoadTextureSlot(LOGO_SPHEREMAP_SLOT, LOGO_SPHEREMAP_FILE);
@@ -207,11 +195,11 @@ void EndLogo() {
     g_logo.localPoses.Release(*P1::GetMcb());
     g_logo.worldPoses.Release(*P1::GetMcb());
     for (Sprite2D*& row : g_logo.rows) {
-        FreeSprite(row);
+        FreeScreenSprite(row);
         row = nullptr;
     }
     for (MeshSprite*& mesh : g_logo.meshes) {
-        FreeSprite(mesh);
+        FreeScreenSprite(mesh);
         mesh = nullptr;
     }
     g_logo.refused = 0;
@@ -225,27 +213,6 @@ const LogoWork& GetLogoWork() { return g_logo; }
 Handle CreateLogoTask() { return P0::CreateTask(&LogoTaskProc, LOGO_TASK_PRIORITY, nullptr); }
 
 Param LogoTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGamenStart.GetId()) {
-        StartLogo(MsgGamenStart.FromParam(message));
-        return 0;
-    }
-    if (type == MsgGamenEnd.GetId()) {
-        EndLogo();
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgIsName.GetId()) {
-        const char* name = MsgIsName.FromParam(message);
-        return name != nullptr && SpellNameEquals(LOGO_TASK_NAME, name) ? 1 : 0;
-    }
-    if (type == MsgFindCommand.GetId() || type == MsgFindFlag.GetId()) return 0;
-    if (type == MsgServiceNotice.GetId()) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static constexpr ScreenTaskCalls calls = {LOGO_TASK_NAME, &StartLogo, &EndLogo};
+    return AnswerScreenTask(self, calls);
 }

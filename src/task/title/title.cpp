@@ -10,7 +10,7 @@
 #include "system/resource/model_slots.h"
 #include "system/resource/resource.h"
 #include "system/sound/sound_calls.h"
-#include "system/spellcasting/spellname.h"
+#include "task/screen_task.h"
 #include "task/task_gamen.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -21,7 +21,6 @@ namespace {
 constexpr int TITLE_TASK_PRIORITY = 14;
 constexpr int TITLE_WORK_PRIORITY = 4;
 constexpr char TITLE_TASK_NAME[] = "TITLE";
-constexpr const char* MAIN_SCREEN_NAME = "::MainScreen";
 constexpr int TITLE_MODEL_PRIORITY = 22;
 constexpr int TITLE_SPRITE_PRIORITY = 21;
 constexpr int TITLE_SPHEREMAP_SLOT = 10;
@@ -48,15 +47,6 @@ constexpr TitlePiece TITLE_PIECES[TITLE_2D_NUM] = {
 
 TitleWork g_title;
 
-void SendMainScreen(int code) {
-    const Handle hScreen = gServiceP0.FindSubTask(MAIN_SCREEN_NAME, true);
-    SendTaskMessage(hScreen, TASKMSG_NUMBER, code, Handle());
-}
-
-void FinishOnce() {
-    if (g_title.pManager != nullptr && g_title.pManager->IsRunning()) g_title.pManager->Finish(0);
-}
-
 // The colour closes; the counter also grows in the animation task, so the screen ends in the
 // 16th frame of this state. Leaving stops sound slot 1.
 Param TitleEndState(Handle self) {
@@ -71,7 +61,7 @@ Param TitleEndState(Handle self) {
         return 0;
     }
     if (type == TASKMSG_FRAME) {
-        if (++g_title.frameCounter > TITLE_END_FRAMES) FinishOnce();
+        if (++g_title.frameCounter > TITLE_END_FRAMES) FinishScreenOnce(g_title.pManager);
         return 0;
     }
     VM_ASSERT(!"Invalid State");
@@ -195,12 +185,6 @@ void StartTitle(GamenManager* pManager) {
     g_title.hDropTask = P1::CreateTask(&TitleDropGrowState, TITLE_WORK_PRIORITY, nullptr);
 }
 
-void FreeSprite(Sprite* sprite) {
-    if (sprite == nullptr) return;
-    P1::UnlinkSprite(sprite);
-    P1::FreeSprite(sprite);
-}
-
 void EndTitle() {
     g_title.pManager = nullptr;
     P1::KillTask(g_title.hAnimTask);
@@ -213,11 +197,11 @@ void EndTitle() {
     MeshFileServiceP1::Release(g_title.hMesh);
     g_title.hMesh = MeshFileServiceP1::ResourceHandle();
     for (Sprite2D*& sprite : g_title.sprites) {
-        FreeSprite(sprite);
+        FreeScreenSprite(sprite);
         sprite = nullptr;
     }
-    FreeSprite(g_title.model);
-    FreeSprite(g_title.sphere);
+    FreeScreenSprite(g_title.model);
+    FreeScreenSprite(g_title.sphere);
     g_title.model = g_title.sphere = nullptr;
 }
 
@@ -229,27 +213,6 @@ const TitleWork& GetTitleWork() { return g_title; }
 Handle CreateTitleTask() { return P0::CreateTask(&TitleTaskProc, TITLE_TASK_PRIORITY, nullptr); }
 
 Param TitleTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGamenStart.GetId()) {
-        StartTitle(MsgGamenStart.FromParam(message));
-        return 0;
-    }
-    if (type == MsgGamenEnd.GetId()) {
-        EndTitle();
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgIsName.GetId()) {
-        const char* name = MsgIsName.FromParam(message);
-        return name != nullptr && SpellNameEquals(TITLE_TASK_NAME, name) ? 1 : 0;
-    }
-    if (type == MsgFindCommand.GetId() || type == MsgFindFlag.GetId()) return 0;
-    if (type == MsgServiceNotice.GetId()) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static constexpr ScreenTaskCalls calls = {TITLE_TASK_NAME, &StartTitle, &EndTitle};
+    return AnswerScreenTask(self, calls);
 }
