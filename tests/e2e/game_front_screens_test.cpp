@@ -8,23 +8,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "d3dservice.h"
-#include "debug_display_flags.h"
-#include "orv.h"
+#include "e2e/e2e_game.h"
 #include "orvcore.h"
 #include "orvservice.h"
-#include "platform/sdl/sdl_backend.h"
-#include "quillmesh_app.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
-#include "system/file/test_folder.h"
-#include "system/resource/resource.h"
 #include "task/logo/logo.h"
 #include "task/task_gamen.h"
 #include "task/title/title.h"
@@ -32,14 +26,6 @@
 #include "../platform/sdl/gl_test_support.h"
 
 namespace {
-
-class SdlGameBackend : public GameBackend {
-public:
-    bool Initialize() override { return sdl.Initialize(); }
-    Platform& GetGamePlatform() override { return sdl.platform(); }
-
-    SdlBackend sdl;
-};
 
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
@@ -52,30 +38,13 @@ bool ScreenRunning(const char* name) {
 bool LogoRunning() { return ScreenRunning("LOGO"); }
 bool TitleRunning() { return ScreenRunning("TITLE"); }
 
-class GameFrontScreens : public ::testing::Test {
+class GameFrontScreens : public E2eGameTest {
 protected:
-    GameFrontScreens() {
-        std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    }
-    void StartUp() {
-        ResetDebugDisplayFlags();
-        ASSERT_TRUE(StartGame(backend));
-        started_ = true;
-    }
     void TearDown() override {
         gReplayDevice.Stop();
-        if (started_) EndGame();
-        OrvDiscard();
-        cResTexture = ResTexture();  // as before the first start-up
-        ResetDebugDisplayFlags();
+        E2eGameTest::TearDown();
     }
 
-    Application& App() { return backend.sdl.platform().GetApplication(); }
-    std::vector<std::uint32_t> Frame() {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(backend.sdl.platform().GetGraphics().ReadBackBuffer(pixels));
-        return pixels;
-    }
     // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
     int RunUntil(const std::function<bool()>& condition, int limit) {
         for (int n = 1; n <= limit; ++n) {
@@ -91,18 +60,11 @@ protected:
         entries[0] = static_cast<std::int32_t>(CTLBIT_A);
         gReplayDevice.StartPlayback();
     }
-
-    TestFolder world;
-    InFolder inWorld{world.path()};
-    SdlGameBackend backend;
-
-private:
-    bool started_ = false;
 };
 
 TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
     StartUp();
-    const BackBufferSize size = backend.sdl.platform().GetGraphics().GetBackBufferSize();
+    const BackBufferSize size = Device().GetBackBufferSize();
     ASSERT_EQ(kWindow, size.width);
     ASSERT_EQ(kWindow, size.height);
     ASSERT_GT(RunUntil(LogoRunning, 60), 0) << "the logo starts after the pause";

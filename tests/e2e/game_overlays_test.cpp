@@ -7,59 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "d3dservice.h"
+#include "e2e/e2e_game.h"
 #include "debug_display_flags.h"
-#include "orv.h"
 #include "orvservice.h"
-#include "platform/sdl/sdl_backend.h"
-#include "quillmesh_app.h"
-#include "system/file/test_folder.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "../platform/sdl/gl_test_support.h"
 
 namespace {
 
-class SdlGameBackend : public GameBackend {
-public:
-    bool Initialize() override { return sdl.Initialize(); }
-    Platform& GetGamePlatform() override { return sdl.platform(); }
-
-    SdlBackend sdl;
-};
-
 constexpr int kWindow = 481;
 constexpr int kTarget = 512;
 constexpr int kSceneSize = 256;  // the scene picture: common.bmp at its own size in target 0
 constexpr int kCommonTextureSlot = 20;  // the first slot handed out: start-up's common bitmap
 
-class GameOverlays : public ::testing::Test {
+class GameOverlays : public E2eGameTest {
 protected:
     GameOverlays() {
-        std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
         // No screens: nothing but the test's picture is drawn and no fade covers it.
         world.Write("gamen.txt", "*init\r\n@END\r\n");
     }
-    void SetUp() override {
-        ResetDebugDisplayFlags();
-        ASSERT_TRUE(StartGame(backend));
-        started_ = true;
-    }
-    void TearDown() override {
-        if (started_) EndGame();
-        OrvDiscard();
-        ResetDebugDisplayFlags();
-    }
+    void SetUp() override { StartUp(); }
 
-    GraphicsDevice& Device() { return backend.sdl.platform().GetGraphics(); }
-    std::vector<std::uint32_t> Frame() {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(Device().ReadBackBuffer(pixels));
-        return pixels;
-    }
     std::vector<std::uint32_t> Target(int n) {
         std::vector<std::uint32_t> pixels;
         EXPECT_TRUE(Device().ReadTexture(gRenderText.GetTexture(n), pixels));
@@ -74,13 +46,6 @@ protected:
         SetSpriteImage(sprite, kCommonTextureSlot, source);
         P0::LinkSprite(sprite, 20, 0);
     }
-
-    TestFolder world;
-    InFolder inWorld{world.path()};
-    SdlGameBackend backend;
-
-private:
-    bool started_ = false;
 };
 
 int CountNotNear(const std::vector<std::uint32_t>& pixels, int width, int x0, int y0, int x1, int y1,
@@ -101,7 +66,7 @@ TEST_F(GameOverlays, TheScenePictureReachesTheWholeWindowThroughTheOverlays) {
         EXPECT_FALSE(gServiceP0.FindSubTask(name, false).IsNull()) << name;
 
     DrawIntoTheScene();
-    ASSERT_EQ(2, backend.sdl.platform().GetApplication().RunFrames(2));
+    ASSERT_EQ(2, App().RunFrames(2));
     const std::vector<std::uint32_t> scene = Target(0);
     const std::vector<std::uint32_t> copy = Target(1);
     ASSERT_EQ(scene.size(), copy.size());
@@ -135,7 +100,7 @@ TEST_F(GameOverlays, TheDebugDisplayShowsTheQuarterSizeViewBesideItsButtons) {
     key.key.state = SDL_PRESSED;
     key.key.keysym.scancode = SDL_SCANCODE_F1;
     ASSERT_EQ(1, SDL_PushEvent(&key));
-    ASSERT_EQ(2, backend.sdl.platform().GetApplication().RunFrames(2));
+    ASSERT_EQ(2, App().RunFrames(2));
     ASSERT_EQ(1, IsDebugDisplayShown());
     const std::vector<std::uint32_t> frame = Frame();
     // The view (360, 88) to (480, 208) shows all of target 1 at 120 pixels: the scene's

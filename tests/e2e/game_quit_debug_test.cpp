@@ -7,32 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "d3dservice.h"
+#include "e2e/e2e_game.h"
 #include "debug_display_flags.h"
-#include "orv.h"
 #include "orv_quit_confirm.h"
 #include "orvtrace.h"
-#include "platform/sdl/sdl_backend.h"
-#include "quillmesh_app.h"
 #include "runflags.h"
 #include "support/debug_overlay_standin.h"
-#include "system/file/test_folder.h"
 #include "system/resource/bmp_writer.h"
 #include "system/resource/resource.h"
 #include "../platform/sdl/gl_test_support.h"
 
 namespace {
-
-class SdlGameBackend : public GameBackend {
-public:
-    bool Initialize() override { return sdl.Initialize(); }
-    Platform& GetGamePlatform() override { return sdl.platform(); }
-
-    SdlBackend sdl;
-};
 
 // The debug display's first update needs "::DebugScreen": a stand-in when the world's global
 // script does not make the overlay.
@@ -50,32 +38,17 @@ SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode) {
     return event;
 }
 
-class GameQuitDebug : public ::testing::Test {
+class GameQuitDebug : public E2eGameTest {
 protected:
-    GameQuitDebug() {
-        std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    }
     void SetUp() override {
-        ResetDebugDisplayFlags();
         SetOrvTraceHook(&EnsureOverlayAfterInit, nullptr);
-        ASSERT_TRUE(StartGame(backend));
-        started_ = true;
+        StartUp();
     }
     void TearDown() override {
         SetOrvTraceHook(nullptr, nullptr);
-        if (started_) EndGame();
-        OrvDiscard();
-        cResTexture = ResTexture();  // as before the first start-up
-        ResetDebugDisplayFlags();
+        E2eGameTest::TearDown();
     }
 
-    Application& App() { return backend.sdl.platform().GetApplication(); }
-    GraphicsDevice& Device() { return backend.sdl.platform().GetGraphics(); }
-    std::vector<std::uint32_t> Frame() {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(Device().ReadBackBuffer(pixels));
-        return pixels;
-    }
     // Pixels of the rows [top, bottom) whose red, green and blue are near the colour.
     static int CountNear(const std::vector<std::uint32_t>& pixels, int width, int top, int bottom,
                          std::uint32_t colour) {
@@ -85,13 +58,6 @@ protected:
                 if (ColourDistance(pixels[static_cast<std::size_t>(y * width + x)], colour) < 40) ++count;
         return count;
     }
-
-    TestFolder world;
-    InFolder inWorld{world.path()};
-    SdlGameBackend backend;
-
-private:
-    bool started_ = false;
 };
 
 TEST_F(GameQuitDebug, F1ShowsTheDebugDisplayACloseAsksAndASecondCloseQuits) {

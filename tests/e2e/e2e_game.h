@@ -1,0 +1,60 @@
+// The real game started in this process on a copy of the sample world, headless on the SDL
+// backend: a fixture that starts it, steps it and reads the window back, and ends it so that the
+// next test starts afresh.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "debug_display_flags.h"
+#include "orv.h"
+#include "platform/sdl/sdl_backend.h"
+#include "quillmesh_app.h"
+#include "system/file/test_folder.h"
+#include "system/resource/resource.h"
+
+class SdlGameBackend : public GameBackend {
+public:
+    bool Initialize() override { return sdl.Initialize(); }
+    Platform& GetGamePlatform() override { return sdl.platform(); }
+
+    SdlBackend sdl;
+};
+
+class E2eGameTest : public ::testing::Test {
+protected:
+    E2eGameTest() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
+
+    // The game's real start-up, with the debug display hidden.
+    void StartUp() {
+        ResetDebugDisplayFlags();
+        ASSERT_TRUE(StartGame(backend));
+        started_ = true;
+    }
+    // Ends a started game and leaves the engine as before the first start-up.
+    void TearDown() override {
+        if (started_) EndGame();
+        OrvDiscard();
+        cResTexture = ResTexture();
+        ResetDebugDisplayFlags();
+    }
+
+    Application& App() { return backend.sdl.platform().GetApplication(); }
+    GraphicsDevice& Device() { return backend.sdl.platform().GetGraphics(); }
+    // The window's back buffer as it stands.
+    std::vector<std::uint32_t> Frame() {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(Device().ReadBackBuffer(pixels));
+        return pixels;
+    }
+
+    TestFolder world;
+    InFolder inWorld{world.path()};
+    SdlGameBackend backend;
+
+private:
+    bool started_ = false;
+};
