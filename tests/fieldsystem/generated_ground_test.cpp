@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "field_fixture.h"
 #include "fieldsystem/fieldservice.h"
 #include "fieldsystem/map_converter.h"
-#include "system/file/test_folder.h"
+#include "support/generated_world.h"
 
 namespace {
 
@@ -29,23 +27,14 @@ float LaidOutHeight(float x, float z) {
     return 0;
 }
 
-class GeneratedGround : public FieldGeometryTest {
+class GeneratedGround : public GeneratedWorldTest<FieldGeometryTest> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TestFolder;
-        const std::filesystem::path generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
-        generated_ = std::system(("\"" + generator.string() + "\" \"" + folder_->path() + "\"").c_str()) == 0;
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
     void SetUp() override {
-        FieldGeometryTest::SetUp();
-        ASSERT_TRUE(generated_) << "vm_worldgen did not run";
+        GeneratedWorldTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(1, field.Load(File("stage0.tcs").c_str(), mcb));
     }
-    static std::string File(const std::string& name) { return *folder_ / ("map/stage0/" + name); }
+    static std::string File(const std::string& name) { return WorldFile("map/stage0/" + name); }
     FieldData Ground(float x, float z) {
         FieldData answer;
         EXPECT_EQ(1, field.Query(answer, x, z)) << x << "," << z;
@@ -53,8 +42,6 @@ protected:
     }
 
     HeightField field;
-    static inline TestFolder* folder_ = nullptr;
-    static inline bool generated_ = false;
 };
 
 TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {

@@ -4,34 +4,19 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/music_file.h"
 #include "system/file/byte_order.h"
+#include "support/generated_world.h"
 #include "system/file/test_folder.h"
 
 namespace {
 
-class WorldAudio : public ::testing::Test {
+class WorldAudio : public GeneratedWorldTest<> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TestFolder;
-        const auto generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
-        generated_ = std::system(("\"" + generator.string() + "\" \"" + folder_->path() + "\"").c_str()) == 0;
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(generated_) << "vm_worldgen did not run"; }
-    static std::string Read(const std::string& name) { return TestFolder::Read(*folder_ / name); }
-
-    static TestFolder* folder_;
-    static bool generated_;
+    static std::string Read(const std::string& name) { return TestFolder::Read(WorldFile(name)); }
 };
-TestFolder* WorldAudio::folder_ = nullptr;
-bool WorldAudio::generated_ = false;
 
 TEST_F(WorldAudio, EverySoundSlotHasAnAudibleWave) {
     for (int n = 0; n <= 30; ++n) {

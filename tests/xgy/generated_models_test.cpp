@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "common/report.h"
@@ -16,6 +14,7 @@
 #include "xgy/motion_tree.h"
 #include "xgy/skeleton.h"
 #include "xgy/xbone.h"
+#include "support/generated_world.h"
 #include "xgy/xgy_test_support.h"
 #include "xgy/xmaterial.h"
 #include "xgy/xskin_attach.h"
@@ -35,34 +34,15 @@ const struct {
     {"powerUp", 20},    {"push", 20},         {"yasumu", 1},
 };
 
-class GeneratedModelTest : public XgyTest {
+class GeneratedModelTest : public GeneratedWorldTest<XgyTest> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempFolder;
-        const std::filesystem::path generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
-        const std::string command = "\"" + generator.string() + "\" \"" + folder_->Path() + "\"";
-        generated_ = std::system(command.c_str()) == 0;
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-    void SetUp() override {
-        XgyTest::SetUp();
-        ASSERT_TRUE(generated_) << "vm_worldgen did not run";
-    }
-    std::string Hero(const std::string& suffix) const { return folder_->File("chr/Tobrin/Tobrin_" + suffix); }
-
-    static TempFolder* folder_;
-    static bool generated_;
+    std::string Hero(const std::string& suffix) const { return WorldFile("chr/Tobrin/Tobrin_" + suffix); }
 };
-TempFolder* GeneratedModelTest::folder_ = nullptr;
-bool GeneratedModelTest::generated_ = false;
 
 TEST_F(GeneratedModelTest, CommonMeshItemZeroIsASphereOfRadiusHalf) {
     MeshFile mesh;
     ReportCapture capture;
-    ASSERT_EQ(LoadMeshFile(mesh, folder_->File("common/common.mgy").c_str(), mcb), 1);
+    ASSERT_EQ(LoadMeshFile(mesh, WorldFile("common/common.mgy").c_str(), mcb), 1);
     ASSERT_GE(mesh.GetNum(), 1);
     const MeshItem& item = *mesh.Get(0);
     ASSERT_GT(item.nFacesNum, 0);

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "system/file/byte_order.h"
+#include "support/generated_world.h"
 #include "system/file/test_folder.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/keyfile.h"
@@ -17,22 +16,14 @@
 
 namespace {
 
-class FrontAssets : public ::testing::Test {
+class FrontAssets : public GeneratedWorldTest<> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TestFolder;
-        const auto generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
-        generated_ = std::system(("\"" + generator.string() + "\" \"" + folder_->path() + "\"").c_str()) == 0;
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(generated_) << "vm_worldgen did not run";
+        GeneratedWorldTest::SetUp();
+        if (HasFatalFailure()) return;
         mcb_.Init(memory_, memory_ + sizeof memory_, 7, 7, 7, 7);
     }
-    static std::string File(const std::string& name) { return *folder_ / name; }
+    static std::string File(const std::string& name) { return WorldFile(name); }
 
     // The colour 0xRRGGBB of pixel (x, y) from the top left of a 24-bit bitmap; its size in *w, *h.
     static std::uint32_t Pixel(const std::string& bytes, int x, int y, int* w = nullptr, int* h = nullptr) {
@@ -45,13 +36,9 @@ protected:
         return static_cast<std::uint32_t>(at[2]) << 16 | at[1] << 8 | at[0];
     }
 
-    static TestFolder* folder_;
-    static bool generated_;
     MCB mcb_;
     alignas(MCB_UNIT_SIZE) std::byte memory_[1u << 20];
 };
-TestFolder* FrontAssets::folder_ = nullptr;
-bool FrontAssets::generated_ = false;
 
 constexpr std::uint32_t GREEN = 0x00ff00;
 
