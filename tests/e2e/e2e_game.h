@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include "debug_display_flags.h"
 #include "orv.h"
+#include "orvcore.h"
 #include "platform/sdl/sdl_backend.h"
 #include "quillmesh_app.h"
+#include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
 
@@ -49,6 +52,16 @@ protected:
         std::vector<std::uint32_t> pixels;
         EXPECT_TRUE(Device().ReadBackBuffer(pixels));
         return pixels;
+    }
+
+    // Plays the control words through the replay device, one a frame from the next frame on (the
+    // keyboard's state cannot be set from a test); a word of 0 presses nothing.
+    static void PlayControls(std::initializer_list<std::uint32_t> words) {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = 0;
+        int i = 0;
+        for (std::uint32_t word : words) entries[i++] = static_cast<std::int32_t>(word);
+        gReplayDevice.StartPlayback();
     }
 
     TestFolder world;

@@ -54,12 +54,7 @@ protected:
         return -1;
     }
     // The decide key, pressed in the next frame: input bits played back by the replay device.
-    void PressAttack() {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = 0;
-        entries[0] = static_cast<std::int32_t>(CTLBIT_A);
-        gReplayDevice.StartPlayback();
-    }
+    static void PressAttack() { PlayControls({CTLBIT_A}); }
 };
 
 TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {

@@ -47,19 +47,6 @@ bool CatchesSignal(pid_t pid, int signal) {
     return false;
 }
 
-// Waits for the child to end; false (with the child killed) after `limit`.
-bool WaitForExit(pid_t pid, int& status, Clock::duration limit) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
-}
-
 // Sends the close request again every half second until the game has ended; false (with the
 // child killed) after `limit`. Signals that arrive before the game reads its events count as one
 // request, so a single second signal could go unseen.

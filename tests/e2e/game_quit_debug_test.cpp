@@ -15,6 +15,8 @@
 #include "orv_quit_confirm.h"
 #include "orvtrace.h"
 #include "runflags.h"
+#include "system/control/control_ids.h"
+#include "system/control/replay_device.h"
 #include "support/debug_overlay_standin.h"
 #include "system/resource/bmp_writer.h"
 #include "system/resource/resource.h"
@@ -114,6 +116,34 @@ TEST_F(GameQuitDebug, F1ShowsTheDebugDisplayACloseAsksAndASecondCloseQuits) {
     EXPECT_EQ(0, App().RunFrames(5)) << "a second close while asking quits";
     EXPECT_FALSE(App().IsWindowOpen());
     EXPECT_EQ(1, IsClosePermitted());
+}
+
+// The answer given with input bits: RIGHT then A chooses 「いいえ」 and the game goes on (the close
+// flags clear a frame after the answer), then A on 「はい」 quits.
+TEST_F(GameQuitDebug, TheAnswerNoLetsTheGameGoOnAndYesQuits) {
+    ASSERT_EQ(2, App().RunFrames(2));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    ASSERT_EQ(1, App().RunFrames(1));
+    ASSERT_EQ(1, IsCloseRequested());
+
+    PlayControls({CTLBIT_RIGHT, 0, CTLBIT_A});
+    int frames = 0;
+    while (IsCloseRequested() != 0 && frames < 10) frames += App().RunFrames(1);
+    gReplayDevice.Stop();
+    EXPECT_EQ(4, frames) << "RIGHT, nothing, A, and the frame after the answer";
+    EXPECT_TRUE(App().IsWindowOpen());
+    EXPECT_EQ(nullptr, GetQuitConfirmText(0)) << "the question is gone";
+    ASSERT_EQ(2, App().RunFrames(2)) << "the game runs on";
+
+    Push(quit);
+    ASSERT_EQ(1, App().RunFrames(1));
+    ASSERT_EQ(1, IsCloseRequested());
+    PlayControls({CTLBIT_A});
+    EXPECT_EQ(0, App().RunFrames(3)) << "A on the first answer quits";
+    gReplayDevice.Stop();
+    EXPECT_FALSE(App().IsWindowOpen());
 }
 
 }  // namespace
