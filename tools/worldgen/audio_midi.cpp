@@ -1,9 +1,8 @@
 #include "audio_midi.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "system/file/file.h"
+#include "file_written.h"
 
 namespace {
 
@@ -67,12 +66,4 @@ std::vector<std::uint8_t> EncodeMidi(const MidiPiece& piece) {
     return file;
 }
 
-bool WriteMidi(const std::string& path, const MidiPiece& piece) {
-    const std::vector<std::uint8_t> bytes = EncodeMidi(piece);
-    FileWriter writer;
-    bool ok = writer.Open(path.c_str());
-    ok = ok && writer.Write(bytes.data(), bytes.size());
-    ok = writer.Close() && ok;
-    if (!ok) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
-    return ok;
-}
+bool WriteMidi(const std::string& path, const MidiPiece& piece) { return WriteFileBytes(path, EncodeMidi(piece)); }

@@ -1,10 +1,9 @@
 #include "audio_wav.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "file_written.h"
 #include "system/file/byte_order.h"
-#include "system/file/file.h"
 
 namespace {
 constexpr std::uint32_t WAV_HEADER_SIZE = 44;
@@ -32,11 +31,5 @@ std::vector<std::uint8_t> EncodeWav16Mono(const std::vector<std::int16_t>& sampl
 }
 
 bool WriteWav16Mono(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-    const std::vector<std::uint8_t> bytes = EncodeWav16Mono(samples, sampleRate);
-    FileWriter writer;
-    bool ok = writer.Open(path.c_str());
-    ok = ok && writer.Write(bytes.data(), bytes.size());
-    ok = writer.Close() && ok;
-    if (!ok) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
-    return ok;
+    return WriteFileBytes(path, EncodeWav16Mono(samples, sampleRate));
 }

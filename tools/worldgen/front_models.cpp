@@ -1,11 +1,11 @@
 #include "front_models.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "file_written.h"
 #include "models_build.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "system/tools/geometry_vector.h"
@@ -95,11 +95,6 @@ ItemBuilder BuildStar(float length, float base) {
         }
     }
     return star;
-}
-
-bool Saved(int result, const std::string& path) {
-    if (result != 1) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
-    return result == 1;
 }
 
 // The sphere-map pass reads a cell of the sphere-map sheet through the vertices' texture

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "file_written.h"
 #include "pixel_font.h"
 #include "system/resource/bmp_writer.h"
 
@@ -192,9 +192,7 @@ Picture MakeEffectSheet() {
 }
 
 bool Write(const std::filesystem::path& path, const Picture& picture) {
-    const bool ok = WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data());
-    if (!ok) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
-    return ok;
+    return Written(WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data()), path);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "models.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
+#include "file_written.h"
 #include "models_build.h"
 #include "models_hero.h"
 #include "typesafeprocess/p_system/mcb.h"
@@ -21,8 +21,7 @@ bool WriteCommonMesh(const std::filesystem::path& folder, MCB& mcb) {
     sphere.AddSphere({0, 0, 0}, 0.5f, 0, 16, 12);
     MeshFile mesh;
     const std::string path = (folder / "common" / "common.mgy").string();
-    const bool ok = sphere.StoreMesh(mesh, mcb) && SaveMeshFile(mesh, path.c_str()) == 1;
-    if (!ok) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
+    const bool ok = Written(sphere.StoreMesh(mesh, mcb) && SaveMeshFile(mesh, path.c_str()) == 1, path);
     mesh.Release(mcb);
     return ok;
 }

@@ -1,9 +1,9 @@
 #include "models_hero.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "file_written.h"
 #include "models_build.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
@@ -78,11 +78,6 @@ void BuildHero(ModelBuilder& model) {
     // shifts for expressions and blinking.
     model.BeginPart("face", 0xFFFFFFFF);
     model.AddFrontQuad(head + Vector3{0, 0.08f, -0.112f}, 0.14f, 0.12f, 0.0f, 0.75f, 0.1875f, 0.9375f, BONE_HEAD);
-}
-
-bool Saved(int result, const std::filesystem::path& path) {
-    if (result != 1) std::fprintf(stderr, "vm_worldgen: cannot write \"%s\"\n", path.c_str());
-    return result == 1;
 }
 
 }  // namespace
