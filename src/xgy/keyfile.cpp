@@ -41,6 +41,8 @@ void ReleaseKeyFile(KeyFile& keys, MCB& mcb) {
     keys.nLength = 0;
 }
 
+void KeyFile::Release(MCB& mcb) { ReleaseKeyFile(*this, mcb); }
+
 namespace {
 
 bool ReadVector(XgyReader& in, Vector3& v, const char* field) {

@@ -35,6 +35,8 @@ struct KeyFile {
     int GetLength() const { return nLength; }
     // The track of a bone; stops on "no < nItemNum" for a bone the motion has no track for.
     KeyTrack* GetKeyTrack(int no);
+    // `ReleaseKeyFile`, in the form every set of the library answers.
+    void Release(MCB& mcb);
 };
 
 // Takes `count` empty tracks from mcb (after releasing the old ones); 1, or 0 when mcb has no

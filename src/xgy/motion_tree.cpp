@@ -30,6 +30,8 @@ void ReleaseMotionTree(MotionTree& tree, MCB& mcb) {
     tree.nTopItem = -1;
 }
 
+void MotionTree::Release(MCB& mcb) { ReleaseMotionTree(*this, mcb); }
+
 const char* FindMotionTreeFault(MotionTree& tree, int* node) {
     *node = 0;
     const int count = tree.nItemNum;

@@ -29,6 +29,8 @@ struct MotionTree {
     int GetChildNum(int no) { return GetItem(no)->nChildNum; }
     // Child i of node no; stops on "i<nChildNum" for a child the node does not have.
     int GetChildIndex(int no, int i);
+    // `ReleaseMotionTree`, in the form every set of the library answers.
+    void Release(MCB& mcb);
 };
 
 // Gives every node's child list and the node array back; count 0, root -1.

@@ -15,59 +15,24 @@
 #include "xgy/xmaterial.h"
 #include "xgy/xskin_attach.h"
 
-template <class W, class Pool>
-using XgyHolder = CcbClass<W, Pool>;
-
-struct MeshFileKind {
-    using Data = MeshFile;
+// A kind of asset set: held in a control block of its pool, read by its format's reader, and its
+// arrays (every item's, then the set's own) given back by the set's `Release`, which leaves it
+// empty (a tree's root -1, a motion's length 0).
+template <class D, int (*LoadFile)(D&, const char*, MCB&)>
+struct XgyKind {
+    using Data = D;
     template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(MeshFile& data, const char* path, MCB& mcb) { return LoadMeshFile(data, path, mcb); }
-    // Every item's vertex and index arrays, then the item array; count 0.
-    static void Release(MeshFile& data, MCB& mcb) { data.Release(mcb); }
+    using Holder = CcbClass<W, Pool>;
+    static int Load(D& data, const char* path, MCB& mcb) { return LoadFile(data, path, mcb); }
+    static void Release(D& data, MCB& mcb) { data.Release(mcb); }
 };
 
-struct MotionTreeKind {
-    using Data = MotionTree;
-    template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(MotionTree& data, const char* path, MCB& mcb) { return LoadMotionTree(data, path, mcb); }
-    // Every node's child list, then the node array; count 0, root -1.
-    static void Release(MotionTree& data, MCB& mcb) { ReleaseMotionTree(data, mcb); }
-};
-
-struct BoneDataSetKind {
-    using Data = BoneDataSet;
-    template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(BoneDataSet& data, const char* path, MCB& mcb) { return LoadBoneDataSet(data, path, mcb); }
-    static void Release(BoneDataSet& data, MCB& mcb) { data.Release(mcb); }
-};
-
-struct AttachSetKind {
-    using Data = AttachSet;
-    template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(AttachSet& data, const char* path, MCB& mcb) { return LoadAttachFile(data, path, mcb); }
-    static void Release(AttachSet& data, MCB& mcb) { data.Release(mcb); }
-};
-
-struct MaterialSetKind {
-    using Data = MaterialSet;
-    template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(MaterialSet& data, const char* path, MCB& mcb) { return LoadMaterialSet(data, path, mcb); }
-    static void Release(MaterialSet& data, MCB& mcb) { data.Release(mcb); }
-};
-
-struct KeyFileKind {
-    using Data = KeyFile;
-    template <class W, class Pool>
-    using Holder = XgyHolder<W, Pool>;
-    static int Load(KeyFile& data, const char* path, MCB& mcb) { return LoadKeyFile(data, path, mcb); }
-    // Every track's keys, then the track array; count and length 0.
-    static void Release(KeyFile& data, MCB& mcb) { ReleaseKeyFile(data, mcb); }
-};
+using MeshFileKind = XgyKind<MeshFile, LoadMeshFile>;
+using MotionTreeKind = XgyKind<MotionTree, LoadMotionTree>;
+using BoneDataSetKind = XgyKind<BoneDataSet, LoadBoneDataSet>;
+using AttachSetKind = XgyKind<AttachSet, LoadAttachFile>;
+using MaterialSetKind = XgyKind<MaterialSet, LoadMaterialSet>;
+using KeyFileKind = XgyKind<KeyFile, LoadKeyFile>;
 
 // The hero's set (P1).
 using MeshFileServiceP1 = ResourceService<P1, MeshFileKind>;
