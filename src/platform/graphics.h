@@ -29,6 +29,14 @@
 
 #include "common/math3d.h"
 
+// Red, green, blue and alpha (0 .. 1 each) of a 0xAARRGGBB word, in that order.
+inline void ArgbToRgba(std::uint32_t argb, float rgba[4]) {
+    rgba[0] = static_cast<float>((argb >> 16) & 0xff) / 255.0f;
+    rgba[1] = static_cast<float>((argb >> 8) & 0xff) / 255.0f;
+    rgba[2] = static_cast<float>(argb & 0xff) / 255.0f;
+    rgba[3] = static_cast<float>((argb >> 24) & 0xff) / 255.0f;
+}
+
 // Which buffers `Clear` touches; combine with |.
 constexpr std::uint32_t CLEAR_TARGET = 0x1;
 constexpr std::uint32_t CLEAR_ZBUFFER = 0x2;

@@ -208,10 +208,8 @@ bool GlGraphicsDevice::PrepareDraw(const GlProgram& program, bool points) {
     }
     if (program.fogEnable >= 0) gl.Uniform1i(program.fogEnable, fogEnable_ ? 1 : 0);
     if (program.fogColour >= 0) {
-        const float colour[4] = {static_cast<float>((fogColour_ >> 16) & 0xff) / 255.0f,
-                                 static_cast<float>((fogColour_ >> 8) & 0xff) / 255.0f,
-                                 static_cast<float>(fogColour_ & 0xff) / 255.0f,
-                                 static_cast<float>((fogColour_ >> 24) & 0xff) / 255.0f};
+        float colour[4];
+        ArgbToRgba(fogColour_, colour);
         gl.Uniform4fv(program.fogColour, 1, colour);
     }
     return true;

@@ -129,9 +129,9 @@ void GlState::Clear(const GlRect& rect, bool whole, std::uint32_t flags, std::ui
     GLbitfield mask = 0;
     if ((flags & CLEAR_TARGET) != 0) {
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        gl_.ClearColor(static_cast<float>((argb >> 16) & 0xff) / 255.0f,
-                       static_cast<float>((argb >> 8) & 0xff) / 255.0f, static_cast<float>(argb & 0xff) / 255.0f,
-                       static_cast<float>((argb >> 24) & 0xff) / 255.0f);
+        float colour[4];
+        ArgbToRgba(argb, colour);
+        gl_.ClearColor(colour[0], colour[1], colour[2], colour[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & CLEAR_ZBUFFER) != 0) {

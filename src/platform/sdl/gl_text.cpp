@@ -105,9 +105,8 @@ int GlText::Draw(FontId id, const wchar_t* text, TextRect* rect, std::uint32_t f
 
     if (!setup.PrepareDraw(program_, false)) return height;
     state_.Program(program_.name);
-    const float colour[4] = {static_cast<float>((argb >> 16) & 0xff) / 255.0f,
-                             static_cast<float>((argb >> 8) & 0xff) / 255.0f, static_cast<float>(argb & 0xff) / 255.0f,
-                             static_cast<float>((argb >> 24) & 0xff) / 255.0f};
+    float colour[4];
+    ArgbToRgba(argb, colour);
     gl_.Uniform4fv(colourLocation_, 1, colour);
     state_.Depth(false, false);
     state_.Raster(0, GL_CCW, false);
