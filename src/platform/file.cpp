@@ -140,6 +140,28 @@ std::int64_t HostFileSize(int fd) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+HostReadWhole HostReadWholeFile(const char* path, std::size_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    const int fd = HostOpenRead(path);
+    if (fd < 0) return HostReadWhole::CannotOpen;
+    const std::int64_t size = HostFileSize(fd);
+    HostReadWhole result = HostReadWhole::Read;
+    if (size < 0) {
+        result = HostReadWhole::NoSize;
+    } else if (static_cast<std::uint64_t>(size) > maxBytes) {
+        result = HostReadWhole::TooLarge;
+    } else {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        if (!HostRead(fd, bytes.data(), bytes.size(), &got) || got != bytes.size()) {
+            bytes.clear();
+            result = HostReadWhole::ShortRead;
+        }
+    }
+    HostClose(fd);
+    return result;
+}
+
 std::int64_t HostSeek(int fd, std::int64_t position) {
     if (fd < 0) return -1;
     return static_cast<std::int64_t>(::lseek(fd, static_cast<off_t>(position), SEEK_SET));

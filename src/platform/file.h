@@ -44,6 +44,17 @@ void HostClose(int fd);
 // A buffered C stream on the mapped path (mode as for fopen); null when it cannot be opened.
 std::FILE* HostOpenStream(const char* path, const char* mode);
 
+// How reading a whole file went.
+enum class HostReadWhole {
+    Read,        // every byte is in the buffer
+    CannotOpen,  // missing or a folder (noted)
+    NoSize,      // its size cannot be known
+    TooLarge,    // more than the limit's bytes
+    ShortRead,   // the read failed or ended before the size
+};
+// Reads a whole file of at most `maxBytes` bytes into `bytes`, which a failure leaves empty.
+HostReadWhole HostReadWholeFile(const char* path, std::size_t maxBytes, std::string& bytes);
+
 // ---- Writing ----
 
 // A file written safely: the bytes go to a temporary file in the target's folder, which

@@ -258,24 +258,20 @@ bool ParseEffectFile(const char* text, std::size_t size, const char* name, Effec
 
 bool LoadEffectFile(const char* path, EffectDescription& out) {
     out = EffectDescription{};
-    const int fd = HostOpenRead(path);
-    if (fd < 0) {
-        DebugPrintf("effect: \"%s\" cannot be opened\n", path);
-        return false;
-    }
-    const std::int64_t size = HostFileSize(fd);
-    if (size < 0 || static_cast<std::uint64_t>(size) > EFFECT_FILE_MAX) {
-        HostClose(fd);
-        DebugPrintf("effect: \"%s\" is larger than %zu bytes or has no size\n", path, EFFECT_FILE_MAX);
-        return false;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    const bool read = HostRead(fd, text.data(), text.size(), &got);
-    HostClose(fd);
-    if (!read || got != text.size()) {
-        DebugPrintf("effect: \"%s\" could not be read whole\n", path);
-        return false;
+    std::string text;
+    switch (HostReadWholeFile(path, EFFECT_FILE_MAX, text)) {
+        case HostReadWhole::Read:
+            break;
+        case HostReadWhole::CannotOpen:
+            DebugPrintf("effect: \"%s\" cannot be opened\n", path);
+            return false;
+        case HostReadWhole::NoSize:
+        case HostReadWhole::TooLarge:
+            DebugPrintf("effect: \"%s\" is larger than %zu bytes or has no size\n", path, EFFECT_FILE_MAX);
+            return false;
+        case HostReadWhole::ShortRead:
+            DebugPrintf("effect: \"%s\" could not be read whole\n", path);
+            return false;
     }
     std::string error;
     if (!ParseEffectFile(text.data(), text.size(), path, out, error)) {

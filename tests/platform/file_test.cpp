@@ -90,6 +90,27 @@ TEST(HostRead, MissingFileOrFolderIsRefusedAndNamed) {
     EXPECT_EQ(-1, HostOpenRead(folder.path().c_str()));
 }
 
+
+TEST(HostReadWholeFile, ReadsUpToTheLimitAndLeavesNothingOnFailure) {
+    TestFolder folder;
+    const std::string path = folder.Write("Data/Whole.bin", std::string("ab\0cd", 5));
+    std::string bytes = "stale";
+    EXPECT_EQ(HostReadWhole::Read, HostReadWholeFile((folder / "DATA\\whole.BIN").c_str(), 5, bytes));
+    EXPECT_EQ(std::string("ab\0cd", 5), bytes);
+
+    bytes = "stale";
+    EXPECT_EQ(HostReadWhole::TooLarge, HostReadWholeFile(path.c_str(), 4, bytes));
+    EXPECT_TRUE(bytes.empty());
+    bytes = "stale";
+    EXPECT_EQ(HostReadWhole::CannotOpen, HostReadWholeFile((folder / "none.bin").c_str(), 5, bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(HostReadWhole::CannotOpen, HostReadWholeFile(folder.path().c_str(), 5, bytes));
+
+    const std::string empty = folder.Write("empty.bin", "");
+    bytes = "stale";
+    EXPECT_EQ(HostReadWhole::Read, HostReadWholeFile(empty.c_str(), 0, bytes));
+    EXPECT_TRUE(bytes.empty());
+}
 TEST(HostWriteFile, CommitReplacesTheFileAndLeavesNoTemporary) {
     TestFolder folder;
     std::string path = folder.Write("save.dat", "old");

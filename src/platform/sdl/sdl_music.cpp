@@ -2,8 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
 #include "platform/music_file.h"
@@ -14,19 +14,17 @@ namespace {
 // The synthesiser accepts a damaged MIDI file and fails (or plays nothing) later: a file that
 // begins like MIDI is checked whole first. Null when the file may go to the mixer.
 const char* MidiProblemOfFile(const std::string& hostPath) {
-    const int fd = HostOpenRead(hostPath.c_str());
-    if (fd < 0) return nullptr;  // the mixer names the missing file
-    std::vector<unsigned char> bytes;
-    const std::int64_t size = HostFileSize(fd);
-    std::size_t got = 0;
-    const char* problem = nullptr;
-    if (size >= 4) {
-        bytes.resize(static_cast<std::size_t>(size));
-        if (!HostRead(fd, bytes.data(), bytes.size(), &got) || got != bytes.size()) problem = "cannot be read whole";
+    std::string bytes;
+    switch (HostReadWholeFile(hostPath.c_str(), SIZE_MAX, bytes)) {
+        case HostReadWhole::Read:
+            break;
+        case HostReadWhole::ShortRead:
+            return "cannot be read whole";
+        default:
+            return nullptr;  // the mixer names the missing file
     }
-    HostClose(fd);
-    if (problem == nullptr && LooksLikeMidi(bytes.data(), bytes.size())) problem = MidiFileProblem(bytes.data(), bytes.size());
-    return problem;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    return LooksLikeMidi(data, bytes.size()) ? MidiFileProblem(data, bytes.size()) : nullptr;
 }
 
 }  // namespace
