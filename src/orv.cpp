@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/report.h"
+#include "debug_display_flags.h"
 #include "orvcore.h"
 #include "orvcore_random.h"
 #include "orvframe.h"
@@ -225,4 +226,8 @@ void OrvDiscard() {
     ResetForceFeedback();
     ResetFrameMove();
     ResetRunFlags();
+    ResetDebugDisplayFlags();
+    // The bank keeps its slots' names across a shutdown; the next window's device reset would
+    // load them again before start-up has set the bank up.
+    cResTexture = ResTexture();
 }

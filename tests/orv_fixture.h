@@ -56,9 +56,6 @@ protected:
         backend.null.platform.GetApplication().SetCallbacks(nullptr);
         InstallPlatform(nullptr);
         OrvDiscard();
-        // The texture bank keeps its slots' names across start-ups; the next window's device
-        // reset would load them again before start-up has set the bank up.
-        cResTexture = ResTexture();
     }
 
     void WriteGlobalScript(const std::vector<std::string>& lines) { folder.Write(GLOBAL_SCRIPT_NAME, CrLfLines(lines)); }

@@ -41,8 +41,6 @@ protected:
     void TearDown() override {
         if (started_) EndGame();
         OrvDiscard();
-        cResTexture = ResTexture();
-        ResetDebugDisplayFlags();
     }
 
     Application& App() { return backend.sdl.platform().GetApplication(); }
