@@ -10,6 +10,7 @@
 #include "orv_script.h"
 #include "orvcore.h"
 #include "system/script/script_builtins.h"
+#include "system/script/script_indexed_word.h"
 
 int OrvWordIndex(const char* text) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -50,26 +51,8 @@ public:
     }
 };
 
-// A command word followed by the two digits of an index ("@OFLG05"); the index is kept for
-// Execute, -1 when the word carries none.
-class IndexedCommand : public ScriptCommand {
-public:
-    explicit IndexedCommand(const char* keyword) : keyword_(keyword) {}
-    ScriptCommand* IsMatch(ScriptContext& context) override {
-        const std::size_t length = std::strlen(keyword_);
-        if (std::strncmp(context.head, keyword_, length) != 0) return nullptr;
-        m_idx = OrvWordIndex(context.head + length);
-        return this;
-    }
-
-protected:
-    bool IndexBelow(int count) const { return m_idx >= 0 && m_idx < count; }
-
-    std::int32_t m_idx = -1;
-
-private:
-    const char* keyword_;
-};
+// A command word followed by the two digits of an index ("@OFLG05"); -1 when the word carries none.
+using IndexedCommand = IndexedScriptCommand<OrvWordIndex>;
 
 // "@OFLG"nn "ON" / "OFF": sets or clears option flag nn.
 class OflgCommand : public IndexedCommand {
@@ -102,26 +85,8 @@ public:
     }
 };
 
-// A variable name followed by the two digits of an index below `count`.
-class IndexedVariable : public ScriptVariable {
-public:
-    IndexedVariable(const char* prefix, int count) : prefix_(prefix), count_(count) {}
-    ScriptVariable* IsMatch(const char* name) override {
-        const std::size_t length = std::strlen(prefix_);
-        if (std::strncmp(name, prefix_, length) != 0) return nullptr;
-        const int index = OrvWordIndex(name + length);
-        if (index < 0 || index >= count_) return nullptr;
-        m_idx = index;
-        return this;
-    }
-
-protected:
-    std::int32_t m_idx = 0;
-
-private:
-    const char* prefix_;
-    int count_;
-};
+// A variable name followed by the two digits of an index below a count.
+using IndexedVariable = IndexedScriptVariable<OrvWordIndex>;
 
 // OVARnn: option byte nn.
 class OvarVariable : public IndexedVariable {

@@ -6,6 +6,7 @@
 
 #include "common/report.h"
 #include "system/script/script_builtins.h"
+#include "system/script/script_indexed_word.h"
 #include "task/gamedata_script.h"
 #include "task/gamedata_service.h"
 
@@ -52,25 +53,7 @@ public:
 };
 
 // A command word followed by an index: "@GFLG07" and the like.
-class IndexedCommand : public ScriptCommand {
-public:
-    explicit IndexedCommand(const char* keyword) : keyword_(keyword) {}
-    ScriptCommand* IsMatch(ScriptContext& context) override {
-        const std::size_t length = std::strlen(keyword_);
-        if (std::strncmp(context.head, keyword_, length) != 0) return nullptr;
-        m_idx = GameDataWordIndex(context.head + length);
-        return this;
-    }
-
-protected:
-    // True when the kept index lies in 0..last (a negative one never does).
-    bool IndexUpTo(int last) const { return m_idx >= 0 && m_idx <= last; }
-
-    std::int32_t m_idx = 0;
-
-private:
-    const char* keyword_;
-};
+using IndexedCommand = IndexedScriptCommand<GameDataWordIndex>;
 
 // "@GFLG"nn and "@SFLG"nn "ON"/"OFF": sets or clears flag nn.
 class FlagCommand : public IndexedCommand {
@@ -78,7 +61,7 @@ public:
     FlagCommand(const char* keyword, FlagWord& (*flags)()) : IndexedCommand(keyword), flags_(flags) {}
     int Execute(ScriptContext& context) override {
         const int on = OnOff(context.token1);
-        if (!IndexUpTo(GAMEFLAG_NUM - 1) || on < 0) return 0;
+        if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
         flags_()[m_idx] = on != 0;
         return 1;
     }
@@ -94,7 +77,7 @@ public:
     ItemCommand() : IndexedCommand("@ITEM") {}
     int Execute(ScriptContext& context) override {
         const int on = OnOff(context.token1);
-        if (!IndexUpTo(GAMEFLAG_NUM - 1) || on < 0) return 0;
+        if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
         GameStatus& status = GetGameDataRecord().status;
         status.item[m_idx] = on != 0;
         if (m_idx == ITEM_GOLD_WALLET) {
@@ -116,7 +99,7 @@ class OutfitCommand : public IndexedCommand {
 public:
     OutfitCommand(const char* keyword, OutfitSlot& (*slot)()) : IndexedCommand(keyword), slot_(slot) {}
     int Execute(ScriptContext& context) override {
-        if (!IndexUpTo(OUTFIT_NUM - 1)) return 0;
+        if (!IndexBelow(OUTFIT_NUM)) return 0;
         VM_VERIFY(0!= m_idx);
         const int on = OnOff(context.token1);
         if (on < 0) return 0;
@@ -133,7 +116,7 @@ class MaskCommand : public IndexedCommand {
 public:
     MaskCommand() : IndexedCommand("@MASK") {}
     int Execute(ScriptContext& context) override {
-        if (!IndexUpTo(OUTFIT_NUM - 1)) return 0;
+        if (!IndexBelow(OUTFIT_NUM)) return 0;
         const int on = OnOff(context.token1);
         if (on < 0) return 0;
         OutfitSlot& mask = GetGameDataRecord().status.mask;
@@ -153,7 +136,7 @@ public:
     VariableCommand(const char* keyword, std::uint8_t* (*values)(), int count)
         : IndexedCommand(keyword), values_(values), count_(count) {}
     int Execute(ScriptContext& context) override {
-        if (!IndexUpTo(count_ - 1) || std::strcmp(context.token1, "=") != 0) return 0;
+        if (!IndexBelow(count_) || std::strcmp(context.token1, "=") != 0) return 0;
         ScriptFlag* source = ResolveScriptOperand(context, context.token2);
         if (source == nullptr) return 0;
         values_()[m_idx] = source->Get();

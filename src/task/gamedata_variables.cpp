@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "system/script/script_indexed_word.h"
 #include "task/gamedata_script.h"
 #include "task/gamedata_service.h"
 
@@ -15,23 +16,9 @@ using FlagWord = BitArray<GAMEFLAG_NUM>;
 GameStatus& Status() { return GetGameDataRecord().status; }
 
 // A name followed by an index 0..31: "GFLG07" and the like.
-class IndexedVariable : public ScriptVariable {
+class IndexedVariable : public IndexedScriptVariable<GameDataWordIndex> {
 public:
-    explicit IndexedVariable(const char* prefix) : prefix_(prefix) {}
-    ScriptVariable* IsMatch(const char* name) override {
-        const std::size_t length = std::strlen(prefix_);
-        if (std::strncmp(name, prefix_, length) != 0) return nullptr;
-        const int index = GameDataWordIndex(name + length);
-        if (index < 0 || index >= GAMEFLAG_NUM) return nullptr;
-        m_idx = index;
-        return this;
-    }
-
-protected:
-    std::int32_t m_idx = 0;
-
-private:
-    const char* prefix_;
+    explicit IndexedVariable(const char* prefix) : IndexedScriptVariable(prefix, GAMEFLAG_NUM) {}
 };
 
 // "GFLG"nn, "SFLG"nn, "ITEM"nn: one bit, 0 or 1; any value but 0 sets it.
