@@ -4,6 +4,7 @@
 
 #include "common/report.h"
 #include "d3dservice.h"
+#include "system/tools/geometry_vector.h"
 
 RenderCamera gRenderCamera;
 
@@ -11,28 +12,21 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 float gZoom = 1.0f;
 float gFog[2] = {1.0f, 0.0f};
-
-Vector3 Normalised(Vector3 v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0.0f ? v * (1.0f / length) : v;
-}
-Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
 void RenderCamera::SetViewParams(Vector3 eye, Vector3 lookAt) {
     eye_ = eye;
     lookAt_ = lookAt;
-    const Vector3 z = Normalised(lookAt - eye);
-    const Vector3 x = Normalised(Cross({0.0f, 1.0f, 0.0f}, z));
-    const Vector3 y = Cross(z, x);
+    const Vector3 z = Normalized(lookAt - eye);
+    const Vector3 x = Normalized(Cross3({0.0f, 1.0f, 0.0f}, z));
+    const Vector3 y = Cross3(z, x);
     view_ = Matrix4::Identity();
     const Vector3 axes[3] = {x, y, z};
     for (int c = 0; c < 3; ++c) {
-        view_.m[0][c] = c == 0 ? x.x : c == 1 ? y.x : z.x;
-        view_.m[1][c] = c == 0 ? x.y : c == 1 ? y.y : z.y;
-        view_.m[2][c] = c == 0 ? x.z : c == 1 ? y.z : z.z;
-        view_.m[3][c] = -Dot(axes[c], eye);
+        view_.m[0][c] = axes[c].x;
+        view_.m[1][c] = axes[c].y;
+        view_.m[2][c] = axes[c].z;
+        view_.m[3][c] = -Dot3(axes[c], eye);
     }
 }
 
