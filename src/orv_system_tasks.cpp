@@ -13,19 +13,36 @@ namespace {
 constexpr int ORVPREV_TASK_PRIORITY = 14;
 constexpr int ORV_TASK_PRIORITY = 1;
 
-Param AnswerName(const TaskMessage& message, const char* name) {
-    const char* asked = MsgIsName.FromParam(message);
-    return asked != nullptr && std::strcmp(asked, name) == 0 ? 1 : 0;
-}
+// What sets the two tasks apart.
+struct OrvTaskWords {
+    const char* name;  // the name `MsgIsName` answers 1 for
+    ScriptCommand* (*findCommand)(ScriptContext& context);
+    ScriptVariable* (*findFlag)(const char* name);
+    void (*frame)();  // each frame, or null
+};
 
-// What both tasks answer alike; false for a message the caller must answer itself.
-bool AnswerCommon(Param type, Param& reply) {
+constexpr OrvTaskWords ORVPREV_WORDS = {"ORVPREV", &FindOrvPrevCommand, &FindOrvPrevFlag, nullptr};
+constexpr OrvTaskWords ORV_WORDS = {"ORV", &FindOrvCommand, &FindOrvFlag, &UpdateDebugScreen};
+
+Param AnswerOrvTask(Handle self, const OrvTaskWords& words) {
+    const TaskMessage message = P0::GetTaskMessage(self);
+    const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_RESET ||
-        type == MsgServiceNotice.GetId()) {
-        reply = 0;
-        return true;
+        type == MsgServiceNotice.GetId())
+        return 0;
+    if (type == TASKMSG_FRAME) {
+        if (words.frame != nullptr) words.frame();
+        return 0;
     }
-    return false;
+    if (type == MsgIsName.GetId()) {
+        const char* asked = MsgIsName.FromParam(message);
+        return asked != nullptr && std::strcmp(asked, words.name) == 0 ? 1 : 0;
+    }
+    if (type == MsgFindCommand.GetId())
+        return MsgFindCommand.ToParam(words.findCommand(ScriptContextOf(*MsgFindCommand.FromParam(message))));
+    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(words.findFlag(MsgFindFlag.FromParam(message)));
+    VM_ASSERT(!"Invalid State");
+    return -1;
 }
 
 }  // namespace
@@ -33,33 +50,5 @@ bool AnswerCommon(Param type, Param& reply) {
 Handle CreateOrvPrevTask() { return P0::CreateTask(&OrvPrevTaskProc, ORVPREV_TASK_PRIORITY, nullptr); }
 Handle CreateOrvTask() { return P0::CreateTask(&OrvTaskProc, ORV_TASK_PRIORITY, nullptr); }
 
-Param OrvPrevTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    Param reply = 0;
-    if (AnswerCommon(type, reply)) return reply;
-    if (type == TASKMSG_FRAME) return 0;
-    if (type == MsgIsName.GetId()) return AnswerName(message, "ORVPREV");
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(FindOrvPrevCommand(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(FindOrvPrevFlag(MsgFindFlag.FromParam(message)));
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
-
-Param OrvTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    Param reply = 0;
-    if (AnswerCommon(type, reply)) return reply;
-    if (type == TASKMSG_FRAME) {
-        UpdateDebugScreen();
-        return 0;
-    }
-    if (type == MsgIsName.GetId()) return AnswerName(message, "ORV");
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(FindOrvCommand(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(FindOrvFlag(MsgFindFlag.FromParam(message)));
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param OrvPrevTaskProc(Handle self) { return AnswerOrvTask(self, ORVPREV_WORDS); }
+Param OrvTaskProc(Handle self) { return AnswerOrvTask(self, ORV_WORDS); }
