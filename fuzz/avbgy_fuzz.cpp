@@ -9,7 +9,5 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return FuzzInitialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return FuzzReadBackStable<AttachSet>(
-        data, size, [](AttachSet& set, XgyBytes bytes, MCB& mcb, const char* name) { return ParseAttachFile(set, bytes, mcb, name); },
-        [](AttachSet& set) { return EncodeAttachFile(set); });
+    return FuzzReadBackStable(data, size, ParseAttachFile, EncodeAttachFile);
 }

@@ -2,27 +2,17 @@
 // its bytes, and every track samples without a stop before, inside and after its keys.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
-#include "common/report.h"
-#include "xgy_fuzz_support.h"
-#include "typesafeprocess/p_system/mcb.h"
 #include "xgy/keyfile.h"
 #include "xgy/motion_sampling.h"
+#include "xgy_fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return FuzzInitialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReportCapture quiet;  // keeps the stop reports off the output
-    MCB& mcb = FuzzMcb();
-    FuzzLeakCheck leakCheck;
-    const XgyBytes bytes(data, size);
-    KeyFile keys;
-    try {
-        if (ParseKeyFile(keys, bytes, mcb, "fuzz.kgy") == 1) {
-            if (!SameAsInput(EncodeKeyFile(keys), data, size)) std::abort();
+    return FuzzReadBackExact(
+        data, size, ParseKeyFile, EncodeKeyFile,
+        [](KeyFile& keys, MCB&) {
             for (int i = 0; i < keys.GetNum(); ++i) {
                 KeyTrack& track = *keys.GetKeyTrack(i);
                 const float last = track.Get(track.GetNum() - 1)->time;
@@ -31,12 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     EvaluateKeyTrack(m, track, t);
                 }
             }
-        } else if (keys.GetNum() != 0) {
-            std::abort();
-        }
-    } catch (const StopError&) {
-        std::abort();  // a track that loaded must sample without a stop
-    }
-    ReleaseKeyFile(keys, mcb);
-    return 0;
+        },
+        FuzzStops::AreFaults);  // a track that loaded must sample without a stop
 }

@@ -9,7 +9,5 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return FuzzInitialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return FuzzReadBackStable<MaterialSet>(
-        data, size, [](MaterialSet& set, XgyBytes bytes, MCB& mcb, const char* name) { return ParseMaterialSet(set, bytes, mcb, name); },
-        [](MaterialSet& set) { return EncodeMaterialSet(set); });
+    return FuzzReadBackStable(data, size, ParseMaterialSet, EncodeMaterialSet);
 }

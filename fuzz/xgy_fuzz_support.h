@@ -41,11 +41,26 @@ private:
     std::uint32_t free_ = 0;
 };
 
+// A reader's memory form and its writer's.
+template <class Set>
+using FuzzParse = int (*)(Set&, XgyBytes, MCB&, const char*);
+template <class Set>
+using FuzzEncode = std::vector<unsigned char> (*)(Set&);
+
+// Runs its function when it goes out of scope, a stop included: gives back what a check took.
+template <class F>
+struct FuzzOnExit {
+    F release;
+    ~FuzzOnExit() { release(); }
+};
+template <class F>
+FuzzOnExit(F) -> FuzzOnExit<F>;
+
 // One input for a reader whose good sets may be written differently from the bytes they came
 // from (padding, reserved bytes): a set that loads must write an image that reads back to itself,
 // and a set that does not load must stay empty.
-template <class Set, class Parse, class Encode>
-int FuzzReadBackStable(const std::uint8_t* data, std::size_t size, Parse parse, Encode encode) {
+template <class Set>
+int FuzzReadBackStable(const std::uint8_t* data, std::size_t size, FuzzParse<Set> parse, FuzzEncode<Set> encode) {
     ReportCapture quiet;  // keeps the stop reports off the output
     MCB& mcb = FuzzMcb();
     FuzzLeakCheck leakCheck;
@@ -63,6 +78,38 @@ int FuzzReadBackStable(const std::uint8_t* data, std::size_t size, Parse parse, 
     again.Release(mcb);
     set.Release(mcb);
     return 0;
+}
+
+// Whether a stop during an input is the reader refusing it or a fault of the code under test.
+enum class FuzzStops { RefuseInput, AreFaults };
+
+// One input for a reader whose good sets write back to exactly the bytes they were read from: a
+// set that loads must do so and then pass `check(set, mcb)`; a set that does not load must stay
+// empty.
+template <class Set, class Check>
+int FuzzReadBackExact(const std::uint8_t* data, std::size_t size, FuzzParse<Set> parse, FuzzEncode<Set> encode,
+                      Check check, FuzzStops stops = FuzzStops::RefuseInput) {
+    ReportCapture quiet;  // keeps the stop reports off the output
+    MCB& mcb = FuzzMcb();
+    FuzzLeakCheck leakCheck;
+    Set set;
+    try {
+        if (parse(set, XgyBytes(data, size), mcb, "fuzz") == 1) {
+            if (!SameAsInput(encode(set), data, size)) std::abort();
+            check(set, mcb);
+        } else if (set.GetNum() != 0) {
+            std::abort();
+        }
+    } catch (const StopError&) {
+        if (stops == FuzzStops::AreFaults) std::abort();
+    }
+    set.Release(mcb);
+    return 0;
+}
+
+template <class Set>
+int FuzzReadBackExact(const std::uint8_t* data, std::size_t size, FuzzParse<Set> parse, FuzzEncode<Set> encode) {
+    return FuzzReadBackExact(data, size, parse, encode, [](Set&, MCB&) {});
 }
 
 // Stops throw in fuzz targets, so a stop meant for bad input is not counted as a crash.
