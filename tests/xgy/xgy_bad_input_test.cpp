@@ -30,54 +30,32 @@ struct ParseOutcome {
 };
 enum class Format { Mgy, Bgy, Tgy, Kgy, Matgy, Avbgy };
 
-ParseOutcome Parse(Format format, const Bytes& bytes, MCB& mcb) {
-    const char* name = "content/model.bin";
+template <class Set>
+bool LeftEmpty(const Set& set) {
+    return set.GetNum() == 0;
+}
+bool LeftEmpty(const MotionTree& tree) { return tree.GetNum() == 0 && tree.GetTopItem() == -1; }
+
+template <class Set>
+ParseOutcome ParseInto(int (*parse)(Set&, XgyBytes, MCB&, const char*), const Bytes& bytes, MCB& mcb) {
+    Set set;
     ParseOutcome out;
-    switch (format) {
-        case Format::Mgy: {
-            MeshFile set;
-            out.result = ParseMeshFile(set, bytes, mcb, name);
-            out.empty = set.GetNum() == 0;
-            set.Release(mcb);
-            break;
-        }
-        case Format::Bgy: {
-            BoneDataSet set;
-            out.result = ParseBoneDataSet(set, bytes, mcb, name);
-            out.empty = set.GetNum() == 0;
-            set.Release(mcb);
-            break;
-        }
-        case Format::Tgy: {
-            MotionTree tree;
-            out.result = ParseMotionTree(tree, bytes, mcb, name);
-            out.empty = tree.GetNum() == 0 && tree.GetTopItem() == -1;
-            ReleaseMotionTree(tree, mcb);
-            break;
-        }
-        case Format::Kgy: {
-            KeyFile keys;
-            out.result = ParseKeyFile(keys, bytes, mcb, name);
-            out.empty = keys.GetNum() == 0;
-            ReleaseKeyFile(keys, mcb);
-            break;
-        }
-        case Format::Matgy: {
-            MaterialSet set;
-            out.result = ParseMaterialSet(set, bytes, mcb, name);
-            out.empty = set.GetNum() == 0;
-            set.Release(mcb);
-            break;
-        }
-        case Format::Avbgy: {
-            AttachSet set;
-            out.result = ParseAttachFile(set, bytes, mcb, name);
-            out.empty = set.GetNum() == 0;
-            set.Release(mcb);
-            break;
-        }
-    }
+    out.result = parse(set, bytes, mcb, "content/model.bin");
+    out.empty = LeftEmpty(set);
+    set.Release(mcb);
     return out;
+}
+
+ParseOutcome Parse(Format format, const Bytes& bytes, MCB& mcb) {
+    switch (format) {
+        case Format::Mgy: return ParseInto(ParseMeshFile, bytes, mcb);
+        case Format::Bgy: return ParseInto(ParseBoneDataSet, bytes, mcb);
+        case Format::Tgy: return ParseInto(ParseMotionTree, bytes, mcb);
+        case Format::Kgy: return ParseInto(ParseKeyFile, bytes, mcb);
+        case Format::Matgy: return ParseInto(ParseMaterialSet, bytes, mcb);
+        case Format::Avbgy: return ParseInto(ParseAttachFile, bytes, mcb);
+    }
+    return {};
 }
 
 Bytes Mesh(int vertices, int faces, std::vector<std::uint16_t> indices) {
