@@ -29,12 +29,6 @@ void GetOutfit(const unsigned char* in, OutfitSlot& slot) {
     slot.owned.SetWord(0, GetLE32(in + 4));
 }
 
-void CopyOutfit(OutfitSlot& to, const OutfitSlot& from) {
-    to.equip = from.equip;
-    std::memcpy(to.pad, from.pad, sizeof to.pad);
-    to.owned = from.owned;
-}
-
 // A worn piece the tables do not have becomes none.
 void ClampEquip(OutfitSlot& slot) {
     if (slot.equip >= OUTFIT_NUM && slot.equip != OUTFIT_EQUIP_NONE) slot.equip = OUTFIT_EQUIP_NONE;
@@ -79,33 +73,9 @@ void SetStageScriptPath(GameData& data, const char* path) {
     for (std::uint8_t& value : data.svar) value = 0;
 }
 
-void CopyGameStatus(GameStatus& to, const GameStatus& from) {
-    to.life = from.life;
-    to.lifeMax = from.lifeMax;
-    to.gauge = from.gauge;
-    to.gaugeMax = from.gaugeMax;
-    to.magic = from.magic;
-    to.magicMax = from.magicMax;
-    to.gold = from.gold;
-    to.goldMax = from.goldMax;
-    std::memcpy(to.selectItem, from.selectItem, sizeof to.selectItem);
-    to.pad = from.pad;
-    to.item = from.item;
-    std::memcpy(to.itemVar, from.itemVar, sizeof to.itemVar);
-    CopyOutfit(to.sword, from.sword);
-    CopyOutfit(to.shield, from.shield);
-    CopyOutfit(to.mask, from.mask);
-}
-
-void CopyGameData(GameData& to, const GameData& from) {
-    to.gflg = from.gflg;
-    std::memcpy(to.gvar, from.gvar, sizeof to.gvar);
-    to.sflg = from.sflg;
-    std::memcpy(to.svar, from.svar, sizeof to.svar);
-    std::memcpy(to.szStagePath, from.szStagePath, sizeof to.szStagePath);
-    CopyGameStatus(to.status, from.status);
-    to.nPlayTime = from.nPlayTime;
-}
+// Every field is plain data, the padding bytes included: the member-wise copy is the whole copy.
+void CopyGameStatus(GameStatus& to, const GameStatus& from) { to = from; }
+void CopyGameData(GameData& to, const GameData& from) { to = from; }
 
 void GameData::Assign(const GameData& source) { CopyGameData(*this, source); }
 
