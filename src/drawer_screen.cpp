@@ -1,8 +1,7 @@
 // The fixed screen view's drawer and the text drawer.
-#include <cmath>
-
 #include "d3dservice.h"
 #include "drawer.h"
+#include "render_camera.h"
 
 namespace {
 float gTextOffsetX = 0.0f;
@@ -13,18 +12,6 @@ Matrix4 FixedView() {
     Matrix4 view = Matrix4::Identity();
     view.m[3][2] = 0.5f;
     return view;
-}
-
-// A left-handed perspective projection, depth 0 at `zn` to 1 at `zf`.
-Matrix4 PerspectiveFov(float fovY, float aspect, float zn, float zf) {
-    const float yScale = 1.0f / std::tan(fovY / 2.0f);
-    Matrix4 p;
-    p.m[0][0] = yScale / aspect;
-    p.m[1][1] = yScale;
-    p.m[2][2] = zf / (zf - zn);
-    p.m[2][3] = 1.0f;
-    p.m[3][2] = -zn * zf / (zf - zn);
-    return p;
 }
 
 constexpr float FIXEDVIEW_NEAR = 0.1f;
@@ -44,7 +31,7 @@ void SetTextOffset(float x, float y) {
 }
 
 void ScreenDrawer::BeginFixedView(GraphicsDevice* device, GraphicsEffect* effect, TextureResolver resolver) {
-    BeginPass(device, effect, resolver, FixedView(), PerspectiveFov(HALF_PI, 1.0f, FIXEDVIEW_NEAR, FIXEDVIEW_FAR));
+    BeginPass(device, effect, resolver, FixedView(), PerspectiveFovMatrix(HALF_PI, 1.0f, FIXEDVIEW_NEAR, FIXEDVIEW_FAR));
 }
 
 void TextDrawer::DrawText(const TextDrawRec* rec) {

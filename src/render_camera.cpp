@@ -31,13 +31,18 @@ void RenderCamera::SetViewParams(Vector3 eye, Vector3 lookAt) {
 }
 
 void RenderCamera::SetProjParams(float fovY, float aspect, float nearPlane, float farPlane) {
+    projection_ = PerspectiveFovMatrix(fovY, aspect, nearPlane, farPlane);
+}
+
+Matrix4 PerspectiveFovMatrix(float fovY, float aspect, float nearPlane, float farPlane) {
     const float yScale = 1.0f / std::tan(fovY / 2.0f);
-    projection_ = Matrix4{};
-    projection_.m[0][0] = yScale / aspect;
-    projection_.m[1][1] = yScale;
-    projection_.m[2][2] = farPlane / (farPlane - nearPlane);
-    projection_.m[2][3] = 1.0f;
-    projection_.m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
+    Matrix4 p;
+    p.m[0][0] = yScale / aspect;
+    p.m[1][1] = yScale;
+    p.m[2][2] = farPlane / (farPlane - nearPlane);
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
+    return p;
 }
 
 float SetFieldOfView(float zoom) {

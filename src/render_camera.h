@@ -23,6 +23,10 @@ private:
 
 extern RenderCamera gRenderCamera;
 
+// A left-handed perspective projection: vertical field of view `fovY`, depth 0 at `nearPlane` to
+// 1 at `farPlane`.
+Matrix4 PerspectiveFovMatrix(float fovY, float aspect, float nearPlane, float farPlane);
+
 constexpr float FIELDOFVIEW_NEAR = 0.1f;
 constexpr float FIELDOFVIEW_FAR = 1000.0f;
 
