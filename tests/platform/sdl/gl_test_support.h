@@ -72,6 +72,17 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, int wid
     return ::testing::AssertionFailure() << name << ": " << problem << "; the picture drawn is in " << actual;
 }
 
+// The game's title on a small window of the given client size (full screen stays 640 x 480).
+inline WindowSettings SmallWindow(int width, int height) {
+    WindowSettings settings;
+    settings.title = "Velmora 3D";
+    settings.windowedWidth = width;
+    settings.windowedHeight = height;
+    settings.fullScreenWidth = 640;
+    settings.fullScreenHeight = 480;
+    return settings;
+}
+
 // The SDL backend installed with a window open; the platform is uninstalled afterwards.
 class SdlDeviceTest : public ::testing::Test {
 protected:
@@ -81,13 +92,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(backend.Initialize());
         InstallPlatform(&backend.platform());
-        WindowSettings settings;
-        settings.title = "Velmora 3D";
-        settings.windowedWidth = kWindowWidth;
-        settings.windowedHeight = kWindowHeight;
-        settings.fullScreenWidth = 640;
-        settings.fullScreenHeight = 480;
-        ASSERT_TRUE(app().OpenWindow(settings));
+        ASSERT_TRUE(app().OpenWindow(SmallWindow(kWindowWidth, kWindowHeight)));
     }
     void TearDown() override {
         app().CloseWindow();

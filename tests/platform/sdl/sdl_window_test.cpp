@@ -14,21 +14,12 @@
 #include <vector>
 
 #include "platform/presentation.h"
+#include "platform/sdl/gl_test_support.h"
 #include "platform/sdl/sdl_window.h"
 
 void PrintTo(const BackBufferPoint& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
-
-WindowSettings SmallWindow(int width, int height) {
-    WindowSettings settings;
-    settings.title = "Velmora 3D";
-    settings.windowedWidth = width;
-    settings.windowedHeight = height;
-    settings.fullScreenWidth = 640;
-    settings.fullScreenHeight = 480;
-    return settings;
-}
 
 // Clears each frame to `colour` and keeps what the back buffer held before presenting.
 class ClearingCallbacks : public ApplicationCallbacks {
