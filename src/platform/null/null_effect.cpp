@@ -24,41 +24,17 @@ bool NullEffect::HasParameter(const char* name, EffectParamType type) const {
     return parameter != nullptr && parameter->type == type;
 }
 
-bool NullEffect::SetTechnique(const char* name) {
-    const bool ok = !begun_ && FindEffectTechnique(description_, name) != nullptr;
-    if (ok) technique_ = name;
-    return Log(ok, "SetTechnique " + Name(name));
-}
+bool NullEffect::SetTechnique(const char* name) { return Log(sequence_.SetTechnique(name), "SetTechnique " + Name(name)); }
 
-bool NullEffect::Begin(int* passes) {
-    const EffectTechnique* technique = FindEffectTechnique(description_, technique_.c_str());
-    const bool ok = technique != nullptr && !begun_;
-    if (ok) {
-        begun_ = true;
-        if (passes != nullptr) *passes = EffectPassCount(*technique);
-    }
-    return Log(ok, "Begin");
-}
+bool NullEffect::Begin(int* passes) { return Log(sequence_.Begin(passes), "Begin"); }
 
 bool NullEffect::BeginPass(int number) {
-    const EffectTechnique* technique = FindEffectTechnique(description_, technique_.c_str());
-    const bool ok = begun_ && pass_ < 0 && technique != nullptr && FindEffectPass(*technique, number) != nullptr;
-    if (ok) pass_ = number;
-    return Log(ok, "BeginPass " + std::to_string(number));
+    return Log(sequence_.BeginPass(number) != nullptr, "BeginPass " + std::to_string(number));
 }
 
-bool NullEffect::EndPass() {
-    const bool ok = pass_ >= 0;
-    pass_ = -1;
-    return Log(ok, "EndPass");
-}
+bool NullEffect::EndPass() { return Log(sequence_.EndPass(), "EndPass"); }
 
-bool NullEffect::End() {
-    const bool ok = begun_;
-    begun_ = false;
-    pass_ = -1;
-    return Log(ok, "End");
-}
+bool NullEffect::End() { return Log(sequence_.End(), "End"); }
 
 bool NullEffect::SetMatrix(const char* name, const Matrix4& matrix) {
     std::string entry = "SetMatrix " + Name(name);

@@ -6,13 +6,17 @@
 
 #include <string>
 
+#include "platform/effect_sequence.h"
 #include "platform/graphics.h"
 #include "platform/graphics_effect_file.h"
 #include "platform/null/null_log.h"
 
 class NullEffect : public GraphicsEffect {
 public:
-    NullEffect(NullLog& log, EffectDescription description) : log_(log), description_(std::move(description)) {}
+    NullEffect(NullLog& log, EffectDescription description)
+        : log_(log), description_(std::move(description)), sequence_(description_) {}
+    NullEffect(const NullEffect&) = delete;
+    NullEffect& operator=(const NullEffect&) = delete;
 
     bool SetTechnique(const char* name) override;
     bool Begin(int* passes) override;
@@ -28,8 +32,8 @@ public:
     bool OnResetDevice() override;
 
     // What a test may ask: the technique set last (empty for none) and the pass running (-1 for none).
-    const std::string& technique() const { return technique_; }
-    int pass() const { return pass_; }
+    std::string technique() const { return sequence_.technique() != nullptr ? sequence_.technique()->name : ""; }
+    int pass() const { return sequence_.pass(); }
     const EffectDescription& description() const { return description_; }
 
 private:
@@ -38,7 +42,5 @@ private:
 
     NullLog& log_;
     EffectDescription description_;
-    std::string technique_;
-    bool begun_ = false;
-    int pass_ = -1;
+    EffectSequence sequence_;
 };

@@ -71,23 +71,12 @@ bool GlEffect::Load(const char* path) {
     return TraceGlErrors(context_.gl, "effect set-up");
 }
 
-bool GlEffect::SetTechnique(const char* name) {
-    const EffectTechnique* technique = FindEffectTechnique(description_, name);
-    if (technique == nullptr || begun_) return false;
-    technique_ = technique;
-    return true;
-}
+bool GlEffect::SetTechnique(const char* name) { return sequence_.SetTechnique(name); }
 
-bool GlEffect::Begin(int* passes) {
-    if (technique_ == nullptr || begun_) return false;
-    begun_ = true;
-    if (passes != nullptr) *passes = EffectPassCount(*technique_);
-    return true;
-}
+bool GlEffect::Begin(int* passes) { return sequence_.Begin(passes); }
 
 bool GlEffect::BeginPass(int number) {
-    if (!begun_ || pass_ != nullptr) return false;
-    const EffectPass* pass = FindEffectPass(*technique_, number);
+    const EffectPass* pass = sequence_.BeginPass(number);
     if (pass == nullptr) return false;
     const GlProgram& program = programs_.at(pass->vertex + "|" + pass->fragment);
     context_.state.Program(program.name);
@@ -100,26 +89,20 @@ bool GlEffect::BeginPass(int number) {
 }
 
 bool GlEffect::EndPass() {
-    if (pass_ == nullptr) return false;
+    if (!sequence_.EndPass()) return false;
     if (context_.activeProgram == pass_) context_.activeProgram = nullptr;
     pass_ = nullptr;
     return true;
 }
 
 bool GlEffect::End() {
-    if (!begun_) return false;
     if (pass_ != nullptr) EndPass();
-    begun_ = false;
-    return true;
+    return sequence_.End();
 }
 
 int GlEffect::FindParameter(const char* name, EffectParamType type) const {
-    if (name == nullptr) return -1;
-    for (std::size_t i = 0; i < description_.parameters.size(); ++i) {
-        const EffectParameter& p = description_.parameters[i];
-        if (p.name == name) return p.type == type ? static_cast<int>(i) : -1;
-    }
-    return -1;
+    const EffectParameter* p = FindEffectParameter(description_, name);
+    return p != nullptr && p->type == type ? static_cast<int>(p - description_.parameters.data()) : -1;
 }
 
 bool GlEffect::SetValues(const char* name, EffectParamType type, const float* values) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/effect_sequence.h"
 #include "platform/graphics.h"
 #include "platform/graphics_effect_file.h"
 #include "platform/sdl/gl_program.h"
@@ -25,7 +26,7 @@ struct GlEffectContext {
 
 class GlEffect : public GraphicsEffect {
 public:
-    explicit GlEffect(GlEffectContext& context) : context_(context) {}
+    explicit GlEffect(GlEffectContext& context) : context_(context), sequence_(description_) {}
     ~GlEffect() override;
     GlEffect(const GlEffect&) = delete;
     GlEffect& operator=(const GlEffect&) = delete;
@@ -48,11 +49,6 @@ public:
     bool OnResetDevice() override { return true; }
 
 private:
-    struct Linked {
-        GlProgram program;
-        EffectBlend blend = EffectBlend::Opaque;
-    };
-
     int FindParameter(const char* name, EffectParamType type) const;
     bool SetValues(const char* name, EffectParamType type, const float* values);
     void Upload(std::size_t parameter);
@@ -61,7 +57,6 @@ private:
     EffectDescription description_;
     std::map<std::string, GlProgram> programs_;  // by "vertex|fragment"
     std::vector<TextureId> textures_;            // per parameter (none for the others)
-    const EffectTechnique* technique_ = nullptr;
-    bool begun_ = false;
+    EffectSequence sequence_;
     const GlProgram* pass_ = nullptr;  // the program of the running pass
 };
