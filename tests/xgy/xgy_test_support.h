@@ -3,16 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "system/file/test_folder.h"
 #include "typesafeprocess/p_system/mcb.h"
 
 constexpr std::size_t kTestMcbSize = 16u << 20;
@@ -68,20 +67,10 @@ struct ImageBuilder {
 };
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
+class TempFolder : public TestFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vm_xgy_XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        path_ = mkdtemp(name.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
+    std::string File(const std::string& name) const { return *this / name; }
+    const std::string& Path() const { return path(); }
 };
 
 inline std::vector<unsigned char> ReadAll(const std::string& path) {
