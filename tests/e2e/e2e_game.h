@@ -13,19 +13,11 @@
 #include "debug_display_flags.h"
 #include "orv.h"
 #include "orvcore.h"
-#include "platform/sdl/sdl_backend.h"
 #include "quillmesh_app.h"
+#include "quillmesh_sdl.h"
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
-
-class SdlGameBackend : public GameBackend {
-public:
-    bool Initialize() override { return sdl.Initialize(); }
-    Platform& GetGamePlatform() override { return sdl.platform(); }
-
-    SdlBackend sdl;
-};
 
 class E2eGameTest : public ::testing::Test {
 protected:
