@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text_extent.h"
+
 namespace {
 
 std::string Id(std::uint32_t id) { return std::to_string(id); }
@@ -362,21 +364,11 @@ int NullGraphics::DrawText(FontId font, const wchar_t* text, TextRect* rect, std
     log_.Add(entry + " \"" + Utf8(text) + "\"");
     if (it == fonts_.end() || text == nullptr || rect == nullptr) return 0;
     const int cell = it->second;
-    int widest = 0;
-    int line = 0;
-    int lines = 1;
-    for (const wchar_t* c = text; *c != L'\0'; ++c) {
-        if (*c == L'\n') {
-            ++lines;
-            line = 0;
-        } else if (*c != L'\r') {
-            line += static_cast<std::uint32_t>(*c) < 0x100 ? cell / 2 : cell;
-            widest = std::max(widest, line);
-        }
-    }
+    const TextExtent extent =
+        MeasureTextLines(text, [cell](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x100 ? cell / 2 : cell; });
     if (measure) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + lines * cell;
+        rect->right = rect->left + extent.width;
+        rect->bottom = rect->top + extent.lines * cell;
     }
-    return lines * cell;
+    return extent.lines * cell;
 }

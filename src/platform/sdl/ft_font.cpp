@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/debug_output.h"
+#include "platform/text_extent.h"
 
 FtFont::~FtFont() {
     if (face_ != nullptr) FT_Done_Face(face_);
@@ -59,21 +60,10 @@ const FtFont::Glyph& FtFont::GetGlyph(char32_t code) {
 }
 
 void FtFont::Measure(const wchar_t* text, int* width, int* height) {
-    int widest = 0;
-    int line = 0;
-    int lines = 1;
-    for (const wchar_t* c = text; *c != L'\0'; ++c) {
-        if (*c == L'\n') {
-            ++lines;
-            line = 0;
-            continue;
-        }
-        if (*c == L'\r') continue;
-        line += GetGlyph(static_cast<char32_t>(*c)).advance;
-        widest = std::max(widest, line);
-    }
-    *width = widest;
-    *height = lines * height_;
+    const TextExtent extent =
+        MeasureTextLines(text, [this](wchar_t c) { return GetGlyph(static_cast<char32_t>(c)).advance; });
+    *width = extent.width;
+    *height = extent.lines * height_;
 }
 
 void FtFont::Render(const wchar_t* text, std::uint8_t* picture, int width, int height) {
