@@ -28,16 +28,13 @@ int Adopt(Bone* parent, Bone* child) {
 template <class F>
 void ForEachBoneFromRoot(Skeleton& skeleton, F f) {
     if (skeleton.nRoot < 0 || skeleton.nRoot >= skeleton.cBones.GetNum()) return;
-    Bone* bone = skeleton.cBones.Get(skeleton.nRoot);
-    while (bone != nullptr) {
-        f(*bone);
-        if (bone->pChild != nullptr) {
-            bone = bone->pChild;
-            continue;
-        }
-        while (bone != nullptr && bone->pSibling == nullptr) bone = bone->pParent;
-        if (bone != nullptr) bone = bone->pSibling;
-    }
+    WalkBones(
+        skeleton.cBones.Get(skeleton.nRoot),
+        [](Bone* bone, void* each) {
+            (*static_cast<F*>(each))(*bone);
+            return 1;
+        },
+        &f);
 }
 
 const Matrix4& ParentWorld(const Bone& bone, const Matrix4& identity, bool rest) {
