@@ -42,13 +42,7 @@ struct ItemBuilder {
         indices.push_back(static_cast<std::uint16_t>(b));
         indices.push_back(static_cast<std::uint16_t>(c));
     }
-    bool Store(MeshItem& item, MCB& mcb) const {
-        if (CreateMeshItem(item, static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3), mcb) != 1)
-            return false;
-        for (std::size_t i = 0; i < vertices.size(); ++i) item.pVertices[i] = vertices[i];
-        for (std::size_t i = 0; i < indices.size(); ++i) item.pIndices[i] = indices[i];
-        return true;
-    }
+    bool Store(MeshItem& item, MCB& mcb) const { return StoreMeshItem(item, vertices, indices, mcb); }
 };
 
 // A ring in the xy plane: a torus of the given radii.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "models_build.h"
 #include "system/tools/geometry_vector.h"
 
 void GroundBuilder::BeginPart(const char* name, const char* surface, std::uint32_t colour) {
@@ -42,13 +43,7 @@ void GroundBuilder::AddWall(float x0, float z0, float x1, float z1, float y0, fl
 }
 
 bool GroundBuilder::StoreMesh(MeshFile& mesh, MCB& mcb) const {
-    if (vertices_.size() > 65536) return false;
-    if (mesh.Create(1, mcb) != 1) return false;
-    MeshItem& item = *mesh.Get(0);
-    if (CreateMeshItem(item, static_cast<int>(vertices_.size()), TriangleCount(), mcb) == 0) return false;
-    std::memcpy(item.pVertices, vertices_.data(), vertices_.size() * sizeof(MeshVertex));
-    std::memcpy(item.pIndices, indices_.data(), indices_.size() * sizeof(std::uint16_t));
-    return true;
+    return StoreSingleItemMesh(mesh, vertices_, indices_, mcb);
 }
 
 bool GroundBuilder::StoreMaterials(MaterialSet& set, MCB& mcb) const {
@@ -59,9 +54,7 @@ bool GroundBuilder::StoreMaterials(MaterialSet& set, MCB& mcb) const {
         const bool last = i + 1 == count;
         const int vertexEnd = last ? static_cast<int>(vertices_.size()) : parts_[static_cast<std::size_t>(i) + 1].firstVertex;
         Material& m = *set.Get(i);
-        const auto channel = [&](int shift) { return static_cast<float>((part.colour >> shift) & 0xFF) / 255.0f; };
-        m.material.Diffuse = {channel(16), channel(8), channel(0), 1.0f};
-        m.material.Ambient = {channel(16) * 0.5f, channel(8) * 0.5f, channel(0) * 0.5f, 1.0f};
+        SetMaterialColour(m, part.colour);
         m.nStartVertex = part.firstVertex;
         m.nVertexCount = vertexEnd - part.firstVertex;
         m.nStartIndex = part.firstIndex;

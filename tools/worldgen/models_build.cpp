@@ -19,6 +19,27 @@ void Across(Vector3 axis, Vector3* u, Vector3* w) {
 
 }  // namespace
 
+bool StoreMeshItem(MeshItem& item, const std::vector<MeshVertex>& vertices, const std::vector<std::uint16_t>& indices,
+                   MCB& mcb) {
+    if (CreateMeshItem(item, static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3), mcb) != 1)
+        return false;
+    std::memcpy(item.pVertices, vertices.data(), vertices.size() * sizeof(MeshVertex));
+    std::memcpy(item.pIndices, indices.data(), indices.size() * sizeof(std::uint16_t));
+    return true;
+}
+
+bool StoreSingleItemMesh(MeshFile& mesh, const std::vector<MeshVertex>& vertices,
+                         const std::vector<std::uint16_t>& indices, MCB& mcb) {
+    if (vertices.size() > 65536 || mesh.Create(1, mcb) != 1) return false;
+    return StoreMeshItem(*mesh.Get(0), vertices, indices, mcb);
+}
+
+void SetMaterialColour(Material& m, std::uint32_t colour) {
+    const auto channel = [&](int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+    m.material.Diffuse = {channel(16), channel(8), channel(0), 1.0f};
+    m.material.Ambient = {channel(16) * 0.5f, channel(8) * 0.5f, channel(0) * 0.5f, 1.0f};
+}
+
 void ModelBuilder::BeginPart(const char* name, std::uint32_t colour) {
     BuiltPart part{name, colour};
     part.firstVertex = VertexCount();
@@ -129,12 +150,7 @@ void ModelBuilder::AddFrontQuad(Vector3 centre, float width, float height, float
 }
 
 bool ModelBuilder::StoreMesh(MeshFile& mesh, MCB& mcb) const {
-    if (vertices_.size() > 65536 || mesh.Create(1, mcb) != 1) return false;
-    MeshItem& item = *mesh.Get(0);
-    if (CreateMeshItem(item, VertexCount(), static_cast<int>(indices_.size() / 3), mcb) == 0) return false;
-    std::memcpy(item.pVertices, vertices_.data(), vertices_.size() * sizeof(MeshVertex));
-    std::memcpy(item.pIndices, indices_.data(), indices_.size() * sizeof(std::uint16_t));
-    return true;
+    return StoreSingleItemMesh(mesh, vertices_, indices_, mcb);
 }
 
 bool ModelBuilder::StoreMaterials(MaterialSet& set, MCB& mcb) const {
@@ -143,9 +159,7 @@ bool ModelBuilder::StoreMaterials(MaterialSet& set, MCB& mcb) const {
     for (int i = 0; i < count; ++i) {
         const BuiltPart& part = parts_[static_cast<std::size_t>(i)];
         Material& m = *set.Get(i);
-        const auto channel = [&](int shift) { return static_cast<float>((part.colour >> shift) & 0xFF) / 255.0f; };
-        m.material.Diffuse = {channel(16), channel(8), channel(0), 1.0f};
-        m.material.Ambient = {channel(16) * 0.5f, channel(8) * 0.5f, channel(0) * 0.5f, 1.0f};
+        SetMaterialColour(m, part.colour);
         m.material.Power = 8.0f;
         m.nStartVertex = part.firstVertex;
         m.nVertexCount = part.vertexCount;

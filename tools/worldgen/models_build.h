@@ -12,6 +12,16 @@
 #include "xgy/xmaterial.h"
 #include "xgy/xskin_attach.h"
 
+// The vertices and triangles into a mesh item taken from mcb; false when it has no room.
+bool StoreMeshItem(MeshItem& item, const std::vector<MeshVertex>& vertices, const std::vector<std::uint16_t>& indices,
+                   MCB& mcb);
+// The same as the only item of a fresh mesh file; false also when the vertices outgrow 16-bit
+// indices.
+bool StoreSingleItemMesh(MeshFile& mesh, const std::vector<MeshVertex>& vertices,
+                         const std::vector<std::uint16_t>& indices, MCB& mcb);
+// A material's diffuse colour from an ARGB colour (opaque), its ambient colour half of it.
+void SetMaterialColour(Material& m, std::uint32_t colour);
+
 struct BuiltPart {
     const char* name;
     std::uint32_t colour;  // ARGB, also the material's diffuse colour
