@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "common/math3d.h"
 #include "system/file/test_folder.h"
 #include "typesafeprocess/p_system/mcb.h"
 
@@ -33,6 +35,14 @@ protected:
     std::uint32_t usedAtStart = 0;
     std::uint32_t freeAtStart = 0;
 };
+
+constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
+
+inline void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
 
 // Builds a file image field by field, little-endian.
 struct ImageBuilder {
