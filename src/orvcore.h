@@ -14,6 +14,7 @@
 //   optionData     the option record that "opt.dat" stores; flag 0 chooses full screen
 #pragma once
 
+#include "system/control/control_ids.h"
 #include "system/control/controlsystem.h"
 #include "system/control/forcefeedback_timer.h"
 #include "system/control/replay_record.h"
@@ -33,24 +34,24 @@ struct SystemCore {
 
     // The control bits of this frame: "triggered" tests the pressed word (set in the first frame
     // of a press only), "held" the held word. Nonzero is true.
-    std::uint32_t IsTriggeredUp() const { return controlSystem.pressed & 0x0001; }
-    std::uint32_t IsTriggeredDown() const { return controlSystem.pressed & 0x0002; }
-    std::uint32_t IsTriggeredLeft() const { return controlSystem.pressed & 0x0004; }
-    std::uint32_t IsTriggeredRight() const { return controlSystem.pressed & 0x0008; }
-    std::uint32_t IsTriggeredAttack() const { return controlSystem.pressed & 0x0010; }
-    std::uint32_t IsTriggeredRun() const { return controlSystem.pressed & 0x0020; }
-    std::uint32_t IsTriggeredPutDown() const { return controlSystem.pressed & 0x0040; }
-    std::uint32_t IsTriggeredCameraBehind() const { return controlSystem.pressed & 0x0400; }
-    std::uint32_t IsTriggeredView() const { return controlSystem.pressed & 0x0800; }
-    std::uint32_t IsTriggeredEndGame() const { return controlSystem.pressed & 0x1000; }
-    std::uint32_t IsTriggeredDefend() const { return controlSystem.pressed & 0x2000; }
-    std::uint32_t IsTriggeredScreens() const { return controlSystem.pressed & 0x4000; }
-    std::uint32_t IsHeldUp() const { return controlSystem.held & 0x0001; }
-    std::uint32_t IsHeldDown() const { return controlSystem.held & 0x0002; }
-    std::uint32_t IsHeldLeft() const { return controlSystem.held & 0x0004; }
-    std::uint32_t IsHeldRight() const { return controlSystem.held & 0x0008; }
-    std::uint32_t IsHeldAttack() const { return controlSystem.held & 0x0010; }
-    std::uint32_t IsHeldRun() const { return controlSystem.held & 0x0020; }
+    std::uint32_t IsTriggeredUp() const { return controlSystem.pressed & ControlBit(CTLID_UP); }
+    std::uint32_t IsTriggeredDown() const { return controlSystem.pressed & ControlBit(CTLID_DOWN); }
+    std::uint32_t IsTriggeredLeft() const { return controlSystem.pressed & ControlBit(CTLID_LEFT); }
+    std::uint32_t IsTriggeredRight() const { return controlSystem.pressed & ControlBit(CTLID_RIGHT); }
+    std::uint32_t IsTriggeredAttack() const { return controlSystem.pressed & ControlBit(CTLID_A); }
+    std::uint32_t IsTriggeredRun() const { return controlSystem.pressed & ControlBit(CTLID_B); }
+    std::uint32_t IsTriggeredPutDown() const { return controlSystem.pressed & ControlBit(CTLID_C); }
+    std::uint32_t IsTriggeredCameraBehind() const { return controlSystem.pressed & ControlBit(CTLID_LS); }
+    std::uint32_t IsTriggeredView() const { return controlSystem.pressed & ControlBit(CTLID_RS); }
+    std::uint32_t IsTriggeredEndGame() const { return controlSystem.pressed & ControlBit(CTLID_LS2); }
+    std::uint32_t IsTriggeredDefend() const { return controlSystem.pressed & ControlBit(CTLID_RS2); }
+    std::uint32_t IsTriggeredScreens() const { return controlSystem.pressed & ControlBit(CTLID_START); }
+    std::uint32_t IsHeldUp() const { return controlSystem.held & ControlBit(CTLID_UP); }
+    std::uint32_t IsHeldDown() const { return controlSystem.held & ControlBit(CTLID_DOWN); }
+    std::uint32_t IsHeldLeft() const { return controlSystem.held & ControlBit(CTLID_LEFT); }
+    std::uint32_t IsHeldRight() const { return controlSystem.held & ControlBit(CTLID_RIGHT); }
+    std::uint32_t IsHeldAttack() const { return controlSystem.held & ControlBit(CTLID_A); }
+    std::uint32_t IsHeldRun() const { return controlSystem.held & ControlBit(CTLID_B); }
 
     ControlSystem controlSystem;
     PropertyRegistry properties;
