@@ -19,6 +19,17 @@ int WalkTree(Space* space, SpaceVisitor visitor, void* argument) {
     return WalkTree(space->pSpaceBack_, visitor, argument);
 }
 
+// The leaf under the point, from `space` down along the split flags (a split space without the
+// child gives itself).
+Space* DescendToLeaf(Space* space, float x, float y, float z) {
+    while (space->IsSplit()) {
+        Space* child = space->ChildAt(x, y, z);
+        if (child == nullptr) break;
+        space = child;
+    }
+    return space;
+}
+
 void PropagateFrom(Space* space) {
     if (!space->IsSplit()) return;
     for (Space* child : {space->pSpaceFront_, space->pSpaceBack_}) {
@@ -51,11 +62,7 @@ void SpaceSystem::ResetSpaceSystem() {
 Space* SpaceSystem::SplitSpace(Vector3 point, Vector3 normal, const char* szBaseName, Space* from) {
     Space* leaf = from != nullptr ? from : pRootSpace_;
     VM_VERIFY(leaf);
-    while (leaf->IsSplit()) {
-        Space* child = leaf->ChildAt(point.x, point.y, point.z);
-        if (child == nullptr) break;
-        leaf = child;
-    }
+    leaf = DescendToLeaf(leaf, point.x, point.y, point.z);
     // Both names are checked before anything changes, so a refused split leaves the leaf whole.
     const ChildName front(szBaseName, "_F"), back(szBaseName, "_B");
     VerifySpaceName(front.text);
@@ -71,14 +78,7 @@ Space* SpaceSystem::SplitSpace(Vector3 point, Vector3 normal, const char* szBase
 }
 
 Space* SpaceSystem::FindLeaf(float x, float y, float z) const {
-    Space* space = pRootSpace_;
-    if (space == nullptr) return nullptr;
-    while (space->IsSplit()) {
-        Space* child = space->ChildAt(x, y, z);
-        if (child == nullptr) break;
-        space = child;
-    }
-    return space;
+    return pRootSpace_ != nullptr ? DescendToLeaf(pRootSpace_, x, y, z) : nullptr;
 }
 
 Space* SpaceSystem::FindSpace(const char* szName) const {
