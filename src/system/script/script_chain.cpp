@@ -1,9 +1,8 @@
 #include "system/script/script_chain.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
+
+#include "system/tools/util.h"
 
 bool ScriptChainCommand::IsMatch(ScriptContext& context) {
     return name_ != nullptr && std::strcmp(context.head, name_) == 0;
@@ -55,11 +54,4 @@ ScriptFlag* ScriptFlag::Find(const char* name) {
     return nullptr;
 }
 
-std::int32_t ScriptDecimal(const char* text) {
-    if (text == nullptr) return 0;
-    errno = 0;
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
+std::int32_t ScriptDecimal(const char* text) { return ClampedDecimal(text); }

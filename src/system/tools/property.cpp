@@ -3,21 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "common/report.h"
+#include "system/tools/util.h"
 #include "typesafeprocess/p_system/mcb.h"
 
 namespace {
-
-// The decimal value as the C library reads it, held to 32 bits instead of overflowing.
-std::int32_t DecimalValue(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
 
 float FloatValue(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }
 
@@ -63,7 +55,7 @@ bool Property::SetString(const char* value) {
 bool Property::SetFromText(const char* text) {
     if (text == nullptr) text = "";
     switch (m_type) {
-        case INT: return SetInt(DecimalValue(text));
+        case INT: return SetInt(ClampedDecimal(text));
         case FLOAT: return SetFloat(FloatValue(text));
         case STRING: return SetString(text);
         case BOOL: return SetBool(std::strcmp(text, "true") == 0 || std::strcmp(text, "TRUE") == 0);
@@ -165,7 +157,7 @@ int SetOrCreateProperty(PropertyRegistry& registry, const char* name, const char
             }
             case Property::FLOAT: bRet = property->SetFloat(FloatValue(valueText)); break;
             case Property::BOOL: bRet = property->SetBool(std::strcmp(valueText, "TRUE") == 0); break;
-            case Property::INT: bRet = property->SetInt(DecimalValue(valueText)); break;
+            case Property::INT: bRet = property->SetInt(ClampedDecimal(valueText)); break;
         }
         VM_VERIFY(bRet);
         return 1;
@@ -184,7 +176,7 @@ int SetOrCreateProperty(PropertyRegistry& registry, const char* name, const char
             break;
         default:
             if (void* storage = gMCB.McbAlloc(sizeof(std::int32_t)))
-                registry.RegisterInt(name, ::new (storage) std::int32_t(DecimalValue(valueText)));
+                registry.RegisterInt(name, ::new (storage) std::int32_t(ClampedDecimal(valueText)));
             break;
     }
     return 1;

@@ -1,7 +1,9 @@
 #include "system/tools/util.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,14 @@ const char* ReplaceChar(const char* text, char from, char to) {
 
 const char* BlanksToQuestionMarks(const char* text) { return ReplaceChar(text, ' ', '?'); }
 const char* QuestionMarksToBlanks(const char* text) { return ReplaceChar(text, '?', ' '); }
+
+std::int32_t ClampedDecimal(const char* text) {
+    if (text == nullptr) return 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
 
 bool JoinPath(char* path, std::size_t capacity, const char* name) {
     if (path == nullptr || name == nullptr) return false;

@@ -35,6 +35,9 @@ void ForEachToken(const char* text, const std::function<void(int index, const ch
 const char* ReplaceChar(const char* text, char from, char to);
 const char* BlanksToQuestionMarks(const char* text);
 const char* QuestionMarksToBlanks(const char* text);
+// A decimal number as the C library reads it (leading blanks, a sign, digits; whatever follows
+// is ignored; no digits and a null text give 0), held to the 32-bit range instead of overflowing.
+std::int32_t ClampedDecimal(const char* text);
 // Appends `/` to the path unless it is empty or ends in `/` or `\`, then the name; false (path
 // unchanged) when the result would not fit the capacity.
 bool JoinPath(char* path, std::size_t capacity, const char* name);
