@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
+#include "system/file/full_disk.h"
 #include "system/file/test_folder.h"
 
 namespace {
@@ -72,26 +70,6 @@ TEST(FileWriter, CreatesAndReplacesFilesWhole) {
     EXPECT_EQ("x", TestFolder::Read(path));
     EXPECT_EQ(std::vector<std::string>{"opt.dat"}, folder.Names());
 }
-
-// A file system that takes only 50 more bytes, made with the file-size limit of the process.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
 
 TEST(FileWriter, WriteToAFullDiskFailsAndKeepsTheOldFile) {
     TestFolder folder;
