@@ -16,59 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "game_process.h"
+
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// Starts the game in the world folder; the display and audio drivers come from the
-// environment, headless ones when it names none.
-pid_t StartGame() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (chdir(VM_WORLD_DIR) != 0) _exit(120);
-        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    return pid;
-}
-
-// True once the process catches `signal`, that is once SDL has set up its handlers.
-bool CatchesSignal(pid_t pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) != 0) continue;
-        const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
-        return (caught >> (signal - 1) & 1) != 0;
-    }
-    return false;
-}
-
-// Sends the close request again every half second until the game has ended; false (with the
-// child killed) after `limit`. Signals that arrive before the game reads its events count as one
-// request, so a single second signal could go unseen.
-bool CloseUntilExit(pid_t pid, int signal, int& status, Clock::duration limit) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        kill(pid, signal);
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
-}
+using Clock = GameClock;
 
 class GameProcess : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameProcess, RunsUntilACloseRequestArrivesThenExitsCleanly) {
     const int signal = GetParam();
-    const pid_t pid = StartGame();
+    const pid_t pid = StartGameProcess(VM_WORLD_DIR, nullptr);
     ASSERT_GT(pid, 0);
     int status = 0;
 

@@ -17,50 +17,13 @@
 #include <string>
 #include <thread>
 
+#include "game_process.h"
 #include "system/file/test_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// Starts the game in the folder with its debug output (stderr) going into a file.
-pid_t StartGameIn(const std::string& folder, const std::string& errorFile) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (chdir(folder.c_str()) != 0) _exit(120);
-        if (freopen(errorFile.c_str(), "w", stderr) == nullptr) _exit(122);
-        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    return pid;
-}
-
-// True once the process catches SIGTERM, that is once its window side is up.
-bool CatchesSigterm(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) != 0) continue;
-        const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
-        return (caught >> (SIGTERM - 1) & 1) != 0;
-    }
-    return false;
-}
-
-// Waits for the child to end; false (with the child killed) after `limit`.
-bool WaitForExit(pid_t pid, int& status, Clock::duration limit) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
-}
+using Clock = GameClock;
 
 // Runs the game on the sample world, lets it run for `runFor` after its signal handlers are in
 // place, then asks it to close with SIGTERM; its exit status and debug output.
@@ -72,25 +35,16 @@ GameRun RunGameFor(Clock::duration runFor) {
     TestFolder scratch;
     const std::string errors = scratch / "stderr.txt";
     GameRun run;
-    const pid_t pid = StartGameIn(VM_WORLD_DIR, errors);
+    const pid_t pid = StartGameProcess(VM_WORLD_DIR, errors.c_str());
     EXPECT_GT(pid, 0);
     if (pid <= 0) return run;
     const auto limit = Clock::now() + 60s;
-    while (!CatchesSigterm(pid) && Clock::now() < limit && waitpid(pid, &run.status, WNOHANG) == 0)
+    while (!CatchesSignal(pid, SIGTERM) && Clock::now() < limit && waitpid(pid, &run.status, WNOHANG) == 0)
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(runFor);
     EXPECT_EQ(0, waitpid(pid, &run.status, WNOHANG)) << "the game ended before it was asked to";
     // The first SIGTERM asks whether to quit; the next one seen while the question is up quits.
-    // Signals that arrive before the game reads its events count as one, so it is repeated.
-    bool ended = false;
-    for (const auto end = Clock::now() + 30s; !ended && Clock::now() < end;) {
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 20 && !ended; ++i) {
-            ended = waitpid(pid, &run.status, WNOHANG) == pid;
-            if (!ended) std::this_thread::sleep_for(10ms);
-        }
-    }
-    EXPECT_TRUE(ended || WaitForExit(pid, run.status, 1s));
+    EXPECT_TRUE(CloseUntilExit(pid, SIGTERM, run.status, 30s));
     run.output = TestFolder::Read(errors);
     return run;
 }
@@ -117,7 +71,7 @@ TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
     std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
     world.Write("global.txt", "*prev\r\n@NOPE\r\n@END\r\n*init\r\n@END\r\n");
     const std::string errors = world / "stderr.txt";
-    const pid_t pid = StartGameIn(world.path(), errors);
+    const pid_t pid = StartGameProcess(world.path().c_str(), errors.c_str());
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, status, 60s));

@@ -1,0 +1,76 @@
+// The real game as a child process, headless: started in a world folder, watched until its signal
+// handlers are in place, and asked to close until it has ended.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using GameClock = std::chrono::steady_clock;
+
+// Starts the game in the folder, its debug output (stderr) going into `errorFile` unless that is
+// null; the display and audio drivers come from the environment, headless ones when it names none.
+inline pid_t StartGameProcess(const char* folder, const char* errorFile) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (chdir(folder) != 0) _exit(120);
+        if (errorFile != nullptr && freopen(errorFile, "w", stderr) == nullptr) _exit(122);
+        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    return pid;
+}
+
+// True once the process catches `signal`, that is once SDL has set up its handlers.
+inline bool CatchesSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+        return (caught >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Waits for the child to end; false (with the child killed) after `limit`.
+inline bool WaitForExit(pid_t pid, int& status, GameClock::duration limit) {
+    using namespace std::chrono_literals;
+    const auto end = GameClock::now() + limit;
+    while (GameClock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+// Sends the close request again every half second until the game has ended; false (with the
+// child killed) after `limit`. Signals that arrive before the game reads its events count as one
+// request, so a single second signal could go unseen.
+inline bool CloseUntilExit(pid_t pid, int signal, int& status, GameClock::duration limit) {
+    using namespace std::chrono_literals;
+    const auto end = GameClock::now() + limit;
+    while (GameClock::now() < end) {
+        kill(pid, signal);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
