@@ -122,8 +122,8 @@ void MeshDrawerBase::MeshEffectSetUp(std::uint32_t attribute, const std::uint8_t
     if (!effect_->SetTechnique("tech01")) D3D_TRACE("g_pEffect->SetTechnique( \"tech01\" )");
     device_->SetVertexFormat(VertexFormat::Mesh);
     if (!effect_->SetFloat("g_Alpha", static_cast<float>(alpha) / 255.0f)) D3D_TRACE("g_pEffect->SetFloat( \"g_Alpha\" )");
-    const float c[4] = {static_cast<float>((colour >> 16) & 0xff) / 255.0f, static_cast<float>((colour >> 8) & 0xff) / 255.0f,
-                        static_cast<float>(colour & 0xff) / 255.0f, static_cast<float>((colour >> 24) & 0xff) / 255.0f};
+    float c[4];
+    ArgbToRgba(colour, c);
     if (!effect_->SetVector("g_Color", c)) D3D_TRACE("g_pEffect->SetVector( \"g_Color\" )");
     world_ = world;
     worldViewProjection_ = MultiplyMatrix(world_, viewProjection_);

@@ -23,8 +23,7 @@ int SideClass(float dot) {
 
 Vector3 RandomDirection8() {
     const int k = RandomBelow(8);
-    const float angle = static_cast<float>(k * (std::numbers::pi / 4.0));
-    return {std::cos(angle), 0.0f, std::sin(angle)};
+    return DirectionFromAngle(static_cast<float>(k * (std::numbers::pi / 4.0)));
 }
 
 Vector2 NormalizeXZ(Vector3 v) { return Normalize2D({v.x, v.z}); }
