@@ -14,19 +14,6 @@
 
 namespace {
 
-template <class Pool>
-struct PoolUse {
-    int freeTcbs = Pool::GetTaskFreeCount();
-    int freeCcbs = Pool::GetCcbFreeCount();
-    std::uint32_t usedUnits = Used();
-    static std::uint32_t Used() {
-        std::uint32_t used = 0, free = 0;
-        Pool::GetMemoryUsage(&used, &free);
-        return used;
-    }
-    bool operator==(const PoolUse&) const = default;
-};
-
 // A small model written to a temporary folder: one triangle, two bones, one material, three
 // attachment records and a two-track motion.
 class XgyResourceTest : public ::testing::Test {

@@ -29,20 +29,6 @@ struct TestAssetKind {
 using AssetsP1 = ResourceService<P1, TestAssetKind>;
 using AssetsP2 = ResourceService<P2, TestAssetKind>;
 
-// Free task blocks, free control blocks and used memory units of one pool.
-template <class Pool>
-struct PoolUse {
-    int freeTcbs = Pool::GetTaskFreeCount();
-    int freeCcbs = Pool::GetCcbFreeCount();
-    std::uint32_t usedUnits = Used();
-    static std::uint32_t Used() {
-        std::uint32_t used = 0, free = 0;
-        Pool::GetMemoryUsage(&used, &free);
-        return used;
-    }
-    bool operator==(const PoolUse&) const = default;
-};
-
 using ResourceServiceTest = ServiceTest;
 
 TEST_F(ResourceServiceTest, LoadAndReleaseGiveBackTheTaskBlockControlBlockAndMemory) {

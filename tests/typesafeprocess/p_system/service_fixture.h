@@ -10,20 +10,11 @@
 #include <vector>
 
 #include "orvservice.h"
+#include "support/task_system_start.h"
 #include "system/script/script_command_record.h"
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/namebuffer.h"
 #include "typesafeprocess/p_system/object_protocol.h"
-
-// gMCB formatted, the table of task control blocks, the system pool and PF.
-inline void StartOuterPools() {
-    InitGlobalMcb();
-    ResetMagicCounter();
-    RESTCB::DiscardInstance();
-    RESTCB::Create(gMCB);
-    PSys::Create(gMCB);
-    PF::Create(gMCB);
-}
 
 // The services cleared, chained P0 -> P1 -> P2 -> PG and initialised on P0 with gMCB.
 inline void StartServiceChain() {
