@@ -81,6 +81,8 @@ void RenderTargetSet::Release() {
         if (aRenderTex[i] != TextureId::None) device_->ReleaseTexture(aRenderTex[i]);
         aRenderTex[i] = TextureId::None;
     }
+    // Nothing is held on the device any more; it may go before the next Create.
+    device_ = nullptr;
 }
 
 void RenderTargetSet::Select(int nSurfNo) {

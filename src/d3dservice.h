@@ -71,7 +71,8 @@ public:
     // `count` square textures of edge `dwSize` (one level, drawable) and one depth surface of the
     // same edge shared by all; failures are traced and creation goes on. Current target 0.
     void Create(GraphicsDevice& device, int dwSize, int count);
-    // Releases the depth surface and every texture (the arrays keep their length); current 0.
+    // Releases the depth surface and every texture (the arrays keep their length) and forgets
+    // the device; current 0. A second Release does nothing.
     void Release();
     // Stops on "nSurfNo < (int)aRenderTex.size()" beyond the set.
     void Select(int nSurfNo);

@@ -39,6 +39,7 @@ void Font::Create(int height, GraphicsDevice& device) {
 void Font::Release() {
     if (pFont_ != FontId::None && device_ != nullptr) device_->ReleaseFont(pFont_);
     pFont_ = FontId::None;
+    device_ = nullptr;
 }
 
 // The device's fonts keep nothing that a lost device takes with it.

@@ -62,7 +62,8 @@ ServiceLink* g_pOrvLink = nullptr;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
 // text. A run that does not end successfully stops on "bRet"; a file that cannot be read is named
-// before that stop (without it the run would only miss its label).
+// before that stop (without it the run would only miss its label), with the folder looked in and
+// how to start the game in its world.
 void RunGlobalScript(const char* label) {
     const ScriptTextServiceP0::ResourceHandle hText = ScriptTextServiceP0::Create();
     int bRet = 0;
@@ -70,6 +71,12 @@ void RunGlobalScript(const char* label) {
         bRet = GetSystemCore().scriptSystem.RunScript(ScriptTextServiceP0::GetData(hText), label, 0);
     } else {
         ReportFileError(GLOBAL_SCRIPT_NAME, "cannot be read");
+        // Most often the game was started outside its world folder: say where it looked and how
+        // to start it.
+        DebugPrintf("The game runs in its world folder, and \"%s\" has no \"%s\".\n"
+                    "Start it with ./play.sh in the source folder, or run it from the sample world's folder:\n"
+                    "    cd build/release/world && ../velmora3d\n",
+                    CurrentFolder(), GLOBAL_SCRIPT_NAME);
     }
     VM_VERIFY(bRet);
     ScriptTextServiceP0::Release(hText);

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "d3dservice.h"
+#include "platform/debug_output.h"
+#include "platform/file.h"
 #include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "system/resource/resource.h"
@@ -15,18 +17,31 @@ GraphicsDevice* g_pEffectDevice = nullptr;
 
 GraphicsEffect* GetEffect() { return g_pEffect; }
 
-std::string FindEffectFile() {
+std::vector<std::string> EffectSearchPaths(const std::string& programFolder) {
+    std::vector<std::string> paths;
     std::error_code error;
-    if (std::filesystem::is_regular_file(EFFECT_FILE_NAME, error)) return EFFECT_FILE_NAME;
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    for (folder = folder.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-        const std::filesystem::path candidate = folder / EFFECT_MEDIA_FOLDER / EFFECT_FILE_NAME;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    paths.push_back(error ? std::string(EFFECT_FILE_NAME) : (current / EFFECT_FILE_NAME).string());
+    if (programFolder.empty()) return paths;
+    for (std::filesystem::path folder = programFolder; !folder.empty(); folder = folder.parent_path()) {
+        paths.push_back((folder / EFFECT_MEDIA_FOLDER / EFFECT_FILE_NAME).string());
         if (folder == folder.root_path()) break;
     }
+    return paths;
+}
+
+std::string FindEffectFile(const std::string& programFolder) {
+    const std::vector<std::string> paths = EffectSearchPaths(programFolder);
+    std::error_code error;
+    for (const std::string& path : paths)
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    std::string text = std::string("file \"") + EFFECT_FILE_NAME + "\": not found; looked in\n";
+    for (const std::string& path : paths) text += "    " + path + "\n";
+    DebugOutput(text.c_str());
     return {};
 }
+
+std::string FindEffectFile() { return FindEffectFile(HostProgramFolder()); }
 
 bool HandleDeviceCreated(GraphicsDevice& device) {
     D3DServiceOnDeviceCreated(device);

@@ -10,14 +10,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
 constexpr const char* EFFECT_FILE_NAME = "Quillmesh3.fx";
 constexpr const char* EFFECT_MEDIA_FOLDER = "content";
 
-// The effect file by media search: the current folder, then "content/" in the executable's folder
-// and each folder above it. Empty when not found.
+// The places the effect file is looked for, in order: the current folder, then "content/" in the
+// program's folder and in each folder above it.
+std::vector<std::string> EffectSearchPaths(const std::string& programFolder);
+// The first of those places that holds the file. Empty when none does: the debug output then
+// names the file and every place looked in.
+std::string FindEffectFile(const std::string& programFolder);
+// The same from the running program's folder.
 std::string FindEffectFile();
 
 bool HandleDeviceCreated(GraphicsDevice& device);

@@ -1,7 +1,8 @@
 // Test support for start-up: a world folder of its own as the current folder (with "global.txt",
-// a "gamen.txt" that only ends, the common mesh file and texture, and, when asked, "opt.dat"), the
-// null backend as the game's backend, and a trace that merges the steps start-up names with the
-// null backend's own log. Every test takes start-up down again.
+// a "gamen.txt" that only ends, the common mesh file and texture, the effect file from the
+// sources, and, when asked, "opt.dat"), the null backend as the game's backend, and a trace that
+// merges the steps start-up names with the null backend's own log. Every test takes start-up down
+// again.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "orvtrace.h"
 #include "platform/null/null_backend.h"
 #include "quillmesh_app.h"
+#include "quillmesh_device.h"
 #include "support/debug_overlay_standin.h"
 #include "system/file/test_folder.h"
 #include "system/resource/bmp_writer.h"
@@ -48,11 +50,17 @@ protected:
         WriteBmp24(folder / "common/common.bmp", 2, 2, pixels);
         MeshFile mesh;
         SaveMeshFile(mesh, (folder / "common/common.mgy").c_str());
+        // The effect file, as in the sample world, from the sources the build names.
+        std::filesystem::copy_file(std::filesystem::path(VM_SOURCE_ROOT "content") / EFFECT_FILE_NAME,
+                                   folder / EFFECT_FILE_NAME);
         SetOrvTraceHook(&TraceToLog, &backend.null.log);
         ResetDebugDisplayFlags();  // shown and a toggle asked, as at the program's start
     }
     ~OrvTest() override {
         SetOrvTraceHook(nullptr, nullptr);
+        // The device's objects (render targets, masking maps, fonts, effect) go with the window,
+        // as when the game closes: none is left naming this backend's device.
+        backend.null.platform.GetApplication().CloseWindow();
         backend.null.platform.GetApplication().SetCallbacks(nullptr);
         InstallPlatform(nullptr);
         OrvDiscard();

@@ -27,6 +27,7 @@
 #include "system/resource/model_slots.h"
 #include "system/resource/resource.h"
 #include "system/script/script_command.h"
+#include "system/tools/util.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
 namespace {
@@ -300,7 +301,11 @@ TEST_P(GlobalScriptStop, StopsStartUp) {
     EXPECT_EQ(c.windowOpened ? 1 : 0, BackendLog().Count("orv window and device")) << c.name;
     EXPECT_EQ(0, BackendLog().Count("orv global.txt *init")) << c.name;
     if (c.lines.empty()) {
-        EXPECT_NE(std::string::npos, output.find("\"global.txt\": cannot be read")) << output;
+        // The file, the folder looked in and both ways to start the game in its world.
+        for (const std::string& part : {std::string("\"global.txt\": cannot be read"),
+                                        "\"" + std::string(CurrentFolder()) + "\" has no \"global.txt\"",
+                                        std::string("./play.sh"), std::string("cd build/release/world && ../velmora3d")})
+            EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
     }
 }
 

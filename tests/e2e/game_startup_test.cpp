@@ -1,6 +1,6 @@
 // End-to-end start-up of the real game, headless: on the sample world it starts, runs frames
 // until a close request ends it, and writes the start-up line and the profiler table; a global
-// script that fails stops it before the window.
+// script that fails stops it before the window, and so does a folder that is not a world.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -81,6 +81,26 @@ TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
     EXPECT_NE(std::string::npos, output.find("global.txt(2) : スクリプトコマンドシンタックスエラー")) << output;
     EXPECT_NE(std::string::npos, output.find("orv.cpp")) << output;
     EXPECT_NE(std::string::npos, output.find("stop: bRet")) << output;
+}
+
+// Started in its build folder instead of its world, the game names the folder it looked in and
+// the two ways to start it before its stop.
+TEST(GameStartUp, StartedOutsideAWorldItNamesTheFolderAndHowToStartIt) {
+    TestFolder scratch;
+    const std::string errors = scratch / "stderr.txt";
+    const std::string buildFolder = std::filesystem::path(VM_WORLD_DIR).parent_path().string();
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(buildFolder) / "global.txt"));
+    const pid_t pid = StartGameProcess(buildFolder.c_str(), errors.c_str());
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status, 60s));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(3, WEXITSTATUS(status)) << "a stop";
+    const std::string output = TestFolder::Read(errors);
+    for (const std::string& part : {std::string("file \"global.txt\": cannot be read"),
+                                    "\"" + buildFolder + "\" has no \"global.txt\"", std::string("./play.sh"),
+                                    std::string("cd build/release/world && ../velmora3d")})
+        EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "support/param_name.h"
 #include "system/file/test_folder.h"
 
 namespace {
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"twin/a.txt", "twin/a.txt"}, PathCase{"twin/A.txt", "twin/A.TXT"},
                       PathCase{"TWIN/./a.TXT", "twin/./A.TXT"},
                       // Non-ASCII bytes compare exactly.
-                      PathCase{"日本\\データ.DAT", "日本/データ.dat"}));
+                      PathCase{"日本\\データ.DAT", "日本/データ.dat"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return ParamName(info.param.given, info.index); });
 
 TEST(HostPath, EmptyAndRelativePaths) {
     EXPECT_EQ("", HostPath(""));

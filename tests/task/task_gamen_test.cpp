@@ -172,7 +172,8 @@ TEST_P(GamenTiming, TheScreenEndsInTheFrameItFinishesAndTheScriptGoesOnTwoFrames
     EXPECT_EQ(1, g_stub.ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishAfter, GamenTiming, ::testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(FinishAfter, GamenTiming, ::testing::Values(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
 
 TEST_F(GamenTest, TheScriptBranchesOnTheResultAndGamenReadsZeroBeforeAnyScreen) {
     WriteGamenScript({"*init", "@IF GAMEN = 0", "@PROBE", "@ENDIF",  //

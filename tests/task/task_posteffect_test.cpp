@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MakeCase{0, 256, 240, ATR_RENDER_TEXTURE | ATR_SCREEN_UV, 13},
                       MakeCase{1, 256, 240, ATR_RENDER_TEXTURE1 | ATR_SCREEN_UV, 4},
                       MakeCase{0, 0, 240, ATR_RENDER_TEXTURE, 13},  // the size only with both
-                      MakeCase{1, 256, 0, ATR_RENDER_TEXTURE1, 4}, MakeCase{1, 0, 0, ATR_RENDER_TEXTURE1, 4}));
+                      MakeCase{1, 256, 0, ATR_RENDER_TEXTURE1, 4}, MakeCase{1, 0, 0, ATR_RENDER_TEXTURE1, 4}),
+    [](const ::testing::TestParamInfo<MakeCase>& info) {
+        const MakeCase& c = info.param;
+        return "Mode" + std::to_string(c.mode) + "Size" + std::to_string(c.width) + "x" + std::to_string(c.height);
+    });
 
 TEST_F(PostEffectTest, ABadModeOrAFullPoolStopsBeforeAnythingIsTaken) {
     const int tasks = P0::GetTaskFreeCount();
@@ -364,7 +368,11 @@ TEST_P(PostEffectDelete, GivesBackTasksSpriteControlBlockAndListEntry) {
     EXPECT_EQ(entries + 1, SubTaskCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, PostEffectDelete, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Receivers, PostEffectDelete, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             static const char* const names[] = {"Overlay", "FadeTask", "ShakeTask"};
+                             return std::string(names[info.param]);
+                         });
 
 // The frame render draws the overlay's quad: mode 1 on the back buffer among priorities 4 to 2,
 // mode 0 into render target 1 among priorities 13 to 5; a hidden one not at all.

@@ -56,6 +56,11 @@ void ScriptCore::SkipBlanks() {
     while (tokenPos_ < kScriptLineBufferSize && IsBlank(line_[tokenPos_])) ++tokenPos_;
 }
 
+void ScriptCore::ReportCurrentLine() const {
+    const ScriptText* script = Text();
+    ReportSyntaxError(script != nullptr ? script->name : "", lineNo_);
+}
+
 bool ScriptCore::Tokenize() {
     for (int n = 0; n < kScriptTokenCount; ++n) {
         SkipBlanks();
@@ -67,6 +72,8 @@ bool ScriptCore::Tokenize() {
             const char c = line_[tokenPos_];
             if (IsSeparator(c)) break;
             if (length >= limit) {
+                // Where first, as for a syntax error, then the usual causes.
+                ReportCurrentLine();
                 ReportOverlongToken();
                 VM_STOP("0");
             }
@@ -90,8 +97,7 @@ ScriptHeadKind ScriptCore::ClassifyHead(const char* text) {
         default: break;
     }
     // Most often a command whose "@" was forgotten: tell the author where before stopping.
-    const ScriptText* script = Text();
-    ReportSyntaxError(script != nullptr ? script->name : "", lineNo_);
+    ReportCurrentLine();
     VM_STOP("");
 }
 

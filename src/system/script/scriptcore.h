@@ -41,7 +41,8 @@ public:
     // dropped); false at the end of the text.
     bool ReadLine();
     // Splits the line just read into the record's 14 token fields. False when a token runs to the
-    // end of the line buffer; a token above its field's limit is reported and stops.
+    // end of the line buffer; a token above its field's limit is reported (the file and line as a
+    // syntax error, then the usual causes) and stops.
     bool Tokenize();
     // The kind of a head token. A head beginning with any other character is reported as a syntax
     // error of the current line and stops.
@@ -67,6 +68,8 @@ public:
 
 private:
     void SkipBlanks();
+    // The syntax-error report naming the text's file and the current line.
+    void ReportCurrentLine() const;
 
     ScriptTextReader reader_;
     char line_[kScriptLineBufferSize];

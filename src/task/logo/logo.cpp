@@ -184,8 +184,11 @@ void EndLogo() {
     cResTexture.LoadTextureSlot(LOGO_SPHEREMAP_SLOT, LOGO_SPHEREMAP_FILE);
     P1::KillTask(g_logo.hAnimTask);
     P1::KillTask(g_logo.hControlTask);
+    // A sparkle still rising goes with the screen (its leave frees its picture and record).
+    if (!g_logo.hSparkleTask.IsNull() && P1::EnableTaskHandle(g_logo.hSparkleTask)) P1::KillTask(g_logo.hSparkleTask);
     g_logo.hAnimTask = Handle();
     g_logo.hControlTask = Handle();
+    g_logo.hSparkleTask = Handle();
     GetSystemCore().musicPlayer.StopMusic();
     MeshFileServiceP1::Release(g_logo.hMesh);
     KeyFileServiceP1::Release(g_logo.hKeys);

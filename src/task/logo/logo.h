@@ -4,7 +4,8 @@
 // camera over the 160 × 32 logo picture of the common texture, cut into 32 one-pixel rows that
 // swing sideways and settle; when they have settled (frame 257) the chime (sound slot 9) plays, a
 // sparkle rises and the model plays its motion. After 300 frames, or at once when attack is
-// pressed, "::MainScreen" closes over the picture and 31 frames later the screen ends with 0.
+// pressed, "::MainScreen" closes over the picture and 31 frames later the screen ends with 0,
+// taking a sparkle that is still rising with it.
 //
 // A mesh file with fewer than two meshes, or a key file with fewer tracks than the two meshes or
 // the motion tree need, is refused when the screen starts (reported, naming the file): the screen
@@ -49,6 +50,7 @@ struct LogoWork {
     Sprite2D* rows[LOGO_ROW_NUM] = {};
     Handle hAnimTask;
     Handle hControlTask;
+    Handle hSparkleTask;                          // the sparkle's task; it may have ended by itself
     float amplitude = 0.0f;
     float motionTime = 0.0f;
     std::int32_t frameCounter = 0;  // shared by the control states
@@ -66,9 +68,9 @@ Handle CreateLogoTask();
 // and answered -1.
 Param LogoTaskProc(Handle self);
 
-// One sparkle at the position: a billboard of the effect pictures that rises for 40 frames.
-// No free control block in P1 stops on "pCcb".
-void SpawnLogoSparkle(Vector3 position);
+// One sparkle at the position: a billboard of the effect pictures that rises for 40 frames; its
+// task. No free control block in P1 stops on "pCcb".
+Handle SpawnLogoSparkle(Vector3 position);
 
 // The x of picture row i for the amplitude: neighbouring rows swing in opposite directions.
 int LogoRowX(int i, float amplitude);

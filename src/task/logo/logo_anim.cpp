@@ -31,7 +31,7 @@ void AnimateFrame(LogoWork& o) {
         if (o.chimeFlag == 0) {
             o.chimeFlag = 1;
             PlaySe(LOGO_CHIME_SOUND, 0);
-            SpawnLogoSparkle(LOGO_SPARKLE_POSITION);
+            o.hSparkleTask = SpawnLogoSparkle(LOGO_SPARKLE_POSITION);
         }
         o.motionTime += 1.0f;
         const float length = static_cast<float>(keys.GetLength());

@@ -62,7 +62,7 @@ Param LogoSparkleTaskProc(Handle self) {
 
 }  // namespace
 
-void SpawnLogoSparkle(Vector3 position) {
+Handle SpawnLogoSparkle(Vector3 position) {
     LogoSparkleCcb* pCcb = LogoSparkleCcb::Create();
     VM_VERIFY(pCcb);
     const Handle hTask = P1::CreateTask(&LogoSparkleTaskProc, SPARKLE_TASK_PRIORITY, pCcb);
@@ -78,4 +78,5 @@ void SpawnLogoSparkle(Vector3 position) {
     o.sprite = sprite;
     o.t = 0.0f;
     o.position = position;
+    return hTask;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/param_name.h"
+
 namespace {
 
 // The result of a path function as text; "(null)" for null.
@@ -13,6 +15,8 @@ struct PathCase {
     const char* path;
     const char* expected;
 };
+
+std::string PathName(const ::testing::TestParamInfo<PathCase>& info) { return ParamName(info.param.path, info.index); }
 
 class FileNameOfPathTest : public ::testing::TestWithParam<PathCase> {};
 TEST_P(FileNameOfPathTest, Table) { EXPECT_EQ(GetParam().expected, Text(FileNameOfPath(GetParam().path))); }
@@ -24,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileNameOfPathTest,
                                            PathCase{"a b\\c", "c"},            // the later of the two
                                            PathCase{"a\\b c", "c"},
                                            PathCase{"script/stage0.txt", "script/stage0.txt"},  // slash is no separator
-                                           PathCase{"folder\\", ""}));
+                                           PathCase{"folder\\", ""}),
+                         PathName);
 
 class DirectoryOfPathTest : public ::testing::TestWithParam<PathCase> {};
 TEST_P(DirectoryOfPathTest, Table) { EXPECT_EQ(GetParam().expected, Text(DirectoryOfPath(GetParam().path))); }
@@ -33,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, DirectoryOfPathTest,
                                            PathCase{"stage0x.txt", ""},
                                            PathCase{"script\\stage0\\a.txt", "script\\stage0\\"},
                                            PathCase{"a\\b/c", "a\\b/"}, PathCase{"a/b\\c", "a/b\\"},
-                                           PathCase{"/", "/"}, PathCase{"", ""}));
+                                           PathCase{"/", "/"}, PathCase{"", ""}),
+                         PathName);
 
 struct ExtensionCase {
     const char* path;
@@ -56,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExtensionTest,
                                            ExtensionCase{"maptxt", "txt", "(null)", false},  // no dot before it
                                            ExtensionCase{"a.tar.gz", "bmp", "a.tar.bmp", false},
                                            ExtensionCase{"a.", "mgy", "a.mgy", false},
-                                           ExtensionCase{"model.MgY", "mgy", "model.mgy", true}));
+                                           ExtensionCase{"model.MgY", "mgy", "model.mgy", true}),
+                         [](const ::testing::TestParamInfo<ExtensionCase>& info) {
+                             return ParamName(std::string(info.param.path) + " " + info.param.extension, info.index);
+                         });
 
 TEST(WithTrailingBackslash, AppendsOnlyWhenMissing) {
     EXPECT_STREQ("", WithTrailingBackslash(""));

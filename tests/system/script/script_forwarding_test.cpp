@@ -274,12 +274,24 @@ TEST_F(ForwardingTest, UsingThePartsWithNothingFoundStops) {
     EXPECT_STOP(fresh.Get(), "pInnerFlag_");
 }
 
+// Deleting through either chain's pointer runs the whole object's destructor, once.
+class CountedForwarding : public ForwardingCommand {
+public:
+    explicit CountedForwarding(int& destroyed) : destroyed_(destroyed) {}
+    ~CountedForwarding() override { ++destroyed_; }
+
+private:
+    int& destroyed_;
+};
+
 TEST_F(ForwardingTest, EitherPartDestroysTheWholeObject) {
-    std::unique_ptr<ScriptFlag> viaFlag(new ForwardingCommand);
-    std::unique_ptr<ScriptChainCommand> viaCommand(new ForwardingCommand);
-    viaFlag.reset();  // the sanitizer build checks that the whole object is released
+    int destroyed = 0;
+    std::unique_ptr<ScriptFlag> viaFlag(new CountedForwarding(destroyed));
+    std::unique_ptr<ScriptChainCommand> viaCommand(new CountedForwarding(destroyed));
+    viaFlag.reset();
+    EXPECT_EQ(1, destroyed) << "through the variable part";
     viaCommand.reset();
-    SUCCEED();
+    EXPECT_EQ(2, destroyed) << "through the command part";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/script/script_text.h"
+#include "system/tools/util.h"
 
 // A zero-filled text record holding the given bytes (cut to the record) under the given name.
 inline std::unique_ptr<ScriptText> MakeScriptText(const std::string& bytes, const char* name = "test.txt") {
@@ -25,6 +26,12 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The syntax-error report naming a file (in the current folder) and a line.
+inline std::string SyntaxErrorReport(const std::string& file, int line) {
+    const std::string rule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
+    return rule + CurrentFolder() + "/" + file + "(" + std::to_string(line) + ") : スクリプトコマンドシンタックスエラー\n" + rule;
+}
+
 // The nine-line over-long-token report, as the reader writes it.
 inline const char* OverlongTokenReport() {
     return "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n"
@@ -36,4 +43,9 @@ inline const char* OverlongTokenReport() {
            " エ）コメントの書き方として //△コメント　のように//の後にスペースを１つ空ける\n"
            " オ）ラベル名が１２文字を超えていませんか？\n"
            "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
+}
+
+// What the reader writes for an over-long token: where, as for a syntax error, then the causes.
+inline std::string OverlongTokenReport(const std::string& file, int line) {
+    return SyntaxErrorReport(file, line) + OverlongTokenReport();
 }

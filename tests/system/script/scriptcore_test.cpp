@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,12 +32,6 @@ protected:
     std::unique_ptr<ScriptText> text_;
     ScriptCore core_;
 };
-
-std::string SyntaxErrorReport(const std::string& file, int line) {
-    const std::string rule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
-    return rule + std::filesystem::current_path().string() + "/" + file + "(" + std::to_string(line) +
-           ") : スクリプトコマンドシンタックスエラー\n" + rule;
-}
 
 }  // namespace
 
@@ -154,7 +147,7 @@ TEST_F(ScriptCoreTest, TokenLimitsAcceptTheLimitAndStopOneAbove) {
         } else {
             ::testing::internal::CaptureStderr();
             EXPECT_STOP(core_.NextCommand(), "0");
-            EXPECT_EQ(OverlongTokenReport(), ::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(OverlongTokenReport("test.txt", 1), ::testing::internal::GetCapturedStderr());
         }
     }
 }
@@ -166,25 +159,30 @@ TEST_F(ScriptCoreTest, LimitsCountBytesOfUtf8Text) {
     EXPECT_EQ(fits, core_.NextCommand().token2);  // copied byte for byte
     ::testing::internal::CaptureStderr();
     EXPECT_STOP(core_.NextCommand(), "0");  // 201 bytes
-    EXPECT_EQ(OverlongTokenReport(), ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(OverlongTokenReport("test.txt", 2), ::testing::internal::GetCapturedStderr());
 }
 
+// The report names the file and the last line (comment lines count) before the usual causes.
 TEST_F(ScriptCoreTest, LastLineWithoutCrLfIsTheOverlongTokenError) {
-    const std::pair<std::string, int> cases[] = {
-        {"@A\r\n@END", 1},      // a short command
-        {"@A\r\n@SET a b", 1},  // last token in the long field
-        {"@A\r\n  ", 1},        // trailing blanks
-        {"@END", 0},            // the only line
+    const struct {
+        std::string bytes;
+        int commandsBefore;
+        int line;
+    } cases[] = {
+        {"@A\r\n@END", 1, 2},      // a short command
+        {"@A\r\n@SET a b", 1, 2},  // last token in the long field
+        {"@A\r\n  ", 1, 2},        // trailing blanks
+        {"@END", 0, 1},            // the only line
         // after a comment line dropped by the reader: the last line starts in a cleared buffer
-        {"// a long comment line\r\n@END", 0},
+        {"// a long comment line\r\n@END", 0, 2},
     };
-    for (const auto& [bytes, commandsBefore] : cases) {
-        SCOPED_TRACE(bytes);
-        Load(bytes);
-        for (int i = 0; i < commandsBefore; ++i) EXPECT_EQ(1, core_.NextCommand().result);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Load(c.bytes, "script/stage0/s.txt");
+        for (int i = 0; i < c.commandsBefore; ++i) EXPECT_EQ(1, core_.NextCommand().result);
         ::testing::internal::CaptureStderr();
         EXPECT_STOP(core_.NextCommand(), "0");
-        EXPECT_EQ(OverlongTokenReport(), ::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(OverlongTokenReport("script/stage0/s.txt", c.line), ::testing::internal::GetCapturedStderr());
     }
 }
 

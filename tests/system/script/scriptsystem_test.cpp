@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string SyntaxErrorReport(const std::string& file, int line) {
-    const std::string rule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
-    return rule + CurrentFolder() + "/" + file + "(" + std::to_string(line) + ") : スクリプトコマンドシンタックスエラー\n" + rule;
-}
-
 using RunScriptTest = ScriptSystemTest;
 
 TEST_F(RunScriptTest, ResultsAtEndAtTheEndOfTheTextAndOnABadLine) {

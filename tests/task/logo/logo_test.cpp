@@ -53,6 +53,26 @@ TEST_F(LogoTest, TheChimeAndTheSparkleComeAtFrame257AndTheSparkleRisesAbout40Fra
     EXPECT_FLOAT_EQ(60.0f, GetLogoWork().motionTime) << "held at the key file's length";
 }
 
+// Attack just after the chime ends the screen 31 frames later, before the sparkle's forty: the
+// sparkle goes with the screen and leaves nothing over the next one.
+TEST_F(LogoTest, TheSparkleEndsWithTheScreenWhenAttackComesJustAfterTheChime) {
+    const int sprites = P1::GetSpriteFreeCount();
+    const int blocks = P1::GetCcbFreeCount();
+    StartScreen("LOGO");
+    Frames(257);
+    ASSERT_EQ(1, LogCount(CHIME));
+    HoldControl(CTLID_A, true);
+    Frames(1);  // frame 258: attack
+    EXPECT_EQ(31, FramesUntilFinished(40)) << "ended 31 frames after the attack, 10 before the sparkle's own end";
+    HoldControl(CTLID_A, false);
+    Frames(1);
+    EXPECT_EQ(sprites, P1::GetSpriteFreeCount()) << "the sparkle's picture";
+    EXPECT_EQ(blocks, P1::GetCcbFreeCount()) << "the sparkle's work record";
+    Frames(20);
+    EXPECT_EQ(sprites, P1::GetSpriteFreeCount());
+    EXPECT_EQ(blocks, P1::GetCcbFreeCount());
+}
+
 TEST_F(LogoTest, AttackInTheFirstFrameEnds31FramesLaterWithoutTheChime) {
     StartScreen("LOGO");
     HoldControl(CTLID_A, true);
@@ -167,7 +187,12 @@ INSTANTIATE_TEST_SUITE_P(TooFewTracksOrMeshes, LogoRefusal,
                                            RefusedCase{3, 2, 2, "common/logo.kgy", TRACKS},
                                            RefusedCase{5, 4, 2, "common/logo.kgy", TRACKS},
                                            RefusedCase{2, 2, 1, "common/logo.mgy", "meshNum >= LOGO_MESH_NUM"},
-                                           RefusedCase{2, 2, 0, "common/logo.mgy", "meshNum >= LOGO_MESH_NUM"}));
+                                           RefusedCase{2, 2, 0, "common/logo.mgy", "meshNum >= LOGO_MESH_NUM"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             const RefusedCase& c = info.param;
+                             return "Nodes" + std::to_string(c.nodes) + "Tracks" + std::to_string(c.tracks) + "Meshes" +
+                                    std::to_string(c.meshes);
+                         });
 
 TEST_F(LogoTest, AnswersItsNameAndRefusesUnknownMessages) {
     const Handle hLogo = ScreenTask("LOGO");
