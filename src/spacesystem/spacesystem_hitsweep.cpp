@@ -62,7 +62,7 @@ Item g_items[HIT_SWEEP_ENTRY_NUM];
 Item g_sorted[HIT_SWEEP_ENTRY_NUM];
 std::uint16_t g_finite[HIT_SWEEP_ENTRY_NUM];
 std::uint16_t g_wide[HIT_SWEEP_ENTRY_NUM];  // entries with a coordinate or radius that is no finite number
-// Key buckets of the counting sort: between 64 and this many, about two per sorted entry.
+// Key buckets of the counting sort: between 64 and this many, about one per sorted entry.
 constexpr int kBucketMax = 4096;
 std::uint32_t g_buckets[kBucketMax + 1];
 // Hits as (pair << 32 | first << 16 | second), sorted before they are handed out.
@@ -161,7 +161,7 @@ void SortAlongAxis(const Spread& spread) {
     // touching lies within both extents, whatever the rounding of that test. The keys keep the
     // order of the extents (a monotone map), so lo ≤ hi implies key(lo) ≤ key(hi).
     int buckets = 64;
-    while (buckets < 2 * spread.finiteCount && buckets < kBucketMax) buckets *= 2;
+    while (buckets < spread.finiteCount && buckets < kBucketMax) buckets *= 2;
     const double widen = 1.0 + 1e-6;
     const double low = spread.lo[axis] - spread.reach * widen, high = spread.hi[axis] + spread.reach * widen;
     const double scale = high > low ? (buckets - 1) / (high - low) : 0.0;
