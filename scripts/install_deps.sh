@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libgl1-mesa-dri
   fonts-ipafont-gothic timgm6mb-soundfont xvfb xauth
+  pkg-config libbullet-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -59,20 +59,3 @@ void SpaceEntry::SetCategory(int n) {
     LinkEntry(pSpace, this, n);
     nCategory = n;
 }
-
-void SpaceEntry::ClearResults() {
-    hitCategories.BeginFrame();
-    hitAttributes.BeginFrame();
-    partners.Clear();
-    vPushOut = Vector3{};
-    nPushOutCount = 0;
-}
-
-void SpaceEntry::ResolveResults() {
-    hitCategories.Update();
-    hitAttributes.Update();
-    if (nPushOutCount > 0) {
-        const float count = static_cast<float>(nPushOutCount);
-        vPushOut = {vPushOut.x / count, vPushOut.y / count, vPushOut.z / count};
-    }
-}

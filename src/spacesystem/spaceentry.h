@@ -94,7 +94,20 @@ struct SpaceEntry : StructEntry {
     // Squared distance to the centre < r².
     bool ContainsPoint(float x, float y, float z) const { return sphere.ContainsPoint(x, y, z); }
 
-    // The pass's three steps on this entry.
-    void ClearResults();
-    void ResolveResults();
+    // The pass's three steps on this entry (inline: the pass runs them on every entry).
+    void ClearResults() {
+        hitCategories.BeginFrame();
+        hitAttributes.BeginFrame();
+        partners.Clear();
+        vPushOut = Vector3{};
+        nPushOutCount = 0;
+    }
+    void ResolveResults() {
+        hitCategories.Update();
+        hitAttributes.Update();
+        if (nPushOutCount > 0) {
+            const float count = static_cast<float>(nPushOutCount);
+            vPushOut = {vPushOut.x / count, vPushOut.y / count, vPushOut.z / count};
+        }
+    }
 };

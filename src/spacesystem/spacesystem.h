@@ -24,7 +24,18 @@ struct HitPair {
     bool partners;
 };
 constexpr int HIT_PAIR_NUM = 35;
-extern const HitPair kHitPairs[HIT_PAIR_NUM];
+inline constexpr HitPair kHitPairs[HIT_PAIR_NUM] = {
+    {0, 1, false},  {0, 2, false},  {0, 3, false},  {0, 4, false},  {0, 5, false},   // the player's body
+    {0, 7, false},  {0, 6, false},                                                   // ... monsters, holes
+    {7, 12, false}, {7, 4, false},  {7, 2, false},  {7, 3, false},                   // monsters
+    {1, 5, false},                                                                   // people and items
+    {10, 0, false}, {10, 12, false}, {10, 4, false},                                 // monster shots
+    {9, 2, false},  {9, 3, false},  {9, 4, false},  {9, 5, false},  {9, 7, false},  {9, 1, false},  // the player's shot
+    {11, 0, false}, {11, 2, false}, {11, 4, false}, {11, 5, false}, {11, 7, false},  // effects
+    {2, 5, false},                                                                   // liftables and items
+    {13, 7, true},  {13, 1, true},  {13, 10, false},                                 // lock-on spheres
+    {13, 2, false}, {13, 3, false}, {13, 4, false}, {13, 5, false}, {13, 6, false},
+};
 
 class SpaceSystem {
 public:
@@ -58,10 +69,15 @@ public:
     // A new sector appended at the end of the list; null (nothing added) when refused.
     Sector* CreateSector(Vector3 vMin, Vector3 vMax, const char* szName);
 
-    // The per-frame hit pass, run in this order by the game's hit-pass task.
+    // The per-frame hit pass, run in this order by the game's hit-pass task. The check finds the
+    // touching pairs of each space by a sweep along one axis; a space too full for the sweep's
+    // scratch is walked pair by pair.
     void ClearHitResults();
     void HitCheckPass();
     void ResolveHitResults();
+    // The check walking every entry of the first category of each table pair against every entry
+    // of the second: the same results as HitCheckPass, which is measured and tested against it.
+    void HitCheckPassPairwise();
 
     // The first entry of the category, sectors first and then every space of the tree, whose
     // owner answers `MsgHitTest` {code, x, y, z} with non-zero; null when none does.

@@ -2,18 +2,7 @@
 // average the push-out directions. Nothing is sent to the owners; they read their entries.
 #include "spacesystem/spacesystem.h"
 
-const HitPair kHitPairs[HIT_PAIR_NUM] = {
-    {0, 1, false},  {0, 2, false},  {0, 3, false},  {0, 4, false},  {0, 5, false},   // the player's body
-    {0, 7, false},  {0, 6, false},                                                   // ... monsters, holes
-    {7, 12, false}, {7, 4, false},  {7, 2, false},  {7, 3, false},                   // monsters
-    {1, 5, false},                                                                   // people and items
-    {10, 0, false}, {10, 12, false}, {10, 4, false},                                 // monster shots
-    {9, 2, false},  {9, 3, false},  {9, 4, false},  {9, 5, false},  {9, 7, false},  {9, 1, false},  // the player's shot
-    {11, 0, false}, {11, 2, false}, {11, 4, false}, {11, 5, false}, {11, 7, false},  // effects
-    {2, 5, false},                                                                   // liftables and items
-    {13, 7, true},  {13, 1, true},  {13, 10, false},                                 // lock-on spheres
-    {13, 2, false}, {13, 3, false}, {13, 4, false}, {13, 5, false}, {13, 6, false},
-};
+#include "spacesystem/spacesystem_hitsweep.h"
 
 namespace {
 
@@ -42,7 +31,7 @@ void RecordHit(SpaceEntry& a, SpaceEntry& b, const HitPair& pair) {
     if (pair.partners) PartnerList::Add(a.partners, b.hOwner);
 }
 
-int CheckSpace(Space* space, void*) {
+int CheckSpacePairwise(Space* space, void*) {
     for (const HitPair& pair : kHitPairs) {
         EntryIterator ia;
         for (SpaceEntry* a = ia.Begin(space->lists, pair.first); a != nullptr; a = ia.Next()) {
@@ -52,6 +41,16 @@ int CheckSpace(Space* space, void*) {
             ib.End();
         }
         ia.End();
+    }
+    return 1;
+}
+
+// The sweep's hits arrive in the pairwise walk's order, so they are recorded the same way.
+int CheckSpace(Space* space, void*) {
+    if (!SweepSpace(*space)) return CheckSpacePairwise(space, nullptr);
+    for (int n = 0, count = GetSweepHitCount(); n < count; ++n) {
+        const SweepHit hit = GetSweepHit(n);
+        RecordHit(*hit.first, *hit.second, kHitPairs[hit.pair]);
     }
     return 1;
 }
@@ -66,6 +65,8 @@ void SpaceSystem::ClearHitResults() {
 }
 
 void SpaceSystem::HitCheckPass() { WalkSectorsAndSpaces(*this, &CheckSpace, nullptr); }
+
+void SpaceSystem::HitCheckPassPairwise() { WalkSectorsAndSpaces(*this, &CheckSpacePairwise, nullptr); }
 
 void SpaceSystem::ResolveHitResults() {
     WalkSectorsAndSpaces(*this, [](Space* space, void*) {
