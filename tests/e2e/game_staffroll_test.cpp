@@ -23,24 +23,8 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
-
 class GameStaffRoll : public E2eGameTest {
 protected:
-    void TearDown() override {
-        gReplayDevice.Stop();
-        E2eGameTest::TearDown();
-    }
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
-    }
     // The logo and the title ended early with the decide key; the staff roll has just started.
     void ToTheStaffRoll() {
         StartUp();

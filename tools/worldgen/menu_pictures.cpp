@@ -121,13 +121,10 @@ Picture MakeCreditSheet() {
     return sheet;
 }
 
-bool Write(const std::filesystem::path& path, const Picture& picture) {
-    return Written(WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data()), path);
-}
 
 }  // namespace
 
 bool WriteMenuPictures(const std::filesystem::path& folder) {
     const std::filesystem::path common = folder / "common";
-    return Write(common / "menu.bmp", MakeMenuSheet()) && Write(common / "staffroll.bmp", MakeCreditSheet());
+    return WritePicture(common / "menu.bmp", MakeMenuSheet()) && WritePicture(common / "staffroll.bmp", MakeCreditSheet());
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "file_written.h"
+#include "system/resource/bmp_writer.h"
+
 namespace {
 
 struct Glyph {
@@ -57,4 +60,8 @@ void DrawPixelText(Picture& picture, const char* text, int x, int y, int scale, 
                 if (((glyph->rows[row] >> (PIXEL_GLYPH_WIDTH - 1 - column)) & 1) != 0)
                     picture.Fill(x + i * advance + column * scale, y + row * scale, scale, scale, colour);
     }
+}
+
+bool WritePicture(const std::filesystem::path& path, const Picture& picture) {
+    return Written(WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data()), path);
 }

@@ -28,13 +28,6 @@ Sprite2D* NewMenuPanel() {
     return sprite;
 }
 
-void ShowMenuSprite(Sprite2D* sprite, bool shown) {
-    if (shown)
-        sprite->rec.attribute &= ~ATR_HIDE;
-    else
-        sprite->rec.attribute |= ATR_HIDE;
-}
-
 void SetMenuImage(Sprite2D* sprite, int u, int v, int width, int height) {
     const std::int16_t rect[4] = {static_cast<std::int16_t>(u), static_cast<std::int16_t>(v),
                                   static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};

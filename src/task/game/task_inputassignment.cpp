@@ -80,13 +80,6 @@ TextSprite* NewText(const wchar_t* text, int x, int y) {
     return sprite;
 }
 
-void ShowText(TextSprite* sprite, bool shown) {
-    if (shown)
-        sprite->rec.attribute &= ~ATR_HIDE;
-    else
-        sprite->rec.attribute |= ATR_HIDE;
-}
-
 void FillAllRows() {
     for (InputAssignRow& row : g_work.rows) FillInputAssignTexts(row.def->control, row.buttonText, row.keyText);
 }
@@ -115,16 +108,16 @@ void Animate() {
 // The current row's button and key texts shown (a blink may have left them hidden).
 void ShowCurrentRow() {
     if (g_work.cursor >= INPUTASSIGN_ROW_NUM) return;
-    ShowText(g_work.rows[g_work.cursor].button, true);
-    ShowText(g_work.rows[g_work.cursor].key, true);
+    ShowMenuSprite(g_work.rows[g_work.cursor].button, true);
+    ShowMenuSprite(g_work.rows[g_work.cursor].key, true);
 }
 
 void BlinkCurrentRow() {
     InputAssignRow& row = g_work.rows[g_work.cursor];
     if (++row.blink % BLINK_KEEP == 0) return;
     const bool shown = (row.button->rec.attribute & ATR_HIDE) != 0;
-    ShowText(row.button, shown);
-    ShowText(row.key, shown);
+    ShowMenuSprite(row.button, shown);
+    ShowMenuSprite(row.key, shown);
 }
 
 void Close(Handle self) {
@@ -201,7 +194,9 @@ void MainFrame(Handle self) {
     if (moved || g_frameCounter % ANIM_FRAMES == 0) Animate();
 }
 
-Param WaitingState(Handle self) {
+// The states but the main one: message 1 does nothing, message 2 shows the current row's texts
+// again (a blink may have hidden them), message 3 runs the frame.
+Param RowState(Handle self, void (*frame)(Handle)) {
     const Param type = P1::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE) return 0;
     if (type == TASKMSG_DESTROY) {
@@ -209,17 +204,31 @@ Param WaitingState(Handle self) {
         return 0;
     }
     if (type == TASKMSG_FRAME) {
-        ++g_frameCounter;
-        if (!GetSystemCore().IsHeldAttack()) {
-            P1::ChangeTaskProcess(self, &MainState);
-            return 0;
-        }
-        if (g_frameCounter % ANIM_FRAMES == 0) Animate();
+        frame(self);
         return 0;
     }
     VM_ASSERT(!"Invalid State");
     return -1;
 }
+
+void WaitingFrame(Handle self) {
+    ++g_frameCounter;
+    if (!GetSystemCore().IsHeldAttack())
+        P1::ChangeTaskProcess(self, &MainState);
+    else if (g_frameCounter % ANIM_FRAMES == 0)
+        Animate();
+}
+
+void AssignWaitFrame(Handle self) {
+    ++g_frameCounter;
+    if (!GetSystemCore().IsHeldRight())
+        P1::ChangeTaskProcess(self, &ListeningState);
+    else if (g_frameCounter % ANIM_FRAMES == 0)
+        BlinkCurrentRow();
+}
+
+Param WaitingState(Handle self) { return RowState(self, &WaitingFrame); }
+Param AssignWaitState(Handle self) { return RowState(self, &AssignWaitFrame); }
 
 Param MainState(Handle self) {
     const Param type = P1::GetTaskMessage(self).GetType();
@@ -230,26 +239,6 @@ Param MainState(Handle self) {
     if (type == TASKMSG_DESTROY) return 0;
     if (type == TASKMSG_FRAME) {
         MainFrame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
-
-Param AssignWaitState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) return 0;
-    if (type == TASKMSG_DESTROY) {
-        ShowCurrentRow();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        ++g_frameCounter;
-        if (!GetSystemCore().IsHeldRight()) {
-            P1::ChangeTaskProcess(self, &ListeningState);
-            return 0;
-        }
-        if (g_frameCounter % ANIM_FRAMES == 0) BlinkCurrentRow();
         return 0;
     }
     VM_ASSERT(!"Invalid State");
@@ -284,20 +273,7 @@ void ListeningFrame(Handle self) {
     if (g_frameCounter % ANIM_FRAMES == 0) BlinkCurrentRow();
 }
 
-Param ListeningState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) return 0;
-    if (type == TASKMSG_DESTROY) {
-        ShowCurrentRow();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        ListeningFrame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param ListeningState(Handle self) { return RowState(self, &ListeningFrame); }
 
 void BuildPage() {
     for (int i = 0; i < IA_SPRITE_NUM; ++i) g_work.sprites[i] = i == IA_PANEL ? NewMenuPanel() : NewMenuSprite(kPieces[i]);

@@ -141,20 +141,23 @@ void Close(Handle self, int r) {
     SendStatusViewVisible(1);
 }
 
-// Steps a volume of the edit copy through the player and keeps the value it clamped to.
+// Steps a volume of the edit copy through its player, keeps the value the player clamped it to
+// and cuts the bar to it.
+template <class Player>
+void StepVolume(float& volume, float delta, Player& player, void (Player::*set)(float), float (Player::*get)() const,
+                int fill) {
+    volume += delta;
+    (player.*set)(volume);
+    volume = (player.*get)();
+    g_screen.sprites[fill]->rec.srcWidth = static_cast<std::uint16_t>(OptionBarWidth(volume));
+}
 void StepMusic(float delta) {
-    MusicPlayer& music = GetSystemCore().musicPlayer;
-    g_edit.musicVolume += delta;
-    music.SetMusicVolume(g_edit.musicVolume);
-    g_edit.musicVolume = music.GetMusicVolume();
-    g_screen.sprites[OPT_MUSIC_FILL]->rec.srcWidth = static_cast<std::uint16_t>(OptionBarWidth(g_edit.musicVolume));
+    StepVolume(g_edit.musicVolume, delta, GetSystemCore().musicPlayer, &MusicPlayer::SetMusicVolume,
+               &MusicPlayer::GetMusicVolume, OPT_MUSIC_FILL);
 }
 void StepSound(float delta) {
-    SoundSystem& sound = GetSystemCore().soundSystem;
-    g_edit.soundVolume += delta;
-    sound.SetSoundMasterVolume(g_edit.soundVolume);
-    g_edit.soundVolume = sound.GetSoundMasterVolume();
-    g_screen.sprites[OPT_SOUND_FILL]->rec.srcWidth = static_cast<std::uint16_t>(OptionBarWidth(g_edit.soundVolume));
+    StepVolume(g_edit.soundVolume, delta, GetSystemCore().soundSystem, &SoundSystem::SetSoundMasterVolume,
+               &SoundSystem::GetSoundMasterVolume, OPT_SOUND_FILL);
 }
 
 void ResetToDefaults() {

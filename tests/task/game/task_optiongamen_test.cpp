@@ -42,20 +42,21 @@ TEST_F(OptionScreen, OpensOnACopyOfTheOptionsWithTheStatusDisplayHidden) {
     EXPECT_EQ(sprites - OPT_SPRITE_NUM, P1::GetSpriteFreeCount());
     EXPECT_EQ(0.5f, GetOptionEditCopy().musicVolume);
     const struct {
-        int index, x, y, u, v, w, h;
-    } pieces[] = {{OPT_TITLE, 80, 20, 0, 48, 96, 16},           {OPT_CURSOR, 14, 46, 0, 0, 16, 16},
-                  {OPT_MODE_MARKER, 108, 46, 112, 32, 64, 16},   {OPT_VALUE_MARKER, 204, 70, 144, 224, 48, 20},
-                  {OPT_MUSIC_FILL, 108, 94, 0, 112, 64, 16},     {OPT_SOUND_FILL, 108, 118, 0, 112, 128, 16},
-                  {OPT_VIBRATION_MARKER, 108, 142, 0, 32, 32, 16}, {OPT_KEYS_MARKER, 128, 168, 0, 32, 32, 16},
-                  {OPT_KEYS_SET2, 210, 170, 64, 144, 48, 16},    {OPT_BUTTON_CANCEL, 184, 198, 160, 96, 64, 16}};
+        int index;
+        SpritePiece piece;
+    } pieces[] = {{OPT_TITLE, {80, 20, 0, 48, 96, 16}},
+                  {OPT_CURSOR, {14, 46, 0, 0, 16, 16}},
+                  {OPT_MODE_MARKER, {108, 46, 112, 32, 64, 16}},
+                  {OPT_VALUE_MARKER, {204, 70, 144, 224, 48, 20}},
+                  {OPT_MUSIC_FILL, {108, 94, 0, 112, 64, 16}},
+                  {OPT_SOUND_FILL, {108, 118, 0, 112, 128, 16}},
+                  {OPT_VIBRATION_MARKER, {108, 142, 0, 32, 32, 16}},
+                  {OPT_KEYS_MARKER, {128, 168, 0, 32, 32, 16}},
+                  {OPT_KEYS_SET2, {210, 170, 64, 144, 48, 16}},
+                  {OPT_BUTTON_CANCEL, {184, 198, 160, 96, 64, 16}}};
     for (const auto& p : pieces) {
         const Sprite2DDrawRec& rec = OptionSprite(p.index).rec;
-        EXPECT_EQ(p.x, rec.x) << p.index;
-        EXPECT_EQ(p.y, rec.y) << p.index;
-        EXPECT_EQ(p.u, rec.srcX) << p.index;
-        EXPECT_EQ(p.v, rec.srcY) << p.index;
-        EXPECT_EQ(p.w, rec.srcWidth) << p.index;
-        EXPECT_EQ(p.h, rec.srcHeight) << p.index;
+        ExpectPiece(rec, p.piece, p.index);
         EXPECT_EQ(MENU_TEXTURE_SLOT, rec.textureSlot) << p.index;
         EXPECT_EQ(MENU_ATTRIBUTE, rec.attribute) << p.index;
     }

@@ -58,18 +58,14 @@ TEST_F(StaffRollTest, StartsItsMusicLoopingAndLaysTheSixteenPiecesOutBelowTheScr
     EXPECT_EQ(288, roll.GetY());
     // Row: x, y on the screen, then the rectangle on the sheet.
     const struct {
-        int row, x, y, u, v, w, h;
-    } pieces[] = {{0, 32, 288, 144, 0, 64, 16},    {2, 44, 342, 0, 0, 64, 16},     {6, 44, 422, 0, 64, 96, 16},
-                  {9, 32, 508, 144, 80, 80, 16},   {11, 44, 562, 0, 48, 112, 16},  {13, 44, 602, 0, 16, 48, 16},
-                  {14, 32, 648, 144, 128, 32, 16}, {15, 44, 664, 0, 64, 96, 16}};
+        int row;
+        SpritePiece piece;
+    } pieces[] = {{0, {32, 288, 144, 0, 64, 16}},    {2, {44, 342, 0, 0, 64, 16}},    {6, {44, 422, 0, 64, 96, 16}},
+                  {9, {32, 508, 144, 80, 80, 16}},   {11, {44, 562, 0, 48, 112, 16}}, {13, {44, 602, 0, 16, 48, 16}},
+                  {14, {32, 648, 144, 128, 32, 16}}, {15, {44, 664, 0, 64, 96, 16}}};
     for (const auto& p : pieces) {
         const Sprite2DDrawRec& rec = roll.GetSprite(p.row)->rec;
-        EXPECT_EQ(p.x, rec.x) << p.row;
-        EXPECT_EQ(p.y, rec.y) << p.row;
-        EXPECT_EQ(p.u, rec.srcX) << p.row;
-        EXPECT_EQ(p.v, rec.srcY) << p.row;
-        EXPECT_EQ(p.w, rec.srcWidth) << p.row;
-        EXPECT_EQ(p.h, rec.srcHeight) << p.row;
+        ExpectPiece(rec, p.piece, p.row);
         EXPECT_EQ(slot, rec.textureSlot) << p.row;
         EXPECT_EQ(0x6000000u, rec.attribute) << p.row;
         EXPECT_EQ(0u, rec.colour) << p.row;
