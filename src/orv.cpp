@@ -28,6 +28,7 @@
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
 #include "task/logo/logo.h"
+#include "task/staffroll/staffroll.h"
 #include "task/title/title.h"
 
 ForwardingCommand gForwardingCommand;
@@ -176,6 +177,7 @@ void OrvStart() {
     // effects and the monsters.
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
+    g_residentsP1.Register(gServiceP1, CreateStaffRollTask());
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
     OrvTrace("resident tasks");

@@ -1,7 +1,7 @@
 // The front end of the real game on the sample world, headless on the SDL backend: after a
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
-// bits through the replay device) ends the title with 0, on which "gamen.txt" goes back to the
-// logo. The window is read back at fixed frames of each screen and compared with golden
+// bits through the replay device) ends the title with 0, on which "gamen.txt" runs the staff roll
+// (and then the logo again). The window is read back at fixed frames of each screen and compared with golden
 // pictures; on the disk audio driver the title's music writes sound.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,34 +30,17 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 
-// True while the screen manager runs the screen of that name.
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
 bool LogoRunning() { return ScreenRunning("LOGO"); }
 bool TitleRunning() { return ScreenRunning("TITLE"); }
 
 class GameFrontScreens : public E2eGameTest {
 protected:
-    void TearDown() override {
-        gReplayDevice.Stop();
-        E2eGameTest::TearDown();
-    }
 
-    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
-    }
     // The decide key, pressed in the next frame: input bits played back by the replay device.
     static void PressAttack() { PlayControls({CTLBIT_A}); }
 };
 
-TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
+TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionRunsTheStaffRoll) {
     StartUp();
     const BackBufferSize size = Device().GetBackBufferSize();
     ASSERT_EQ(kWindow, size.width);
@@ -87,7 +70,7 @@ TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
     gReplayDevice.Stop();
     EXPECT_EQ(17, frames) << "the key's frame and 16 more";
     EXPECT_EQ(0, GetGamenManager().Result());
-    EXPECT_GT(RunUntil(LogoRunning, 10), 0) << "gamen.txt read GAMEN 0 and went back to the logo";
+    EXPECT_GT(RunUntil([] { return ScreenRunning("STAFFROLL"); }, 10), 0) << "gamen.txt read GAMEN 0: the staff roll";
 }
 
 TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {

@@ -191,15 +191,12 @@ Picture MakeEffectSheet() {
     return sheet;
 }
 
-bool Write(const std::filesystem::path& path, const Picture& picture) {
-    return Written(WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data()), path);
-}
 
 }  // namespace
 
 bool WriteFrontPictures(const std::filesystem::path& folder) {
     const std::filesystem::path common = folder / "common";
-    return Write(common / "spheremaps.bmp", MakeSphereMaps(kSphereTints, 12.0f)) &&
-           Write(common / "spheremaps2.bmp", MakeSphereMaps(kMetalTints, 30.0f)) &&
-           Write(common / "title.bmp", MakeTitleSheet()) && Write(common / "effect.bmp", MakeEffectSheet());
+    return WritePicture(common / "spheremaps.bmp", MakeSphereMaps(kSphereTints, 12.0f)) &&
+           WritePicture(common / "spheremaps2.bmp", MakeSphereMaps(kMetalTints, 30.0f)) &&
+           WritePicture(common / "title.bmp", MakeTitleSheet()) && WritePicture(common / "effect.bmp", MakeEffectSheet());
 }

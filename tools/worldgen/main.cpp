@@ -9,6 +9,7 @@
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
+#include "menu_pictures.h"
 #include "models.h"
 #include "system/resource/bmp_writer.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     if (!WriteAudio(out)) return 1;
     if (!WriteFrontModels(out)) return 1;
     if (!WriteFrontPictures(out)) return 1;
+    if (!WriteMenuPictures(out)) return 1;
     return 0;
 }

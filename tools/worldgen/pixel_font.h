@@ -1,7 +1,9 @@
-// A blocky 5 × 7 capital font for the generator's pictures, drawn at any whole scale.
+// A blocky 5 × 7 capital font for the generator's pictures, drawn at any whole scale, and the
+// picture itself with its writer.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 constexpr int PIXEL_GLYPH_WIDTH = 5;
@@ -28,3 +30,6 @@ struct Picture {
 int PixelTextWidth(const char* text, int scale, int gap = 1);
 // Draws the text with its top-left corner at (x, y); letters the font lacks are left blank.
 void DrawPixelText(Picture& picture, const char* text, int x, int y, int scale, std::uint32_t colour, int gap = 1);
+
+// Writes the picture as a 24-bit bitmap; false (after naming the file) when it cannot be written.
+bool WritePicture(const std::filesystem::path& path, const Picture& picture);

@@ -46,6 +46,19 @@ inline Param FakeOverlayProc(Handle self) {
     return 0;
 }
 
+// Where a 2D sprite stands and the rectangle it shows: x, y, then u, v, width, height.
+struct SpritePiece {
+    int x, y, u, v, w, h;
+};
+inline void ExpectPiece(const Sprite2DDrawRec& rec, const SpritePiece& p, int label) {
+    EXPECT_EQ(p.x, rec.x) << label;
+    EXPECT_EQ(p.y, rec.y) << label;
+    EXPECT_EQ(p.u, rec.srcX) << label;
+    EXPECT_EQ(p.v, rec.srcY) << label;
+    EXPECT_EQ(p.w, rec.srcWidth) << label;
+    EXPECT_EQ(p.h, rec.srcHeight) << label;
+}
+
 class FrontScreenTest : public OrvTest {
 protected:
     void SetUp() override {

@@ -122,20 +122,16 @@ TEST_F(TitleTest, PiecesAreCutFromTheTitleTextureAsLaidOut) {
     StartScreen("TITLE");
     const TitleWork& title = GetTitleWork();
     const struct {
-        int index, x, y, u, v, w, h;
-    } pieces[] = {{TITLE_PICTURE, 0, 48, 0, 192, 256, 48},
-                  {TITLE_PROMPT, 112, 176, 0, 240, 64, 16},
-                  {TITLE_SECOND_LINE, 80, 208, 64, 240, 112, 16},
-                  {TITLE_COLUMN, 160, 70, 176, 0, 80, 128},
-                  {TITLE_DROP, 192, 102, 160, 0, 16, 16}};
+        int index;
+        SpritePiece piece;
+    } pieces[] = {{TITLE_PICTURE, {0, 48, 0, 192, 256, 48}},
+                  {TITLE_PROMPT, {112, 176, 0, 240, 64, 16}},
+                  {TITLE_SECOND_LINE, {80, 208, 64, 240, 112, 16}},
+                  {TITLE_COLUMN, {160, 70, 176, 0, 80, 128}},
+                  {TITLE_DROP, {192, 102, 160, 0, 16, 16}}};
     for (const auto& p : pieces) {
         const Sprite2DDrawRec& rec = title.sprites[p.index]->rec;
-        EXPECT_EQ(p.x, rec.x) << p.index;
-        EXPECT_EQ(p.y, rec.y) << p.index;
-        EXPECT_EQ(p.u, rec.srcX) << p.index;
-        EXPECT_EQ(p.v, rec.srcY) << p.index;
-        EXPECT_EQ(p.w, rec.srcWidth) << p.index;
-        EXPECT_EQ(p.h, rec.srcHeight) << p.index;
+        ExpectPiece(rec, p.piece, p.index);
         EXPECT_EQ(title.textureSlot, rec.textureSlot) << p.index;
     }
     EXPECT_EQ(0x38000u, title.model->rec.attribute);
