@@ -5,6 +5,7 @@
 
 #include "file_written.h"
 #include "pixel_font.h"
+#include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
 namespace {
@@ -188,6 +189,7 @@ Picture MakeEffectSheet() {
             }
         }
     }
+    DrawConditionIcon(sheet);
     return sheet;
 }
 
@@ -201,5 +203,6 @@ bool WriteFrontPictures(const std::filesystem::path& folder) {
     const std::filesystem::path common = folder / "common";
     return Write(common / "spheremaps.bmp", MakeSphereMaps(kSphereTints, 12.0f)) &&
            Write(common / "spheremaps2.bmp", MakeSphereMaps(kMetalTints, 30.0f)) &&
-           Write(common / "title.bmp", MakeTitleSheet()) && Write(common / "effect.bmp", MakeEffectSheet());
+           Write(common / "title.bmp", MakeTitleSheet()) && Write(common / "effect.bmp", MakeEffectSheet()) &&
+           Write(common / "items.bmp", MakeItemSheet());
 }
