@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "e2e/e2e_game.h"
@@ -21,11 +20,6 @@ namespace {
 
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
-
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
 
 int Visible(Sprite2D* const (&sprites)[HEART_NUM]) {
     int n = 0;
@@ -47,13 +41,6 @@ protected:
     void TearDown() override {
         gReplayDevice.Stop();
         E2eGameTest::TearDown();
-    }
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
     }
     // Plays the words and runs their frames and `settle` more.
     void Play(std::initializer_list<std::uint32_t> words, int settle) {

@@ -45,13 +45,12 @@ struct DataSelectWork {
 constexpr std::size_t DATASELECT_WORK_SIZE = 1024;
 static_assert(sizeof(DataSelectWork) <= DATASELECT_WORK_SIZE, "the data select's work fits its area");
 
-class MainMenu {
+// What both file menus hold: a title, their rows, a cursor and the three files' play times.
+class FileMenu {
 public:
-    void Build(const SlotPreview* previews);
     void Release();
-    // Title, rows, cursor and play times; the note of the inactive row is left as it is.
+    // Title, rows, cursor and play times shown or hidden.
     void Show();
-    // Everything, the note too.
     void Hide();
     void PlaceCursor();
     void UpdatePlayTimes(const SlotPreview* previews);
@@ -59,25 +58,28 @@ public:
     std::int32_t s_nCursol = 0;
     Sprite2D* title = nullptr;
     Sprite2D* rows[DATASELECT_MAIN_ROWS] = {};
-    Sprite2D* note = nullptr;
+    std::int32_t rowNum = 0;
     Sprite2D* cursor = nullptr;
     PlayTimeText times[GAMEDATAFILE_NUM];
+
+protected:
+    // The play times of the previews, one under another.
+    void BuildTimes(const SlotPreview* previews);
 };
 
-class DelFileMenu {
+class MainMenu : public FileMenu {
 public:
     void Build(const SlotPreview* previews);
     void Release();
-    void Show();
+    // `Show` leaves the note of the inactive row as it is; `Hide` hides it too.
     void Hide();
-    void PlaceCursor();
-    void UpdatePlayTimes(const SlotPreview* previews);
 
-    std::int32_t s_nCursol = 0;
-    Sprite2D* title = nullptr;
-    Sprite2D* rows[DATASELECT_DELETE_ROWS] = {};
-    Sprite2D* cursor = nullptr;
-    PlayTimeText times[GAMEDATAFILE_NUM];
+    Sprite2D* note = nullptr;
+};
+
+class DelFileMenu : public FileMenu {
+public:
+    void Build(const SlotPreview* previews);
 };
 
 enum class PanelKind { Load, Delete };

@@ -51,40 +51,6 @@ void RowImage(int r, std::int16_t (&rect)[4]) {
     rect[3] = 16;
 }
 
-void BuildTimes(PlayTimeText (&times)[GAMEDATAFILE_NUM], const SlotPreview* previews) {
-    for (int s = 0; s < GAMEDATAFILE_NUM; ++s) times[s].Create(previews[s].data, TIME_X, ROW_Y + 16 * s);
-}
-
-void ShowTimes(PlayTimeText (&times)[GAMEDATAFILE_NUM], int visible) {
-    for (PlayTimeText& time : times) ShowSprite(time.text, visible);
-}
-
-void ReleaseTimes(PlayTimeText (&times)[GAMEDATAFILE_NUM]) {
-    for (PlayTimeText& time : times) time.Release();
-}
-
-void UpdateTimes(PlayTimeText (&times)[GAMEDATAFILE_NUM], const SlotPreview* previews) {
-    for (int s = 0; s < GAMEDATAFILE_NUM; ++s) times[s].Update(previews[s].data);
-}
-
-// Left and right wrap within the two choices; then the glow.
-void MovePanelChoice(ConfirmPanel& o) {
-    const SystemCore& core = GetSystemCore();
-    if (core.IsTriggeredLeft()) {
-        o.choice = (o.choice + 1) % 2;
-        PlaySe(DATASELECT_SOUND_MOVE, 0);
-        o.PlaceCursor();
-    }
-    if (core.IsTriggeredRight()) {
-        o.choice = (o.choice + 1) % 2;
-        PlaySe(DATASELECT_SOUND_MOVE, 0);
-        o.PlaceCursor();
-    }
-    CursorGlow& glow = GetCursorGlow();
-    glow.Step();
-    o.cursor->rec.alpha = glow.GetAlpha();
-}
-
 Param PanelIdleState(Handle self) {
     const Param type = P1::GetTaskMessage(self).GetType();
     auto* o = static_cast<ConfirmPanel*>(P1::GetTaskParam(self));
@@ -124,17 +90,50 @@ Param PanelInputState(Handle self) {
         o->choice = 3;
         P1::ChangeTaskProcess(self, &PanelIdleState);
     } else {
-        MovePanelChoice(*o);
+        if (MoveChoiceLeftRight(o->choice)) o->PlaceCursor();
+        GlowCursor(o->cursor);
     }
     return 0;
 }
 
 }  // namespace
 
-// ---- The main menu ----
+// ---- The file menus ----
+
+void FileMenu::BuildTimes(const SlotPreview* previews) {
+    for (int s = 0; s < GAMEDATAFILE_NUM; ++s) times[s].Create(previews[s].data, TIME_X, ROW_Y + 16 * s);
+}
+
+void FileMenu::Release() {
+    ReleaseStatusSprite(title);
+    for (Sprite2D*& row : rows) ReleaseStatusSprite(row);
+    ReleaseStatusSprite(cursor);
+    for (PlayTimeText& time : times) time.Release();
+}
+
+void FileMenu::Show() {
+    SetSpriteVisible(title, true);
+    for (int r = 0; r < rowNum; ++r) SetSpriteVisible(rows[r], true);
+    SetSpriteVisible(cursor, true);
+    for (PlayTimeText& time : times) ShowSprite(time.text, 1);
+}
+
+void FileMenu::Hide() {
+    SetSpriteVisible(title, false);
+    for (int r = 0; r < rowNum; ++r) SetSpriteVisible(rows[r], false);
+    SetSpriteVisible(cursor, false);
+    for (PlayTimeText& time : times) ShowSprite(time.text, 0);
+}
+
+void FileMenu::PlaceCursor() { cursor->rec.y = ROW_Y + 16 * s_nCursol; }
+
+void FileMenu::UpdatePlayTimes(const SlotPreview* previews) {
+    for (int s = 0; s < GAMEDATAFILE_NUM; ++s) times[s].Update(previews[s].data);
+}
 
 void MainMenu::Build(const SlotPreview* previews) {
     s_nCursol = 0;
+    rowNum = DATASELECT_MAIN_ROWS;
     title = NewMenuSprite(32, 48, MAIN_TITLE_IMAGE, MENU_PRIORITY, 0x4010000);
     for (int r = 0; r < DATASELECT_MAIN_ROWS; ++r) {
         std::int16_t rect[4];
@@ -143,41 +142,23 @@ void MainMenu::Build(const SlotPreview* previews) {
     }
     note = NewMenuSprite(120, 144, NOTE_IMAGE, MENU_PRIORITY, 0x4010000);
     cursor = NewMenuSprite(ROW_X, ROW_Y, MENU_CURSOR_IMAGE, MENU_CURSOR_PRIORITY, 0x4030000, LOAD_COLOUR);
-    BuildTimes(times, previews);
+    BuildTimes(previews);
     Hide();
 }
 
 void MainMenu::Release() {
-    ReleaseStatusSprite(title);
-    for (Sprite2D*& row : rows) ReleaseStatusSprite(row);
+    FileMenu::Release();
     ReleaseStatusSprite(note);
-    ReleaseStatusSprite(cursor);
-    ReleaseTimes(times);
-}
-
-void MainMenu::Show() {
-    SetSpriteVisible(title, true);
-    for (Sprite2D* row : rows) SetSpriteVisible(row, true);
-    SetSpriteVisible(cursor, true);
-    ShowTimes(times, 1);
 }
 
 void MainMenu::Hide() {
-    SetSpriteVisible(title, false);
-    for (Sprite2D* row : rows) SetSpriteVisible(row, false);
+    FileMenu::Hide();
     SetSpriteVisible(note, false);
-    SetSpriteVisible(cursor, false);
-    ShowTimes(times, 0);
 }
-
-void MainMenu::PlaceCursor() { cursor->rec.y = ROW_Y + 16 * s_nCursol; }
-
-void MainMenu::UpdatePlayTimes(const SlotPreview* previews) { UpdateTimes(times, previews); }
-
-// ---- The delete menu ----
 
 void DelFileMenu::Build(const SlotPreview* previews) {
     s_nCursol = 0;
+    rowNum = DATASELECT_DELETE_ROWS;
     title = NewMenuSprite(32, 48, DELETE_TITLE_IMAGE, MENU_PRIORITY, SHOWN_ATTRIBUTE);
     for (int r = 0; r < GAMEDATAFILE_NUM; ++r) {
         std::int16_t rect[4];
@@ -187,34 +168,9 @@ void DelFileMenu::Build(const SlotPreview* previews) {
     rows[GAMEDATAFILE_NUM] = NewMenuSprite(ROW_X, ROW_Y + 16 * GAMEDATAFILE_NUM, BACK_ROW_IMAGE, MENU_PRIORITY,
                                            SHOWN_ATTRIBUTE);
     cursor = NewMenuSprite(ROW_X, ROW_Y, MENU_CURSOR_IMAGE, MENU_CURSOR_PRIORITY, 0x4010000, DELETE_COLOUR);
-    BuildTimes(times, previews);
+    BuildTimes(previews);
     Hide();
 }
-
-void DelFileMenu::Release() {
-    ReleaseStatusSprite(title);
-    for (Sprite2D*& row : rows) ReleaseStatusSprite(row);
-    ReleaseStatusSprite(cursor);
-    ReleaseTimes(times);
-}
-
-void DelFileMenu::Show() {
-    SetSpriteVisible(title, true);
-    for (Sprite2D* row : rows) SetSpriteVisible(row, true);
-    SetSpriteVisible(cursor, true);
-    ShowTimes(times, 1);
-}
-
-void DelFileMenu::Hide() {
-    SetSpriteVisible(title, false);
-    for (Sprite2D* row : rows) SetSpriteVisible(row, false);
-    SetSpriteVisible(cursor, false);
-    ShowTimes(times, 0);
-}
-
-void DelFileMenu::PlaceCursor() { cursor->rec.y = ROW_Y + 16 * s_nCursol; }
-
-void DelFileMenu::UpdatePlayTimes(const SlotPreview* previews) { UpdateTimes(times, previews); }
 
 // ---- The confirmation panel ----
 

@@ -33,12 +33,6 @@ bool MoveMenuCursor(std::int32_t& cursor, int rows) {
     return moved;
 }
 
-void Glow(Sprite2D* cursor) {
-    CursorGlow& glow = GetCursorGlow();
-    glow.Step();
-    cursor->rec.alpha = glow.GetAlpha();
-}
-
 DataSelectWork& Work() { return *GetDataSelectWork(); }
 
 }  // namespace
@@ -81,7 +75,7 @@ Param DataSelectMainState(Handle self) {
         cMainMenu.PlaceCursor();
         SetSpriteVisible(cMainMenu.note, cMainMenu.s_nCursol == DATASELECT_INACTIVE_ROW);
     }
-    Glow(cMainMenu.cursor);
+    GlowCursor(cMainMenu.cursor);
     return 0;
 }
 
@@ -157,7 +151,7 @@ Param DataSelectDeleteMenuState(Handle self) {
         return 0;
     }
     if (MoveMenuCursor(cDelFileMenu.s_nCursol, DATASELECT_DELETE_ROWS)) cDelFileMenu.PlaceCursor();
-    Glow(cDelFileMenu.cursor);
+    GlowCursor(cDelFileMenu.cursor);
     return 0;
 }
 

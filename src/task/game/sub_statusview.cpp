@@ -6,6 +6,7 @@
 
 #include "common/report.h"
 #include "d3dservice.h"
+#include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/tools/geometry_vector.h"
@@ -17,6 +18,7 @@ constexpr int STATUS_TASK_PRIORITY = 4;
 constexpr int TEXT_PRIORITY = 1;
 constexpr int COUNT_BOX_WIDTH = 300;
 constexpr int COUNT_BOX_HEIGHT = 30;
+constexpr int CURSOR_MOVE_SOUND = 10;
 
 constexpr ImageRect HEART_CONTAINER_IMAGE = {160, 0, 16, 16};
 constexpr ImageRect HEART_FULL_IMAGE = {160, 16, 16, 16};
@@ -411,3 +413,20 @@ void CursorGlow::Step() {
 }
 
 CursorGlow& GetCursorGlow() { return g_cursorGlow; }
+
+void GlowCursor(Sprite2D* cursor) {
+    g_cursorGlow.Step();
+    cursor->rec.alpha = g_cursorGlow.GetAlpha();
+}
+
+bool MoveChoiceLeftRight(std::int32_t& choice) {
+    const SystemCore& core = GetSystemCore();
+    bool moved = false;
+    for (const bool pressed : {core.IsTriggeredLeft() != 0, core.IsTriggeredRight() != 0}) {
+        if (!pressed) continue;
+        choice = (choice + 1) % 2;
+        PlaySe(CURSOR_MOVE_SOUND, 0);
+        moved = true;
+    }
+    return moved;
+}

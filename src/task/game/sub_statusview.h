@@ -190,6 +190,11 @@ struct CursorGlow {
 };
 // The one glow the menus share.
 CursorGlow& GetCursorGlow();
+// Steps the shared glow and copies its alpha into the cursor (once a frame).
+void GlowCursor(Sprite2D* cursor);
+// A yes/no cursor: left and right each move it to the other choice (both in one frame: back where
+// it was), each with sound 10. True when it moved.
+bool MoveChoiceLeftRight(std::int32_t& choice);
 
 template <class Kind>
 void ReleaseStatusSprite(Kind*& sprite) {

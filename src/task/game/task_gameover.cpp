@@ -20,7 +20,6 @@ constexpr std::uint32_t GAMEOVER_CURSOR_COLOUR = 0xFF00C800;
 constexpr int CHOICE_X = 88;
 constexpr int CHOICE_STEP = 48;
 constexpr int CHOICE_Y = 176;
-constexpr int SOUND_MOVE = 10;
 constexpr int SOUND_QUESTION = 11;
 constexpr int SOUND_ANSWER = 13;
 
@@ -56,24 +55,6 @@ void ShowQuestion(int n) {
     PlaySe(SOUND_QUESTION, 0);
 }
 
-// Left moves back and right forward, both wrapping within the two choices; then the glow.
-void MoveCursor() {
-    const SystemCore& core = GetSystemCore();
-    if (core.IsTriggeredLeft()) {
-        g_over.cursor = (g_over.cursor + 1) % 2;
-        PlaySe(SOUND_MOVE, 0);
-        PlaceCursor();
-    }
-    if (core.IsTriggeredRight()) {
-        g_over.cursor = (g_over.cursor + 1) % 2;
-        PlaySe(SOUND_MOVE, 0);
-        PlaceCursor();
-    }
-    CursorGlow& glow = GetCursorGlow();
-    glow.Step();
-    g_over.cursorSprite->rec.alpha = glow.GetAlpha();
-}
-
 void CloseGameOver(int r) {
     g_over.result = r;
     const Handle hWave = g_over.hWaveTask;
@@ -106,7 +87,8 @@ Param GameOverSecondQuestion(Handle self) {
         CloseGameOver((g_over.firstAnswer != 0 ? 2 : 1) + (g_over.cursor == 0 ? 2 : 0));
         return 0;
     }
-    MoveCursor();
+    if (MoveChoiceLeftRight(g_over.cursor)) PlaceCursor();
+    GlowCursor(g_over.cursorSprite);
     return 0;
 }
 
@@ -124,7 +106,8 @@ Param GameOverFirstQuestion(Handle self) {
         P1::ChangeTaskProcess(self, &GameOverSecondQuestion);
         return 0;
     }
-    MoveCursor();
+    if (MoveChoiceLeftRight(g_over.cursor)) PlaceCursor();
+    GlowCursor(g_over.cursorSprite);
     return 0;
 }
 
