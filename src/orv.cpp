@@ -27,6 +27,7 @@
 #include "system/tools/util.h"
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
+#include "task/dataselect/dataselect.h"
 #include "task/logo/logo.h"
 #include "task/staffroll/staffroll.h"
 #include "task/title/title.h"
@@ -178,6 +179,7 @@ void OrvStart() {
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
     g_residentsP1.Register(gServiceP1, CreateStaffRollTask());
+    g_residentsP1.Register(gServiceP1, CreateDataSelectTask());
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
     OrvTrace("resident tasks");

@@ -30,6 +30,15 @@ inline bool ScreenRunning(const char* name) {
 
 class E2eGameTest : public ::testing::Test {
 protected:
+    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
+    int RunUntil(const std::function<bool()>& condition, int limit) {
+        for (int n = 1; n <= limit; ++n) {
+            if (App().RunFrames(1) != 1) return -1;
+            if (condition()) return n;
+        }
+        return -1;
+    }
+
     E2eGameTest() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
 
     // The game's real start-up, with the debug display hidden.

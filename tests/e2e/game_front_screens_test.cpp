@@ -1,7 +1,6 @@
 // The front end of the real game on the sample world, headless on the SDL backend: after a
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
-// bits through the replay device) ends the title with 0, on which "gamen.txt" runs the staff roll
-// (and then the logo again). The window is read back at fixed frames of each screen and compared with golden
+// bits through the replay device) ends the title with 0, and "gamen.txt" opens the data select. The window is read back at fixed frames of each screen and compared with golden
 // pictures; on the disk audio driver the title's music writes sound.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -40,7 +39,7 @@ protected:
     static void PressAttack() { PlayControls({CTLBIT_A}); }
 };
 
-TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionRunsTheStaffRoll) {
+TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionOpensTheDataSelect) {
     StartUp();
     const BackBufferSize size = Device().GetBackBufferSize();
     ASSERT_EQ(kWindow, size.width);
@@ -70,7 +69,7 @@ TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionRunsTheStaffRoll) {
     gReplayDevice.Stop();
     EXPECT_EQ(17, frames) << "the key's frame and 16 more";
     EXPECT_EQ(0, GetGamenManager().Result());
-    EXPECT_GT(RunUntil([] { return ScreenRunning("STAFFROLL"); }, 10), 0) << "gamen.txt read GAMEN 0: the staff roll";
+    EXPECT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 10), 0) << "the data select follows the title";
 }
 
 TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {

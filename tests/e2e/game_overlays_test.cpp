@@ -13,6 +13,7 @@
 #include "e2e/e2e_game.h"
 #include "debug_display_flags.h"
 #include "orvservice.h"
+#include "system/resource/bmp_writer.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "../platform/sdl/gl_test_support.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kWindow = 481;
 constexpr int kTarget = 512;
-constexpr int kSceneSize = 256;  // the scene picture: common.bmp at its own size in target 0
+constexpr int kSceneSize = 256;  // the scene picture: the common bitmap at its own size in target 0
 constexpr int kCommonTextureSlot = 20;  // the first slot handed out: start-up's common bitmap
 
 class GameOverlays : public E2eGameTest {
@@ -29,6 +30,15 @@ protected:
     GameOverlays() {
         // No screens: nothing but the test's picture is drawn and no fade covers it.
         world.Write("gamen.txt", "*init\r\n@END\r\n");
+        // The common bitmap as flat 32-texel cells (red grows to the right, green downwards), so
+        // that a cell's centre keeps its colour however the picture is scaled.
+        std::vector<std::uint32_t> cells(static_cast<std::size_t>(kSceneSize) * kSceneSize);
+        for (int y = 0; y < kSceneSize; ++y)
+            for (int x = 0; x < kSceneSize; ++x)
+                cells[static_cast<std::size_t>(y * kSceneSize + x)] =
+                    0xff000000u | static_cast<std::uint32_t>(x / 32 * 32 + 16) << 16 |
+                    static_cast<std::uint32_t>(y / 32 * 32 + 16) << 8 | ((x / 32 + y / 32) % 2 == 0 ? 0xc0u : 0x40u);
+        EXPECT_TRUE(WriteBmp24((world / "common/common.bmp"), kSceneSize, kSceneSize, cells.data()));
     }
     void SetUp() override { StartUp(); }
 
@@ -37,8 +47,8 @@ protected:
         EXPECT_TRUE(Device().ReadTexture(gRenderText.GetTexture(n), pixels));
         return pixels;
     }
-    // A picture in the scene: the common bitmap of start-up (texture slot 20) at the top left of
-    // target 0.
+    // A picture in the scene: the common bitmap of start-up (texture slot 20, the test's cells) at
+    // the top left of target 0.
     void DrawIntoTheScene() {
         Sprite2D* sprite = P0::NewSprite<Sprite2D>();
         ASSERT_NE(nullptr, sprite);

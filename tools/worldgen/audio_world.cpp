@@ -56,6 +56,7 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Sine, 600, 300, 0, 0.25f, 0.5f},      // 28
     {Wave::Square, 300, 150, 0, 0.35f, 0.5f},    // 29 damage
     {Wave::Noise, 5000, 0, 0, 0.15f, 0.4f},      // 30 sparks
+    {Wave::Sine, 160, 110, 0, 0.12f, 0.6f},      // 31 the low-life heartbeat
 };
 
 std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed) {

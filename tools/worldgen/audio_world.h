@@ -1,14 +1,15 @@
 // The sample world's sound effects and music, synthesised:
-//   "sound/se00.wav" .. "sound/se30.wav"  one short effect per sound slot the game plays (slot n
+//   "sound/se00.wav" .. "sound/se31.wav"  one short effect per sound slot the game plays (slot n
 //                                         is "sound/seNN.wav"; e.g. 10 cursor move, 11 question
-//                                         and cancel, 13 decide and quit, 9 the logo's chime)
+//                                         and cancel, 13 decide and quit, 9 the logo's chime, 31 the
+//                                         low-life heartbeat)
 //   "bgm/<name>.mid"                      a few bars per piece: 1300, feather, eos, dpa, ah1_rrm
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-constexpr int WORLD_SOUND_NUM = 31;
+constexpr int WORLD_SOUND_NUM = 32;
 constexpr const char* WORLD_MUSIC_NAMES[] = {"1300", "feather", "eos", "dpa", "ah1_rrm"};
 
 // "sound/seNN.wav" of slot n.

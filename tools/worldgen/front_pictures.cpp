@@ -5,6 +5,7 @@
 
 #include "file_written.h"
 #include "pixel_font.h"
+#include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
 namespace {
@@ -188,6 +189,7 @@ Picture MakeEffectSheet() {
             }
         }
     }
+    DrawConditionIcon(sheet);
     return sheet;
 }
 
@@ -198,5 +200,6 @@ bool WriteFrontPictures(const std::filesystem::path& folder) {
     const std::filesystem::path common = folder / "common";
     return WritePicture(common / "spheremaps.bmp", MakeSphereMaps(kSphereTints, 12.0f)) &&
            WritePicture(common / "spheremaps2.bmp", MakeSphereMaps(kMetalTints, 30.0f)) &&
-           WritePicture(common / "title.bmp", MakeTitleSheet()) && WritePicture(common / "effect.bmp", MakeEffectSheet());
+           WritePicture(common / "title.bmp", MakeTitleSheet()) && WritePicture(common / "effect.bmp", MakeEffectSheet()) &&
+           WritePicture(common / "items.bmp", MakeItemSheet());
 }

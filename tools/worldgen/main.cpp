@@ -11,6 +11,7 @@
 #include "ground_map.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vm_worldgen: cannot make \"%s\": %s\n", (out / "common").c_str(), error.message().c_str());
         return 1;
     }
-    const auto common = MakeCommonBitmap();
+    auto common = MakeCommonBitmap();
+    DrawStatusPictures(common);
     if (!WriteBmp24((out / "common" / "common.bmp").string(), COMMON_BITMAP_SIZE, COMMON_BITMAP_SIZE, common.data()))
         return 1;
     if (!WriteModels(out)) return 1;

@@ -1,0 +1,432 @@
+#include "task/game/sub_statusview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "common/report.h"
+#include "d3dservice.h"
+#include "orvcore.h"
+#include "system/sound/sound_calls.h"
+#include "system/spellcasting/spellcastingsystem.h"
+#include "system/tools/geometry_vector.h"
+#include "typesafeprocess/p_system/pools.h"
+
+namespace {
+
+constexpr int STATUS_TASK_PRIORITY = 4;
+constexpr int TEXT_PRIORITY = 1;
+constexpr int COUNT_BOX_WIDTH = 300;
+constexpr int COUNT_BOX_HEIGHT = 30;
+constexpr int CURSOR_MOVE_SOUND = 10;
+
+constexpr ImageRect HEART_CONTAINER_IMAGE = {160, 0, 16, 16};
+constexpr ImageRect HEART_FULL_IMAGE = {160, 16, 16, 16};
+constexpr ImageRect COUNTER_ICON_IMAGE = {0, 32, 32, 32};
+constexpr ImageRect GAUGE_BACKGROUND_IMAGE = {176, 32, 80, 16};
+constexpr ImageRect GAUGE_A_BAR_IMAGE = {176, 48, 80, 16};
+constexpr ImageRect GAUGE_B_BAR_IMAGE = {176, 16, 80, 16};
+constexpr SpriteImageRec CONDITION_IMAGE = {STATUS_EFFECT_TEXTURE, 128, 48, 16, 16};
+
+constexpr int ITEM_ICON_SIZE = 32;
+constexpr int ITEM_ICON_COLUMNS = 6;
+constexpr int ITEM_BOTTLE_FIRST = 21;
+// A bottle's content 1..4 is drawn from these cells instead of the bottle's own.
+constexpr std::int16_t BOTTLE_CONTENT_CELLS[4][2] = {{192, 0}, {224, 0}, {192, 32}, {224, 32}};
+
+SpriteImageRec g_itemIcons[ITEM_NUM];
+CursorGlow g_cursorGlow;
+
+// The value and maximum a gauge shows.
+void GaugeValues(GaugeKind kind, const GameData& game, int* value, int* maximum) {
+    const GameStatus& s = game.status;
+    *value = kind == GaugeKind::A ? s.gauge : s.magic;
+    *maximum = kind == GaugeKind::A ? s.gaugeMax : s.magicMax;
+}
+
+// The slot task: refreshes its count on changed selections and bombs.
+Param ItemSlotTaskProc(Handle self) {
+    const TaskMessage message = P1::GetTaskMessage(self);
+    const Param type = message.GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
+    if (type == MsgSpell.GetId()) {
+        const std::int32_t spell = MsgSpell.FromParam(message)->spell;
+        if (spell == 64 || spell == 72) static_cast<ItemSlotView*>(P1::GetTaskParam(self))->UpdateCount();
+        return 0;
+    }
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+// Bit 0 of the condition word a spell 80 points at.
+bool ConditionHolds(const TaskMessage& message) {
+    const auto* word = reinterpret_cast<const std::int32_t*>(MsgSpell.FromParam(message)->word);
+    return word != nullptr && (*word & 1) != 0;
+}
+
+Param ConditionBlinkState(Handle self);
+
+Param ConditionIdleState(Handle self) {
+    const TaskMessage message = P1::GetTaskMessage(self);
+    const Param type = message.GetType();
+    auto* o = static_cast<ConditionIcon*>(P1::GetTaskParam(self));
+    if (type == TASKMSG_CREATE) {
+        SetSpriteVisible(o->icon, false);
+        return 0;
+    }
+    if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
+    if (type == MsgSpell.GetId()) {
+        if (MsgSpell.FromParam(message)->spell == SPELL_HERO_CONDITION && ConditionHolds(message))
+            P1::ChangeTaskProcess(self, &ConditionBlinkState);
+        return 0;
+    }
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+Param ConditionBlinkState(Handle self) {
+    const TaskMessage message = P1::GetTaskMessage(self);
+    const Param type = message.GetType();
+    auto* o = static_cast<ConditionIcon*>(P1::GetTaskParam(self));
+    if (type == TASKMSG_CREATE) {
+        o->frameCounter = 0;
+        return 0;
+    }
+    if (type == TASKMSG_DESTROY) return 0;
+    if (type == TASKMSG_FRAME) {
+        if (++o->frameCounter > CONDITION_BLINK_FRAMES - 1) {
+            o->frameCounter = 0;
+            if (o->enabled) o->icon->rec.attribute ^= ATR_HIDE;
+        }
+        return 0;
+    }
+    if (type == MsgSpell.GetId()) {
+        if (MsgSpell.FromParam(message)->spell == SPELL_HERO_CONDITION && !ConditionHolds(message))
+            P1::ChangeTaskProcess(self, &ConditionIdleState);
+        return 0;
+    }
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+}  // namespace
+
+Sprite2D* NewStatusSprite(int x, int y, std::uint8_t textureSlot, const ImageRect& rect, int priority) {
+    Sprite2D* sprite = P1::NewSprite<Sprite2D>();
+    VM_VERIFY(sprite);
+    sprite->rec.x = x;
+    sprite->rec.y = y;
+    SetSpriteImage(sprite, textureSlot, rect);
+    sprite->rec.colour = 0xFFFFFF;
+    sprite->rec.alpha = 255;
+    sprite->rec.attribute = STATUS_SPRITE_ATTRIBUTE;
+    P1::LinkSprite(sprite, priority, 0);
+    return sprite;
+}
+
+TextSprite* NewStatusText(int x, int y, int width, int height, std::uint32_t flags, const wchar_t* text,
+                          int subLayer) {
+    TextSprite* sprite = P1::NewSprite<TextSprite>();
+    VM_VERIFY(sprite);
+    sprite->rec.x = x;
+    sprite->rec.y = y;
+    sprite->rec.clipWidth = static_cast<std::uint16_t>(width);
+    sprite->rec.clipHeight = static_cast<std::uint16_t>(height);
+    sprite->rec.colour = 0xFFFFFFFF;
+    sprite->rec.attribute = flags;
+    sprite->rec.text = text;
+    P1::LinkSprite(sprite, TEXT_PRIORITY, subLayer);
+    return sprite;
+}
+
+void FreeStatusSprite(Sprite* sprite) {
+    if (sprite == nullptr) return;
+    P1::UnlinkSprite(sprite);
+    P1::FreeSprite(sprite);
+}
+
+void SetSpriteVisible(Sprite2D* sprite, bool visible) {
+    if (visible) {
+        sprite->rec.attribute &= ~ATR_HIDE;
+    } else {
+        sprite->rec.attribute |= ATR_HIDE;
+    }
+}
+
+void ShowSprite(TextSprite* sprite, int visible) {
+    if (visible) {
+        sprite->rec.attribute &= ~TEXT_HIDE;
+    } else {
+        sprite->rec.attribute |= TEXT_HIDE;
+    }
+}
+
+// ---- HeartRow ----
+
+void HeartRow::Create(int x, int y) {
+    pulseScale = 0.0f;
+    for (int i = 0; i < HEART_NUM; ++i) {
+        hearts[i] = NewStatusSprite(x + 16 * i, y, STATUS_COMMON_TEXTURE, HEART_FULL_IMAGE, HEART_PRIORITY);
+        containers[i] = NewStatusSprite(x + 16 * i, y, STATUS_COMMON_TEXTURE, HEART_CONTAINER_IMAGE, HEART_PRIORITY);
+    }
+    Hide();
+}
+
+void HeartRow::Release() {
+    for (int i = 0; i < HEART_NUM; ++i) {
+        ReleaseStatusSprite(hearts[i]);
+        ReleaseStatusSprite(containers[i]);
+    }
+}
+
+void HeartRow::Hide() {
+    shown = 0;
+    for (int i = 0; i < HEART_NUM; ++i) {
+        SetSpriteVisible(hearts[i], false);
+        SetSpriteVisible(containers[i], false);
+    }
+}
+
+void HeartRow::Show() {
+    shown = 1;
+    for (int i = 0; i < HEART_NUM; ++i) {
+        const bool isHalf = half != 0 && i == full;
+        hearts[i]->rec.srcWidth = isHalf ? 8 : 16;
+        SetSpriteVisible(hearts[i], i < full || isHalf);
+    }
+}
+
+void HeartRow::SetLife(const GameData& game) {
+    const int life = game.status.life;
+    full = std::min(life / 2, HEART_NUM);
+    half = full < HEART_NUM ? life % 2 : 0;
+    if (shown == 1) Show();
+}
+
+void HeartRow::SetMaxLife(const GameData& game) {
+    const int containerNum = std::min(game.status.lifeMax / 2, HEART_NUM);
+    for (int i = 0; i < HEART_NUM; ++i) SetSpriteVisible(containers[i], i < containerNum);
+}
+
+void HeartRow::Pulse(const GameData& game, int frame) {
+    Sprite2DDrawRec& rec = hearts[0]->rec;
+    const int life = game.status.life;
+    if (life != 1 && life != 2) {
+        rec.attribute &= ~STATUS_DISPLAY_SIZE;
+        return;
+    }
+    if (frame % (life == 2 ? 30 : 20) == 0) {
+        PlaySe(HEART_BEAT_SOUND, 0);
+        pulseScale = 1.0f;
+    }
+    pulseScale += 0.01f;
+    rec.attribute |= STATUS_DISPLAY_SIZE;
+    rec.displayWidth = static_cast<std::uint16_t>(static_cast<int>((life == 2 ? 16.0f : 8.0f) * pulseScale));
+    rec.displayHeight = static_cast<std::uint16_t>(static_cast<int>(16.0f * pulseScale));
+}
+
+// ---- CounterView ----
+
+void CounterView::Create(int x, int y) {
+    blinkSteps = 0;
+    icon = NewStatusSprite(x, y, STATUS_COMMON_TEXTURE, COUNTER_ICON_IMAGE, HEART_PRIORITY);
+    text = NewStatusText(x + 24, y + 20, COUNT_BOX_WIDTH, COUNT_BOX_HEIGHT, TEXT_HIDE | TEXT_FONT_B | TEXT_CLIP | TEXT_SCALED,
+                         nullptr);
+}
+
+void CounterView::Release() {
+    ReleaseStatusSprite(icon);
+    ReleaseStatusSprite(text);
+}
+
+void CounterView::Hide() {
+    SetSpriteVisible(icon, false);
+    ShowSprite(text, 0);
+}
+
+void CounterView::Show() {
+    SetSpriteVisible(icon, true);
+    ShowSprite(text, 1);
+}
+
+void CounterView::SetValue(const GameData& game) {
+    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%d/%d", game.status.gold, game.status.goldMax);
+    text->rec.text = buffer;
+}
+
+void CounterView::StartBlink() { blinkSteps = 5; }
+
+void CounterView::UpdateBlink(int frame) {
+    if (blinkSteps <= 0 || frame % 5 != 0) return;
+    --blinkSteps;
+    SetSpriteVisible(icon, !IsSpriteVisible(icon) || blinkSteps == 0);
+}
+
+// ---- GaugeView ----
+
+void GaugeView::Create(int x, int y) {
+    bar = NewStatusSprite(x, y, STATUS_COMMON_TEXTURE, kind == GaugeKind::A ? GAUGE_A_BAR_IMAGE : GAUGE_B_BAR_IMAGE,
+                          HEART_PRIORITY);
+    background = NewStatusSprite(x, y, STATUS_COMMON_TEXTURE, GAUGE_BACKGROUND_IMAGE, HEART_PRIORITY);
+}
+
+void GaugeView::Release() {
+    ReleaseStatusSprite(bar);
+    ReleaseStatusSprite(background);
+}
+
+void GaugeView::Hide() {
+    SetSpriteVisible(bar, false);
+    SetSpriteVisible(background, false);
+}
+
+void GaugeView::Show(const GameData& game) {
+    SetSpriteVisible(background, true);
+    Update(game);
+}
+
+void GaugeView::Update(const GameData& game) {
+    int value = 0, maximum = 0;
+    GaugeValues(kind, game, &value, &maximum);
+    if (value == 0 || maximum == 0) {
+        SetSpriteVisible(bar, false);
+        return;
+    }
+    const float ratio = std::min(static_cast<float>(value) / static_cast<float>(maximum), 1.0f);
+    bar->rec.srcWidth = static_cast<std::uint16_t>(static_cast<int>(GAUGE_WIDTH * ratio));
+    SetSpriteVisible(bar, true);
+}
+
+// ---- ItemSlotView ----
+
+ItemSlotView::ItemSlotView(int no) : no(no) { VM_VERIFY(no<SELECT_ITEM_NUM); }
+
+Handle ItemSlotView::Create(int x, int y, const GameData* pGame) {
+    game = pGame;
+    text = NewStatusText(x + 32 * no + 8, y + 20, COUNT_BOX_WIDTH, COUNT_BOX_HEIGHT, TEXT_FONT_B | TEXT_SCALED, buffer);
+    UpdateCount();
+    hTask = P1::CreateTask(&ItemSlotTaskProc, STATUS_TASK_PRIORITY, this);
+    return hTask;
+}
+
+void ItemSlotView::Release() {
+    P1::KillTask(hTask);
+    hTask = Handle();
+    ReleaseStatusSprite(text);
+}
+
+void ItemSlotView::UpdateCount() {
+    if (game->status.selectItem[no] != ITEM_BOMBS) {
+        HideCount();
+        return;
+    }
+    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%3d", game->status.itemVar[ITEMVAR_BOMBS]);
+    text->rec.text = buffer;
+    ShowSprite(text, 1);
+}
+
+void ItemSlotView::HideCount() { ShowSprite(text, 0); }
+
+// ---- ConditionIcon ----
+
+Handle ConditionIcon::Create(int x, int y) {
+    const ImageRect rect = {CONDITION_IMAGE.x, CONDITION_IMAGE.y, CONDITION_IMAGE.width, CONDITION_IMAGE.height};
+    icon = NewStatusSprite(x, y, CONDITION_IMAGE.textureSlot, rect, CONDITION_ICON_PRIORITY);
+    frameCounter = 0;
+    enabled = 1;
+    SetVisible(0);
+    hTask = P1::CreateTask(&ConditionIdleState, STATUS_TASK_PRIORITY, this);
+    return hTask;
+}
+
+void ConditionIcon::Release() {
+    P1::KillTask(hTask);
+    hTask = Handle();
+    ReleaseStatusSprite(icon);
+}
+
+void ConditionIcon::SetVisible(int bits) {
+    if (enabled) SetSpriteVisible(icon, (bits & 1) != 0);
+}
+
+void ConditionIcon::Disable() {
+    SetSpriteVisible(icon, false);
+    enabled = 0;
+}
+
+void ConditionIcon::Enable() {
+    enabled = 1;
+    SetVisible(0);
+}
+
+// ---- PlayTimeText ----
+
+namespace {
+// Formats the play time and sizes the box to the text in font B.
+void FormatPlayTime(PlayTimeText& o, const GameData& game) {
+    const PlayTimeParts t = SplitPlayTime(static_cast<std::uint32_t>(game.nPlayTime));
+    std::swprintf(o.buffer, sizeof o.buffer / sizeof o.buffer[0], L"%02d:%02d:%02d", static_cast<int>(t.hours),
+                  static_cast<int>(t.minutes), static_cast<int>(t.seconds));
+    const int size = GetFontBHeight();
+    o.text->rec.text = o.buffer;
+    o.text->rec.clipWidth = static_cast<std::uint16_t>(static_cast<int>(std::wcslen(o.buffer)) * size);
+    o.text->rec.clipHeight = static_cast<std::uint16_t>(size);
+}
+}  // namespace
+
+void PlayTimeText::Create(const GameData& game, int x, int y) {
+    text = NewStatusText(x, y, 0, 0, TEXT_FONT_B | TEXT_SCALED, buffer);
+    FormatPlayTime(*this, game);
+}
+
+void PlayTimeText::Release() { ReleaseStatusSprite(text); }
+
+void PlayTimeText::Update(const GameData& game) { FormatPlayTime(*this, game); }
+
+// ---- Item icons and the cursor glow ----
+
+void BuildItemIconTable() {
+    for (int n = 0; n < ITEM_NUM; ++n) {
+        g_itemIcons[n] = {STATUS_ITEM_TEXTURE, static_cast<std::int16_t>(ITEM_ICON_SIZE * (n % ITEM_ICON_COLUMNS)),
+                          static_cast<std::int16_t>(ITEM_ICON_SIZE * (n / ITEM_ICON_COLUMNS)), ITEM_ICON_SIZE,
+                          ITEM_ICON_SIZE};
+    }
+}
+
+SpriteImageRec GetItemIcon(int itemID, const GameData& game) {
+    VM_VERIFY(itemID<ITEM_NUM);
+    VM_VERIFY(0<=itemID);
+    if (itemID >= ITEM_BOTTLE_FIRST && itemID < ITEM_BOTTLE_FIRST + BOTTLE_NUM) {
+        const int content = game.status.itemVar[ITEMVAR_BOTTLE_FIRST + itemID - ITEM_BOTTLE_FIRST];
+        if (content >= 1 && content <= 4) {
+            const std::int16_t* cell = BOTTLE_CONTENT_CELLS[content - 1];
+            return {STATUS_ITEM_TEXTURE, cell[0], cell[1], ITEM_ICON_SIZE, ITEM_ICON_SIZE};
+        }
+    }
+    return g_itemIcons[itemID];
+}
+
+void CursorGlow::Step() {
+    phase += 0.2f;
+    const float h = (std::sin(phase) + 1.0f) / 2.0f;
+    alpha = static_cast<std::uint8_t>(55 + static_cast<int>(200.0f * h));
+}
+
+CursorGlow& GetCursorGlow() { return g_cursorGlow; }
+
+void GlowCursor(Sprite2D* cursor) {
+    g_cursorGlow.Step();
+    cursor->rec.alpha = g_cursorGlow.GetAlpha();
+}
+
+bool MoveChoiceLeftRight(std::int32_t& choice) {
+    const SystemCore& core = GetSystemCore();
+    bool moved = false;
+    for (const bool pressed : {core.IsTriggeredLeft() != 0, core.IsTriggeredRight() != 0}) {
+        if (!pressed) continue;
+        choice = (choice + 1) % 2;
+        PlaySe(CURSOR_MOVE_SOUND, 0);
+        moved = true;
+    }
+    return moved;
+}
