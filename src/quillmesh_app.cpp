@@ -102,7 +102,10 @@ bool StartGame(GameBackend& backend) {
 }
 
 void EndGame() {
-    ForceFeedbackWindowHook(WINDOWMSG_DESTROY, 0);  // the window has gone with the main loop
+    // The window has gone with the main loop; when it is still open (a test ending its run), it
+    // closes as it would have, so the device's objects are released while the device exists.
+    if (g_pGamePlatform != nullptr) g_pGamePlatform->GetApplication().CloseWindow();
+    ForceFeedbackWindowHook(WINDOWMSG_DESTROY, 0);
     OrvShutdown();
     if (g_pGamePlatform != nullptr) g_pGamePlatform->GetApplication().SetCallbacks(nullptr);
     g_pGamePlatform = nullptr;

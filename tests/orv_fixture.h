@@ -18,6 +18,7 @@
 #include "platform/null/null_backend.h"
 #include "quillmesh_app.h"
 #include "quillmesh_device.h"
+#include "render_frame.h"
 #include "support/debug_overlay_standin.h"
 #include "system/file/test_folder.h"
 #include "system/resource/bmp_writer.h"
@@ -64,6 +65,7 @@ protected:
         backend.null.platform.GetApplication().SetCallbacks(nullptr);
         InstallPlatform(nullptr);
         OrvDiscard();
+        ResetRenderState();  // the last frame's counts and the effect time
     }
 
     void WriteGlobalScript(const std::vector<std::string>& lines) { folder.Write(GLOBAL_SCRIPT_NAME, CrLfLines(lines)); }

@@ -368,11 +368,11 @@ TEST_P(PostEffectDelete, GivesBackTasksSpriteControlBlockAndListEntry) {
     EXPECT_EQ(entries + 1, SubTaskCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, PostEffectDelete, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             static const char* const names[] = {"Overlay", "FadeTask", "ShakeTask"};
-                             return std::string(names[info.param]);
-                         });
+std::string ReceiverName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"Overlay", "FadeTask", "ShakeTask"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Receivers, PostEffectDelete, ::testing::Values(0, 1, 2), ReceiverName);
 
 // The frame render draws the overlay's quad: mode 1 on the back buffer among priorities 4 to 2,
 // mode 0 into render target 1 among priorities 13 to 5; a hidden one not at all.
