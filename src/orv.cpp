@@ -27,6 +27,9 @@
 #include "system/tools/util.h"
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
+#include "task/game/game.h"
+#include "task/game/sub_game.h"
+#include "task/game/task_staffroll.h"
 #include "task/logo/logo.h"
 #include "task/title/title.h"
 
@@ -58,6 +61,7 @@ struct ResidentLinks {
 SystemCorePcb* g_pSystemCorePcb = nullptr;
 ResidentLinks g_residentsP0;
 ResidentLinks g_residentsP1;
+ResidentLinks g_residentsPG;
 ServiceLink* g_pOrvLink = nullptr;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
@@ -169,8 +173,11 @@ void OrvStart() {
     // effects and the monsters.
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
+    g_residentsP1.Register(gServiceP1, CreateStaffRollScreenTask());
+    g_residentsP1.Register(gServiceP1, CreateGameTask());
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
+    SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
@@ -218,6 +225,8 @@ void OrvDiscard() {
     ResetMagicCounter();
     g_residentsP0.count = 0;
     g_residentsP1.count = 0;
+    g_residentsPG.count = 0;
+    SetGameObjectRegistryLink(nullptr);
     g_pOrvLink = nullptr;
     // The replay device is a program-wide object linked to the destroyed keyboard device: it is
     // built afresh, unlinked and idle, as before the first start-up.

@@ -1,0 +1,28 @@
+// The in-game screens as far as the game run needs them: the item screen, the equipment screen and
+// the option screen show nothing yet and answer 3 (close) at their first poll. The last one opened
+// and its start page are kept.
+#pragma once
+
+enum GameScreenKind { GAMESCREEN_NONE, GAMESCREEN_ITEM, GAMESCREEN_OUTFIT, GAMESCREEN_OPTION };
+
+constexpr int GAMESCREEN_CLOSE = 3;
+
+// Start page -1, 0 or 1.
+void CreateItemScreen(int page);
+// 0 none yet, 1 options, 2 equipment, 3 close.
+int GetItemScreenResult();
+// Start page 0 or 1.
+void CreateOutfitScreen(int page);
+// 0 none yet, 2 items, 3 close.
+int GetOutfitScreenResult();
+void CreateOptionScreen();
+// 0 none yet, 1 or 3 when it closes.
+int GetOptionScreenResult();
+
+struct GameScreenOpened {
+    GameScreenKind kind = GAMESCREEN_NONE;
+    int page = 0;
+    int count = 0;  // screens opened since the last reset
+};
+const GameScreenOpened& GetLastGameScreenOpened();
+void ResetGameScreensOpened();
