@@ -1,7 +1,7 @@
 // The front end of the real game on the sample world, headless on the SDL backend: after a
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
-// bits through the replay device) ends the title with 0, on which "gamen.txt" goes back to the
-// logo. The window is read back at fixed frames of each screen and compared with golden
+// bits through the replay device) ends the title with 0, after which "gamen.txt" starts the
+// game. The window is read back at fixed frames of each screen and compared with golden
 // pictures; on the disk audio driver the title's music writes sound.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
     static void PressAttack() { PlayControls({CTLBIT_A}); }
 };
 
-TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
+TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionStartsTheGame) {
     StartUp();
     const BackBufferSize size = Device().GetBackBufferSize();
     ASSERT_EQ(kWindow, size.width);
@@ -87,7 +87,7 @@ TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionGoesBackToTheLogo) {
     gReplayDevice.Stop();
     EXPECT_EQ(17, frames) << "the key's frame and 16 more";
     EXPECT_EQ(0, GetGamenManager().Result());
-    EXPECT_GT(RunUntil(LogoRunning, 10), 0) << "gamen.txt read GAMEN 0 and went back to the logo";
+    EXPECT_GT(RunUntil([] { return ScreenRunning("GAME"); }, 10), 0) << "gamen.txt starts the game after the title";
 }
 
 TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
