@@ -88,6 +88,18 @@ TEST_F(GameRunE2e, TheTitlesDecisionStartsTheStageAndAnEventEndsTheGameWithSeven
     EXPECT_LT(OverlayAlpha(), first);
     ASSERT_GT(RunUntil([] { return OverlayAlpha() == 0; }, 40), 0);
 
+    // The second scene file and back: each file change runs "*exit" and the new file's "*enter".
+    labels.clear();
+    run.stage.RequestEvent("*topond");
+    ASSERT_GT(RunUntil([this] { return labels.size() >= 4; }, 10), 0);
+    EXPECT_EQ((std::vector<std::string>{"*topond", "*exit", "*enter", "*pond"}), labels);
+    EXPECT_EQ(std::wstring(L"script/stage0/stage0x.txt[stage0y.txt](*pond)"), GetGameDebugHud().captionText);
+    EXPECT_EQ(0, run.GetSpaceSystem().GetRoot()->nHeightFieldSlot);
+    labels.clear();
+    run.stage.RequestEvent("*tomain");
+    ASSERT_GT(RunUntil([this] { return labels.size() >= 4; }, 10), 0);
+    EXPECT_EQ((std::vector<std::string>{"*tomain", "*exit", "*enter", "*main"}), labels);
+
     g_clock += 3 * 60 * 1000 + 250;
     run.stage.RequestEvent("*ending");
     ASSERT_GT(RunUntil([] { return GetGamenManager().Result() == 7; }, 10), 0);

@@ -47,6 +47,13 @@ TEST_F(GameCommandTest, ThePlayStateLockTheStatusViewAndTheStaffRoll) {
     EXPECT_FALSE(P1::EnableTaskHandle(hRoll)) << "the roll has finished and its task ended";
 }
 
+TEST_F(GameCommandTest, TheStaffRollScreenEndsWithZeroWhenItsRollHasFinished) {
+    EndRun();
+    StartScreen("STAFFROLL");
+    EXPECT_EQ(1, FramesUntilFinished(5)) << "the credits end at once";
+    EXPECT_EQ(0, GetGamenManager().Result());
+}
+
 TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenStops) {
     EXPECT_EQ(1, Run("@GAME TEXTURE LOAD 3 common/title.bmp"));
     EXPECT_STREQ("common/title.bmp", cResTexture.GetSlot(RunObject().gameTextures[3]).szFileName);
