@@ -7,17 +7,26 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include "debug_display_flags.h"
 #include "orv.h"
 #include "orvcore.h"
+#include "orvservice.h"
 #include "quillmesh_app.h"
 #include "quillmesh_sdl.h"
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
+#include "task/task_gamen.h"
+
+// True while the screen manager runs the screen of that name.
+inline bool ScreenRunning(const char* name) {
+    const GamenManager& manager = GetGamenManager();
+    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
+}
 
 class E2eGameTest : public ::testing::Test {
 protected:
@@ -44,6 +53,14 @@ protected:
         return pixels;
     }
 
+    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
+    int RunUntil(const std::function<bool()>& condition, int limit) {
+        for (int n = 1; n <= limit; ++n) {
+            if (App().RunFrames(1) != 1) return -1;
+            if (condition()) return n;
+        }
+        return -1;
+    }
     // Plays the control words through the replay device, one a frame from the next frame on (the
     // keyboard's state cannot be set from a test); a word of 0 presses nothing.
     static void PlayControls(std::initializer_list<std::uint32_t> words) {

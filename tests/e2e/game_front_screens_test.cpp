@@ -30,11 +30,6 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 
-// True while the screen manager runs the screen of that name.
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
 bool LogoRunning() { return ScreenRunning("LOGO"); }
 bool TitleRunning() { return ScreenRunning("TITLE"); }
 
@@ -45,14 +40,6 @@ protected:
         E2eGameTest::TearDown();
     }
 
-    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
-    }
     // The decide key, pressed in the next frame: input bits played back by the replay device.
     static void PressAttack() { PlayControls({CTLBIT_A}); }
 };

@@ -28,11 +28,6 @@ namespace {
 std::uint32_t g_clock = 0;
 std::uint32_t ReadClock() { return g_clock; }
 
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
-
 class GameRunE2e : public E2eGameTest {
 protected:
     void SetUp() override {
@@ -45,13 +40,6 @@ protected:
         SetStageLabelTrace(nullptr, nullptr);
         SetTimeMsSource(nullptr);
         E2eGameTest::TearDown();
-    }
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
     }
     static int OverlayAlpha() {
         return GetPostEffect(gServiceP0.FindSubTask("::MainScreen", true))->alpha & 0xFF;

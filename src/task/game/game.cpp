@@ -1,7 +1,6 @@
 #include "task/game/game.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "common/report.h"
 #include "orvcore.h"
@@ -17,6 +16,7 @@
 #include "task/game/task_useitem.h"
 #include "task/gamedata_record.h"
 #include "task/gamedata_service.h"
+#include "task/screen_task.h"
 #include "task/task_gamen.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -26,12 +26,13 @@ TypedMessage<void, GameRun*> MsgGetGameRun;
 
 namespace {
 
+Handle s_hGameTask;
 GamenManager* s_pGamenManager = nullptr;
 Handle s_hGameState;
 SpellField* s_pGameSpellField = nullptr;
 int s_nLastGameScreen = 0;
 
-void StartRun(Handle self, GamenManager* pManager) {
+void StartRun(GamenManager* pManager) {
     GameRun& run = GetGameRun();
     s_pGamenManager = pManager;
     StartGameRun(run);
@@ -42,7 +43,7 @@ void StartRun(Handle self, GamenManager* pManager) {
     s_hGameState = P1::CreateTask(&GameStateStart, GAME_STATE_TASK_PRIORITY, nullptr);
     SpellcastingSystem& spells = GetSystemCore().spellSystem;
     s_pGameSpellField = CreateSpellField(spells, GAME_SPELL_FIELD_NAME, s_hGameState);
-    AddSpellReceiver(spells, s_pGameSpellField, SPELL_ALL_CATCH, self);
+    AddSpellReceiver(spells, s_pGameSpellField, SPELL_ALL_CATCH, s_hGameTask);
     AddSpellReceiver(spells, s_pGameSpellField, SPELL_GAMEDATA_DEAD, s_hGameState);
     LinkSpellField(spells, nullptr, s_pGameSpellField);
 }
@@ -92,7 +93,8 @@ Handle CreateGameTask() {
     s_nLastGameScreen = 0;
     ForgetGameRun(GetGameRun());
     GetGameDebugHud() = GameDebugHud{};
-    return P0::CreateTask(&GameTaskProc, 14, nullptr);
+    s_hGameTask = P0::CreateTask(&GameTaskProc, 14, nullptr);
+    return s_hGameTask;
 }
 
 GamenManager* GetGameGamenManager() { return s_pGamenManager; }
@@ -101,34 +103,16 @@ int GetLastGameScreen() { return s_nLastGameScreen; }
 void SetLastGameScreen(int n) { s_nLastGameScreen = n; }
 
 Param GameTaskProc(Handle self) {
+    static const ScreenTaskCalls calls{GAME_TASK_NAME, &StartRun, &EndRun};
     const TaskMessage message = P0::GetTaskMessage(self);
     const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGamenStart.GetId()) {
-        StartRun(self, MsgGamenStart.FromParam(message));
-        return 0;
-    }
-    if (type == MsgGamenEnd.GetId()) {
-        EndRun();
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgIsName.GetId()) {
-        const char* name = MsgIsName.FromParam(message);
-        return name != nullptr && std::strcmp(name, GAME_TASK_NAME) == 0 ? 1 : 0;
-    }
     if (type == MsgGetGameRun.GetId()) return MsgGetGameRun.ToParam(&GetGameRun());
     if (type == MsgFindCommand.GetId())
         return MsgFindCommand.ToParam(FindGameCommand(ScriptContextOf(*MsgFindCommand.FromParam(message))));
     if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(FindGameFlag(MsgFindFlag.FromParam(message)));
-    if (type == MsgServiceNotice.GetId()) return 0;
     if (type == MsgSpell.GetId()) {
         RelaySpell(*MsgSpell.FromParam(message));
         return 0;
     }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    return AnswerScreenTask(self, calls);
 }

@@ -184,28 +184,25 @@ public:
     }
 };
 
+void SetFlagBit(std::uint32_t& word, int bit, bool on) {
+    if (on) {
+        word |= 1u << bit;
+    } else {
+        word &= ~(1u << bit);
+    }
+}
+
 using IndexedCommand = IndexedScriptCommand<GameDataWordIndex>;
 using IndexedVariable = IndexedScriptVariable<GameDataWordIndex>;
-
-int OnOff(const char* word) {
-    if (std::strcmp(word, "ON") == 0) return 1;
-    if (std::strcmp(word, "OFF") == 0) return 0;
-    return -1;
-}
 
 // "@LFLG"nn and "@MFLG"nn "ON"/"OFF".
 class FlagCommand : public IndexedCommand {
 public:
     FlagCommand(const char* keyword, std::uint32_t GameRun::*flags) : IndexedCommand(keyword), flags_(flags) {}
     int Execute(ScriptContext& context) override {
-        const int on = OnOff(context.token1);
+        const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(MAPFLAG_NUM) || on < 0) return 0;
-        std::uint32_t& word = GetGameRun().*flags_;
-        if (on) {
-            word |= 1u << m_idx;
-        } else {
-            word &= ~(1u << m_idx);
-        }
+        SetFlagBit(GetGameRun().*flags_, m_idx, on != 0);
         return 1;
     }
 
@@ -234,14 +231,7 @@ class FlagVariable : public IndexedVariable {
 public:
     FlagVariable(const char* prefix, std::uint32_t GameRun::*flags) : IndexedVariable(prefix, MAPFLAG_NUM), flags_(flags) {}
     std::uint8_t Get() override { return static_cast<std::uint8_t>((GetGameRun().*flags_ >> m_idx) & 1u); }
-    void Set(std::uint8_t value) override {
-        std::uint32_t& word = GetGameRun().*flags_;
-        if (value != 0) {
-            word |= 1u << m_idx;
-        } else {
-            word &= ~(1u << m_idx);
-        }
-    }
+    void Set(std::uint8_t value) override { SetFlagBit(GetGameRun().*flags_, m_idx, value != 0); }
 
 private:
     std::uint32_t GameRun::*flags_;

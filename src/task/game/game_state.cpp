@@ -122,11 +122,69 @@ void GameOverFrame() {
     FinishGame(r);
 }
 
-// Messages that no state handles.
-Param Unhandled(Param type) {
-    if (type == MsgSpell.GetId()) return 0;  // spell 100 while a menu or screen is open
+// A state's three parts: entered (message 1), left (message 2) and one frame (message 3).
+struct StateCalls {
+    void (*enter)();
+    void (*leave)();
+    void (*frame)(Handle self);
+};
+
+void Nothing() {}
+
+// The answer of a state: its parts, and 0 for spells (spell 100 while a menu or screen is open).
+Param AnswerState(Handle self, const StateCalls& calls) {
+    const Param type = P1::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE) {
+        calls.enter();
+        return 0;
+    }
+    if (type == TASKMSG_DESTROY) {
+        calls.leave();
+        return 0;
+    }
+    if (type == TASKMSG_FRAME) {
+        calls.frame(self);
+        return 0;
+    }
+    if (type == MsgSpell.GetId()) return 0;
     VM_ASSERT(!"Invalid State");
     return -1;
+}
+
+// The in-game screens: the game pools stand still while one is open.
+void LeaveScreen() {
+    ResumeGamePools();
+    SetGameDrawEnable(1);
+}
+
+void ItemScreenFrame(Handle self) {
+    switch (GetItemScreenResult()) {
+        case 1:
+            SwitchTo(self, &GameStateOptionScreen);
+            break;
+        case 2:
+            OpenOutfitScreen(self, 1);
+            break;
+        case 3:
+            SwitchTo(self, &GameStateMain);
+            break;
+        default:
+            break;
+    }
+}
+
+void OutfitScreenFrame(Handle self) {
+    const int result = GetOutfitScreenResult();
+    if (result == 2) {
+        OpenItemScreen(self, 1);
+    } else if (result == 3) {
+        SwitchTo(self, &GameStateMain);
+    }
+}
+
+void OptionScreenFrame(Handle self) {
+    const int result = GetOptionScreenResult();
+    if (result >= 1 && result <= 3) OpenItemScreen(self, -1);
 }
 
 }  // namespace
@@ -134,152 +192,84 @@ Param Unhandled(Param type) {
 TaskProc CurrentGameState() { return s_state; }
 
 Param GameStateStart(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        s_finished = false;
-        s_state = &GameStateStart;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type == TASKMSG_FRAME) {
-        StartPlay(GetGameRun(), self);
-        SwitchTo(self, &GameStateMain);
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{
+        [] {
+            s_finished = false;
+            s_state = &GameStateStart;
+        },
+        &Nothing,
+        [](Handle task) {
+            StartPlay(GetGameRun(), task);
+            SwitchTo(task, &GameStateMain);
+        },
+    };
+    return AnswerState(self, calls);
 }
 
 Param GameStateMain(Handle self) {
+    static const StateCalls calls{[] { GetGameDebugHud().Create(); }, [] { GetGameDebugHud().Destroy(); }, &MainFrame};
     const TaskMessage message = P1::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE) {
-        GetGameDebugHud().Create();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        GetGameDebugHud().Destroy();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        MainFrame(self);
-        return 0;
-    }
-    if (type == MsgSpell.GetId()) {
+    if (message.GetType() == MsgSpell.GetId()) {
         if (MsgSpell.FromParam(message)->spell == static_cast<std::int32_t>(SPELL_GAMEDATA_DEAD))
             SwitchTo(self, &GameStateGameOver);
         return 0;
     }
-    return Unhandled(type);
+    return AnswerState(self, calls);
 }
 
 Param GameStatePause(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        PauseGamePools();
-        CreateGameEndMenu();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        DestroyGameEndMenu();
-        ResumeGamePools();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        PauseFrame(self);
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{
+        [] {
+            PauseGamePools();
+            CreateGameEndMenu();
+        },
+        [] {
+            DestroyGameEndMenu();
+            ResumeGamePools();
+        },
+        &PauseFrame,
+    };
+    return AnswerState(self, calls);
 }
 
 Param GameStateGameOver(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        CreateGameOver();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        DestroyGameOver();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        GameOverFrame();
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{&CreateGameOver, &DestroyGameOver, [](Handle) { GameOverFrame(); }};
+    return AnswerState(self, calls);
 }
 
 Param GameStateItemScreen(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        SetLastGameScreen(0);
-        PauseGamePools();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        ResumeGamePools();
-        SetGameDrawEnable(1);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        switch (GetItemScreenResult()) {
-            case 1:
-                SwitchTo(self, &GameStateOptionScreen);
-                break;
-            case 2:
-                OpenOutfitScreen(self, 1);
-                break;
-            case 3:
-                SwitchTo(self, &GameStateMain);
-                break;
-            default:
-                break;
-        }
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{
+        [] {
+            SetLastGameScreen(0);
+            PauseGamePools();
+        },
+        &LeaveScreen,
+        &ItemScreenFrame,
+    };
+    return AnswerState(self, calls);
 }
 
 Param GameStateOutfitScreen(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        SetLastGameScreen(1);
-        PauseGamePools();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        ResumeGamePools();
-        SetGameDrawEnable(1);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        const int result = GetOutfitScreenResult();
-        if (result == 2) {
-            OpenItemScreen(self, 1);
-        } else if (result == 3) {
-            SwitchTo(self, &GameStateMain);
-        }
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{
+        [] {
+            SetLastGameScreen(1);
+            PauseGamePools();
+        },
+        &LeaveScreen,
+        &OutfitScreenFrame,
+    };
+    return AnswerState(self, calls);
 }
 
 Param GameStateOptionScreen(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        PauseGamePools();
-        SetGameDrawEnable(0);
-        CreateOptionScreen();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        ResumeGamePools();
-        SetGameDrawEnable(1);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        const int result = GetOptionScreenResult();
-        if (result >= 1 && result <= 3) OpenItemScreen(self, -1);
-        return 0;
-    }
-    return Unhandled(type);
+    static const StateCalls calls{
+        [] {
+            PauseGamePools();
+            SetGameDrawEnable(0);
+            CreateOptionScreen();
+        },
+        &LeaveScreen,
+        &OptionScreenFrame,
+    };
+    return AnswerState(self, calls);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/script/script_text.h"
+#include "system/script/scriptsystem.h"
 
 // A zero-filled text record holding the given bytes (cut to the record) under the given name.
 inline std::unique_ptr<ScriptText> MakeScriptText(const std::string& bytes, const char* name = "test.txt") {
@@ -23,6 +24,16 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
+}
+
+// Runs the lines as one label "*test" ended by @END through the script system; RunScript's result
+// (1 only when @END was reached).
+inline int RunLinesAsLabel(ScriptSystem& system, const std::vector<std::string>& lines) {
+    std::vector<std::string> text{"*test"};
+    text.insert(text.end(), lines.begin(), lines.end());
+    text.push_back("@END");
+    auto script = MakeScriptText(CrLfLines(text), "lines.txt");
+    return system.RunScript(script.get(), "*test", 0);
 }
 
 // The nine-line over-long-token report, as the reader writes it.

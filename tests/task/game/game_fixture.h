@@ -61,13 +61,7 @@ protected:
     }
     // Runs the lines as one label ended by @END through the system's script system; 1 when the
     // run reached @END.
-    int RunLines(const std::vector<std::string>& lines) {
-        std::vector<std::string> text{"*test"};
-        text.insert(text.end(), lines.begin(), lines.end());
-        text.push_back("@END");
-        auto script = MakeScriptText(CrLfLines(text), "lines.txt");
-        return GetSystemCore().scriptSystem.RunScript(script.get(), "*test", 0);
-    }
+    int RunLines(const std::vector<std::string>& lines) { return RunLinesAsLabel(GetSystemCore().scriptSystem, lines); }
     int Run(const std::string& line) { return RunLines({line}); }
     // The labels run since the last call, in order.
     std::vector<std::string> TakeLabels() {
