@@ -28,6 +28,8 @@
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
 #include "task/dataselect/dataselect.h"
+#include "task/game/game.h"
+#include "task/game/sub_game.h"
 #include "task/logo/logo.h"
 #include "task/staffroll/staffroll.h"
 #include "task/title/title.h"
@@ -60,6 +62,7 @@ struct ResidentLinks {
 SystemCorePcb* g_pSystemCorePcb = nullptr;
 ResidentLinks g_residentsP0;
 ResidentLinks g_residentsP1;
+ResidentLinks g_residentsPG;
 ServiceLink* g_pOrvLink = nullptr;
 
 // Loads "global.txt" into a script text of P0, runs the label synchronously and releases the
@@ -179,9 +182,11 @@ void OrvStart() {
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
     g_residentsP1.Register(gServiceP1, CreateStaffRollTask());
+    g_residentsP1.Register(gServiceP1, CreateGameTask());
     g_residentsP1.Register(gServiceP1, CreateDataSelectTask());
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
+    SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
@@ -229,6 +234,8 @@ void OrvDiscard() {
     ResetMagicCounter();
     g_residentsP0.count = 0;
     g_residentsP1.count = 0;
+    g_residentsPG.count = 0;
+    SetGameObjectRegistryLink(nullptr);
     g_pOrvLink = nullptr;
     // The replay device is a program-wide object linked to the destroyed keyboard device: it is
     // built afresh, unlinked and idle, as before the first start-up.

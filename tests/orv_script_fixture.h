@@ -72,13 +72,7 @@ protected:
     }
 
     // Runs the lines as one label ended by @END; RunScript's result (1 only when @END was reached).
-    int RunLines(const std::vector<std::string>& lines) {
-        std::vector<std::string> text{"*test"};
-        text.insert(text.end(), lines.begin(), lines.end());
-        text.push_back("@END");
-        auto script = MakeScriptText(CrLfLines(text), "lines.txt");
-        return GetSystemCore().scriptSystem.RunScript(script.get(), "*test", 0);
-    }
+    int RunLines(const std::vector<std::string>& lines) { return RunLinesAsLabel(GetSystemCore().scriptSystem, lines); }
     int Run(const std::string& line) { return RunLines({line}); }
     // The option byte that "@OVAR00 = name" stores from the variable; -1 when the line fails.
     int Read(const std::string& name) {

@@ -20,13 +20,6 @@ namespace {
 
 using FlagWord = BitArray<GAMEFLAG_NUM>;
 
-// 1 for "ON", 0 for "OFF", -1 for any other word.
-int OnOff(const char* word) {
-    if (std::strcmp(word, "ON") == 0) return 1;
-    if (std::strcmp(word, "OFF") == 0) return 0;
-    return -1;
-}
-
 // "@GAMEDATA" "PROCESS" "ON"/"OFF", "SAVE", "DELETE" n.
 class GameDataCommand : public ScriptCommand {
 public:
@@ -35,7 +28,7 @@ public:
     }
     int Execute(ScriptContext& context) override {
         if (std::strcmp(context.token1, "PROCESS") == 0) {
-            const int on = OnOff(context.token2);
+            const int on = ScriptOnOff(context.token2);
             if (on < 0) return 0;
             SetGameDataProcess(on);
             return 1;
@@ -60,7 +53,7 @@ class FlagCommand : public IndexedCommand {
 public:
     FlagCommand(const char* keyword, FlagWord& (*flags)()) : IndexedCommand(keyword), flags_(flags) {}
     int Execute(ScriptContext& context) override {
-        const int on = OnOff(context.token1);
+        const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
         flags_()[m_idx] = on != 0;
         return 1;
@@ -76,7 +69,7 @@ class ItemCommand : public IndexedCommand {
 public:
     ItemCommand() : IndexedCommand("@ITEM") {}
     int Execute(ScriptContext& context) override {
-        const int on = OnOff(context.token1);
+        const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
         GameStatus& status = GetGameDataRecord().status;
         status.item[m_idx] = on != 0;
@@ -101,7 +94,7 @@ public:
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OUTFIT_NUM)) return 0;
         VM_VERIFY(0!= m_idx);
-        const int on = OnOff(context.token1);
+        const int on = ScriptOnOff(context.token1);
         if (on < 0) return 0;
         slot_().owned[m_idx] = on != 0;
         return 1;
@@ -117,7 +110,7 @@ public:
     MaskCommand() : IndexedCommand("@MASK") {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OUTFIT_NUM)) return 0;
-        const int on = OnOff(context.token1);
+        const int on = ScriptOnOff(context.token1);
         if (on < 0) return 0;
         OutfitSlot& mask = GetGameDataRecord().status.mask;
         mask.owned[m_idx] = on != 0;

@@ -11,7 +11,7 @@ namespace {
 
 // "@GAMEN" name: the screen is looked up among the tasks registered with the P1 service, in
 // registration order; a name none of them answers stops (the lookup is required). The script
-// waits on the line while the screen runs.
+// waits on the line while the screen runs and until the manager has ended it.
 class GamenCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
@@ -23,7 +23,12 @@ public:
         GetGamenManager().StartGamen(hTask);
         return 1;
     }
-    int Update() override { return GetGamenManager().IsRunning(); }
+    // The flow waits until the manager has ended the screen as well: a screen finished by a script
+    // earlier in the same frame is still recorded, and the next "@GAMEN" would find it so.
+    int Update() override {
+        const GamenManager& manager = GetGamenManager();
+        return manager.IsRunning() != 0 || !manager.GetGamen().IsNull() ? 1 : 0;
+    }
 };
 
 // "@ENDGAMEN" n: the running screen ends with n (0 to 255; no digits read as 0), and so does the

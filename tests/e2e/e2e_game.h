@@ -17,6 +17,7 @@
 #include "orvservice.h"
 #include "quillmesh_app.h"
 #include "quillmesh_sdl.h"
+#include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
@@ -63,14 +64,6 @@ protected:
         return pixels;
     }
 
-    // Runs frames until the condition holds (at most `limit`); the frames run, -1 when it never did.
-    int RunUntil(const std::function<bool()>& condition, int limit) {
-        for (int n = 1; n <= limit; ++n) {
-            if (App().RunFrames(1) != 1) return -1;
-            if (condition()) return n;
-        }
-        return -1;
-    }
     // Plays the control words through the replay device, one a frame from the next frame on (the
     // keyboard's state cannot be set from a test); a word of 0 presses nothing.
     static void PlayControls(std::initializer_list<std::uint32_t> words) {
@@ -79,6 +72,24 @@ protected:
         int i = 0;
         for (std::uint32_t word : words) entries[i++] = static_cast<std::int32_t>(word);
         gReplayDevice.StartPlayback();
+    }
+
+    // From the start through the logo and the title (decide on each) and the data select (decide
+    // on slot 0, decide on its panel) until the game runs.
+    void ReachGame() {
+        StartUp();
+        ASSERT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 60), 0);
+        PlayControls({CTLBIT_A});
+        ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 60), 0);
+        gReplayDevice.Stop();
+        ASSERT_EQ(2, App().RunFrames(2));
+        PlayControls({CTLBIT_A});
+        ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 60), 0);
+        gReplayDevice.Stop();
+        ASSERT_EQ(2, App().RunFrames(2));
+        PlayControls({CTLBIT_A, 0, 0, CTLBIT_A});
+        ASSERT_GT(RunUntil([] { return ScreenRunning("GAME"); }, 240), 0);
+        gReplayDevice.Stop();
     }
 
     TestFolder world;

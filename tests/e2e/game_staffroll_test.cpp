@@ -1,7 +1,7 @@
-// The staff roll on the real game and the sample world, headless on the SDL backend: the title's
-// decision runs it (until a game can end), it scrolls the credits of "common/staffroll.bmp" to
+// The staff roll on the real game and the sample world, headless on the SDL backend: a game that
+// an event ends with 5 runs it, it scrolls the credits of "common/staffroll.bmp" to
 // "bgm\eos.mid" whatever is pressed, closes the colour in its 2696th frame, ends with 0 in its
-// 3190th, and "gamen.txt" then goes back to the logo. The window is compared with golden pictures
+// 3190th, and "gamen.txt" then goes back to the title. The window is compared with golden pictures
 // at frames 600 and 2000.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include "orvservice.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
+#include "task/game/game.h"
+#include "task/game/game_run.h"
+#include "task/game/stage_controller.h"
 #include "task/staffroll/staffroll.h"
 #include "task/task_gamen.h"
 #include "task/task_posteffect.h"
@@ -25,20 +28,18 @@ constexpr int kTolerance = 48;
 
 class GameStaffRoll : public E2eGameTest {
 protected:
-    // The logo and the title ended early with the decide key; the staff roll has just started.
+    // Into the game on slot 0, whose event "*staffroll" ends it with 5; the staff roll has just
+    // started.
     void ToTheStaffRoll() {
-        StartUp();
-        ASSERT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 60), 0);
-        PlayControls({CTLBIT_A});
-        ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 60), 0);
-        PlayControls({CTLBIT_A});
+        ReachGame();
+        ASSERT_EQ(30, App().RunFrames(30));
+        GetGameRun().stage.RequestEvent("*staffroll");
         ASSERT_GT(RunUntil([] { return ScreenRunning("STAFFROLL"); }, 40), 0);
-        gReplayDevice.Stop();
     }
     static int OverlayAlpha() { return GetPostEffect(gServiceP0.FindSubTask("::MainScreen", true))->alpha; }
 };
 
-TEST_F(GameStaffRoll, ScrollsTheCreditsWhateverIsPressedAndEndsWithZeroThenTheLogo) {
+TEST_F(GameStaffRoll, ScrollsTheCreditsWhateverIsPressedAndEndsWithZeroThenTheTitle) {
     ToTheStaffRoll();
     EXPECT_TRUE(GetSystemCore().musicPlayer.IsMusicLoaded(STAFFROLL_MUSIC_FILE));
     EXPECT_TRUE(GetSystemCore().musicPlayer.IsMusicPlaying());
@@ -66,8 +67,8 @@ TEST_F(GameStaffRoll, ScrollsTheCreditsWhateverIsPressedAndEndsWithZeroThenTheLo
     EXPECT_EQ(2696 + 1, closing) << "code 0 in frame 2696; the colour's first step in the frame after";
     EXPECT_EQ(3190, frame) << "the roll ends";
     EXPECT_EQ(0, GetGamenManager().Result());
-    EXPECT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 10), 0) << "gamen.txt read GAMEN 0 and went back to the logo";
-    EXPECT_FALSE(GetSystemCore().musicPlayer.IsMusicLoaded(STAFFROLL_MUSIC_FILE)) << "the logo's music follows";
+    EXPECT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 10), 0) << "gamen.txt went back to the title";
+    EXPECT_FALSE(GetSystemCore().musicPlayer.IsMusicLoaded(STAFFROLL_MUSIC_FILE)) << "the title's music follows";
 }
 
 }  // namespace

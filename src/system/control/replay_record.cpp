@@ -10,28 +10,35 @@
 
 namespace {
 constexpr std::size_t ENTRIES_OFFSET = 4;
-constexpr std::size_t STAGE_NAME_OFFSET = ENTRIES_OFFSET + 4 * REPLAY_FRAME_NUM;
+constexpr std::size_t LABEL_OFFSET = ENTRIES_OFFSET + 4 * REPLAY_FRAME_NUM;
 }  // namespace
 
 void ReplayRecord::Clear() {
     seed = 0;
     std::memset(entries, 0, sizeof entries);
-    std::memset(stageName, 0, sizeof stageName);
+    std::memset(sceneLabel, 0, sizeof sceneLabel);
+    std::memset(padding, 0, sizeof padding);
 }
 
 void ReplayRecord::Serialize(unsigned char* out) const {
     PutLE32(out, static_cast<std::uint32_t>(seed));
     for (int i = 0; i < REPLAY_FRAME_NUM; ++i) PutLE32(out + ENTRIES_OFFSET + 4 * i, static_cast<std::uint32_t>(entries[i]));
-    std::memcpy(out + STAGE_NAME_OFFSET, stageName, REPLAY_STAGE_NAME_SZ);
+    std::memcpy(out + LABEL_OFFSET, sceneLabel, REPLAY_LABEL_SZ);
+    std::memset(out + LABEL_OFFSET + REPLAY_LABEL_SZ, 0, REPLAY_PADDING_SZ);
 }
 
-bool ReplayRecord::Deserialize(const unsigned char* in) {
-    const unsigned char* name = in + STAGE_NAME_OFFSET;
-    if (std::memchr(name, 0, REPLAY_STAGE_NAME_COPY) == nullptr) return false;
+void ReplayRecord::Deserialize(const unsigned char* in) {
     seed = GetLE32Signed(in);
     for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = GetLE32Signed(in + ENTRIES_OFFSET + 4 * i);
-    std::memcpy(stageName, name, REPLAY_STAGE_NAME_SZ);
-    return true;
+    std::memcpy(sceneLabel, in + LABEL_OFFSET, REPLAY_LABEL_SZ);
+    std::memset(padding, 0, sizeof padding);
+}
+
+void ReplayRecord::SetLabel(const char* label) { std::strncpy(sceneLabel, label, REPLAY_LABEL_SZ); }
+
+void ReplayRecord::GetLabel(char (&out)[REPLAY_LABEL_SZ + 1]) const {
+    std::memcpy(out, sceneLabel, REPLAY_LABEL_SZ);
+    out[REPLAY_LABEL_SZ] = '\0';
 }
 
 bool SaveReplayRecord(const char* fileName, const ReplayRecord& record) {
@@ -58,9 +65,6 @@ bool LoadReplayRecord(const char* fileName, ReplayRecord& record) {
     }
     unsigned char image[ReplayRecord::FILE_SIZE];
     if (!file.ReadFileExact(image, sizeof image)) return false;
-    if (!record.Deserialize(image)) {
-        ReportFileError(fileName, "not a replay file: the stage name has no end");
-        return false;
-    }
+    record.Deserialize(image);
     return true;
 }

@@ -11,6 +11,13 @@
 
 using ScriptIndexReader = int (*)(const char* text);
 
+// The switch word of the flag commands ("@GFLG07 ON"): 1 for "ON", 0 for "OFF", -1 for any other.
+inline int ScriptOnOff(const char* word) {
+    if (std::strcmp(word, "ON") == 0) return 1;
+    if (std::strcmp(word, "OFF") == 0) return 0;
+    return -1;
+}
+
 // A command whose head begins with `keyword`. IsMatch accepts every such head and keeps the index
 // read from the rest for the Execute that follows, which refuses an index out of its range.
 template <ScriptIndexReader ReadIndex>

@@ -13,12 +13,15 @@ struct FrameTimer {
 };
 
 FrameTimer g_frameTimer;
+TimeMsSource g_timeSource = nullptr;
 
 }  // namespace
 
 float GetExactTime() { return static_cast<float>(ClockMilliseconds()) / 1000.0f; }
 
-std::uint32_t GetTimeMs() { return ClockMilliseconds(); }
+std::uint32_t GetTimeMs() { return g_timeSource != nullptr ? g_timeSource() : ClockMilliseconds(); }
+
+void SetTimeMsSource(TimeMsSource source) { g_timeSource = source; }
 
 std::uint32_t InitFrameTimer() {
     g_frameTimer.start = GetExactTime();

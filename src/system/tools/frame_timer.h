@@ -7,6 +7,10 @@
 float GetExactTime();
 // The millisecond clock itself (play time, the frame limiter).
 std::uint32_t GetTimeMs();
+// Makes GetTimeMs read the given clock instead of the platform's (tests that measure play time);
+// null gives the platform clock back.
+using TimeMsSource = std::uint32_t (*)();
+void SetTimeMsSource(TimeMsSource source);
 
 // Starts the frame timer: start = now, current 0, delta 0.001; returns the millisecond clock.
 // Until it is called, current and delta read −1.

@@ -118,4 +118,10 @@ Handle CreateGameEndMenu() {
 }
 
 int GetGameEndResult() { return g_end.result; }
+void SetGameEndResult(int n) { g_end.result = n; }
+
+void DestroyGameEndMenu() {
+    if (!g_end.hTask.IsNull() && P1::EnableTaskHandle(g_end.hTask)) P1::KillTask(g_end.hTask);
+    g_end.hTask = Handle();
+}
 const GameEndWork& GetGameEndWork() { return g_end; }

@@ -25,6 +25,11 @@ struct GameEndWork {
 Handle CreateGameEndMenu();
 // 0 while open, then 3, 1 or 2.
 int GetGameEndResult();
+// Sets the result as if a row had been chosen (tests).
+void SetGameEndResult(int n);
+// Closes the menu at once, without a sound, when the game leaves its pause another way (the
+// replay keys restart a scene); nothing when it has closed itself.
+void DestroyGameEndMenu();
 
 // The help text of the debug key combinations.
 extern const wchar_t* const GAMEEND_HELP_TEXT;

@@ -168,4 +168,10 @@ Handle CreateGameOver() {
 }
 
 int GetGameOverResult() { return g_over.result; }
+void SetGameOverResult(int n) { g_over.result = n; }
+int IsGameOverOpen() { return !g_over.hStateTask.IsNull() && P1::EnableTaskHandle(g_over.hStateTask) ? 1 : 0; }
+
+void DestroyGameOver() {
+    if (IsGameOverOpen()) CloseGameOver(g_over.result);
+}
 const GameOverWork& GetGameOverWork() { return g_over; }

@@ -33,6 +33,12 @@ struct GameOverWork {
 Handle CreateGameOver();
 // 0 until both questions are answered, then 4, 3, 2 or 1.
 int GetGameOverResult();
+// Sets the result as if the questions had been answered (tests).
+void SetGameOverResult(int n);
+// 1 while the screen's tasks run.
+int IsGameOverOpen();
+// Takes the screen down when the game leaves its game-over state; nothing once it has closed.
+void DestroyGameOver();
 
 // The y of letter i at the given phase: trunc(16 · sin(0.5 i + phase) + 96) in 32-bit floats.
 int GameOverLetterY(int i, float phase);

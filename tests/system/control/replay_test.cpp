@@ -150,7 +150,7 @@ ReplayRecord SampleRecord() {
     ReplayRecord record;
     record.seed = -123456789;
     for (int i = 0; i < REPLAY_FRAME_NUM; ++i) record.entries[i] = i * 0x101 - 7;
-    std::strcpy(record.stageName, "script/stage0/stage0x");
+    record.SetLabel("*main");
     return record;
 }
 
@@ -167,20 +167,38 @@ TEST(ReplayFile, IsTheRecordFieldByFieldLittleEndian) {
     EXPECT_EQ(-123456789, GetLE32Signed(p));
     EXPECT_EQ(-7, GetLE32Signed(p + 4));
     EXPECT_EQ(899 * 0x101 - 7, GetLE32Signed(p + 4 + 4 * 899));
-    EXPECT_EQ("script/stage0/stage0x", std::string(reinterpret_cast<const char*>(p + 3604)));
+    EXPECT_EQ(std::string("*main") + std::string(20, '\0') + std::string(3, '\0'), bytes.substr(3604));
 
     ReplayRecord back;
     ASSERT_TRUE(LoadReplayRecord(path.c_str(), back));
     EXPECT_TRUE(SameRecord(record, back));
 }
 
-TEST(ReplayFile, AFileOfAnyOtherSizeOrAnEndlessStageNameLeavesTheRecord) {
+// A label of 25 characters fills its field without a terminator; it reads back whole and no
+// further, and the padding is ignored.
+TEST(ReplayFile, AFullLabelHasNoTerminatorAndReadsBackAsItsTwentyFiveCharacters) {
+    TestFolder folder;
+    unsigned char image[ReplayRecord::FILE_SIZE];
+    ReplayRecord record = SampleRecord();
+    record.SetLabel("*abcdefghijklmnopqrstuvwxyz");  // 27 characters: cut to 25
+    record.Serialize(image);
+    EXPECT_EQ(std::string("*abcdefghijklmnopqrstuvwx"), std::string(reinterpret_cast<char*>(image + 3604), 25));
+    image[3629] = 'p';
+    image[3631] = 'q';
+    const std::string path = folder.Write("full.rpl", std::string(reinterpret_cast<char*>(image), sizeof image));
+    ReplayRecord back;
+    ASSERT_TRUE(LoadReplayRecord(path.c_str(), back));
+    char label[REPLAY_LABEL_SZ + 1];
+    back.GetLabel(label);
+    EXPECT_STREQ("*abcdefghijklmnopqrstuvwx", label);
+    EXPECT_TRUE(SameRecord(record, back));
+}
+
+TEST(ReplayFile, AFileOfAnyOtherSizeLeavesTheRecord) {
     TestFolder folder;
     unsigned char image[ReplayRecord::FILE_SIZE];
     SampleRecord().Serialize(image);
     const std::string whole(reinterpret_cast<const char*>(image), sizeof image);
-    std::string endless = whole;
-    for (int i = 0; i < 25; ++i) endless[3604 + i] = 'x';
     struct Case {
         const char* name;
         std::string bytes;
@@ -189,7 +207,6 @@ TEST(ReplayFile, AFileOfAnyOtherSizeOrAnEndlessStageNameLeavesTheRecord) {
         {"empty", ""},
         {"short", whole.substr(0, 3631)},
         {"long", whole + '\0'},
-        {"endless", endless},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Write(c.name, c.bytes);

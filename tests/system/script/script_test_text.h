@@ -9,6 +9,7 @@
 
 #include "system/script/script_text.h"
 #include "system/tools/util.h"
+#include "system/script/scriptsystem.h"
 
 // A zero-filled text record holding the given bytes (cut to the record) under the given name.
 inline std::unique_ptr<ScriptText> MakeScriptText(const std::string& bytes, const char* name = "test.txt") {
@@ -30,6 +31,16 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
 inline std::string SyntaxErrorReport(const std::string& file, int line) {
     const std::string rule = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n";
     return rule + CurrentFolder() + "/" + file + "(" + std::to_string(line) + ") : スクリプトコマンドシンタックスエラー\n" + rule;
+}
+
+// Runs the lines as one label "*test" ended by @END through the script system; RunScript's result
+// (1 only when @END was reached).
+inline int RunLinesAsLabel(ScriptSystem& system, const std::vector<std::string>& lines) {
+    std::vector<std::string> text{"*test"};
+    text.insert(text.end(), lines.begin(), lines.end());
+    text.push_back("@END");
+    auto script = MakeScriptText(CrLfLines(text), "lines.txt");
+    return system.RunScript(script.get(), "*test", 0);
 }
 
 // The nine-line over-long-token report, as the reader writes it.

@@ -1,0 +1,134 @@
+// The game run's script words on the null backend: "@GAME" and its sub-commands, the local and
+// map flags and variables, and the files that lines cannot read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file.h"
+#include "support/stop_matchers.h"
+#include "system/resource/resource.h"
+#include "task/game/game_fixture.h"
+#include "task/game/game_script.h"
+#include "task/game/task_staffroll.h"
+
+namespace {
+
+class GameCommandTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        WriteBitmap("common/staffroll.bmp");
+        WriteStage({"*enter", "@END", "*start", "@END", "*exit", "@END"});
+        StartRun();
+    }
+    static SpaceSystem& Spaces() { return RunObject().GetSpaceSystem(); }
+};
+
+// Lines that are no command of the game's: a syntax error (0), reported by the script engine.
+TEST_F(GameCommandTest, WordsOtherThanTheListedOnesAreSyntaxErrors) {
+    for (const char* line : {"@GAME", "@GAME NOTHING", "@GAME STSVIEW SHOW", "@GAME TEXTURE SAVE 1 a.bmp",
+                             "@GAME HEIGHTFIELD1 SAVE a.tcs", "@GAME SPACE Root BOGUS", "@GAME SPACE Nowhere ATR",
+                             "@LFLG05 MAYBE", "@LFLG32 ON", "@MFLG40 OFF", "@LVAR05 7", "@LVAR32 = 1",
+                             "@MVAR00 = NOSUCHNAME"}) {
+        ReportCapture reports;
+        EXPECT_EQ(0, Run(line)) << line;
+    }
+}
+
+TEST_F(GameCommandTest, ThePlayStateLockTheStatusViewAndTheStaffRoll) {
+    EXPECT_EQ(1, Run("@GAME LOCKEDPLAYSTATE"));
+    EXPECT_EQ(1, RunObject().IsPlayStateLocked());
+    EXPECT_EQ(1, Run("@GAME UNLOCKEDPLAYSTATE"));
+    EXPECT_EQ(0, RunObject().IsPlayStateLocked());
+    EXPECT_EQ(1, Run("@GAME STSVIEW HIDE"));
+    EXPECT_EQ(1, Run("@GAME STSVIEW UNHIDE"));
+    EXPECT_EQ(1, Run("@GAME STAFFROLL"));
+}
+
+// "@GAME STAFFROLL" runs a roll of its own in a P1 task at priority 1: it scrolls every frame and
+// the task ends itself once the roll has finished, releasing it.
+TEST_F(GameCommandTest, TheGamesStaffRollScrollsAndItsTaskEndsWhenTheRollHasFinished) {
+    const Handle hRoll = CreateGameStaffRollTask();
+    Frames(1);
+    EXPECT_TRUE(P1::EnableTaskHandle(hRoll));
+    EXPECT_LT(GetGameStaffRoll().GetY(), static_cast<int>(STAFFROLL_START_Y)) << "the roll moves up";
+    EXPECT_GE(GetGameStaffRoll().GetTextureSlot(), 0) << "the roll holds a texture slot";
+    Frames(3200);
+    EXPECT_FALSE(P1::EnableTaskHandle(hRoll)) << "the roll has finished and its task ended";
+    EXPECT_EQ(-1, GetGameStaffRoll().GetTextureSlot()) << "released";
+}
+
+TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenStops) {
+    EXPECT_EQ(1, Run("@GAME TEXTURE LOAD 3 common/title.bmp"));
+    EXPECT_STREQ("common/title.bmp", cResTexture.GetSlot(RunObject().gameTextures[3]).szFileName);
+    for (const char* line : {"@GAME TEXTURE LOAD 8 common/title.bmp", "@GAME TEXTURE LOAD -1 common/title.bmp"})
+        EXPECT_STOP(Run(line), "nNo<GAME_TEXTURE_MAX");
+}
+
+// A file that a line cannot read or write is named, and the line still answers 1 (0 would end
+// the label that runs it).
+TEST_F(GameCommandTest, UnreadableFilesAreNamedAndTheLinesStillSucceed) {
+    for (const char* line : {"@GAME HEIGHTFIELD2 LOAD map/missing.tcs", "@GAME TEXTURE LOAD 2 missing.bmp",
+                             "@REPLAY LOAD missing.rpl", "@REPLAY SAVE no/such/folder/run.rpl"}) {
+        ClearFileError();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(1, Run(line)) << line;
+        ::testing::internal::GetCapturedStderr();
+        const std::string file = std::string(line).substr(std::string(line).rfind(' ') + 1);
+        EXPECT_NE(std::string::npos, FileErrorText().find(file)) << line << ": " << FileErrorText();
+    }
+}
+
+TEST_F(GameCommandTest, TheSpaceTreeIsSplitNamedAndGivenSectorsAndHeightFieldSlots) {
+    EXPECT_EQ(1, Run("@GAME SPACE Root HEIGHTFIELD 3"));
+    EXPECT_EQ(1, Run("@GAME SEPARATE 10 0 0 1 0 0 Half"));
+    ASSERT_NE(nullptr, Spaces().FindSpace("Half_F"));
+    ASSERT_NE(nullptr, Spaces().FindSpace("Half_B"));
+    EXPECT_EQ(1, Run("@GAME SECTOR 0 0 0 5 5 5 Box"));
+    EXPECT_NE(nullptr, Spaces().FindSpace("Box"));
+    EXPECT_EQ(1, Run("@GAME SPACE Half_F HEIGHTFIELD 4"));
+    EXPECT_EQ(4, Spaces().FindSpace("Half_F")->nHeightFieldSlot);
+    EXPECT_EQ(SPACE_FLAG_HEIGHTFIELD, Spaces().FindSpace("Half_F")->dwFlags);
+    EXPECT_EQ(1, Run("@GAME SPACE FIXED"));
+    EXPECT_EQ(3, Spaces().FindSpace("Half_B")->nHeightFieldSlot) << "the child without a slot takes its parent's";
+    EXPECT_EQ(1, Run("@GAME SPACE Half_B CHNGNAME Shore"));
+    ASSERT_NE(nullptr, Spaces().FindSpace("Shore"));
+    EXPECT_EQ(1, Run("@GAME SPACE Shore ATR"));
+    EXPECT_EQ(SPACE_FLAG_ATR, Spaces().FindSpace("Shore")->dwFlags);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(1, Run("@GAME SPACE OUTPUT"));
+    const std::string dump = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, dump.find("Box")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("Shore")) << dump;
+}
+
+TEST_F(GameCommandTest, LocalAndMapFlagsAndVariables) {
+    EXPECT_EQ(1, RunLines({"@LFLG05 ON", "@MFLG31 ON", "@LVAR05 = 7", "@MVAR31 = 200"}));
+    EXPECT_EQ(1u << 5, RunObject().lflg);
+    EXPECT_EQ(1u << 31, RunObject().mflg);
+    EXPECT_EQ(7, RunObject().lvar[5]);
+    EXPECT_EQ(200, RunObject().mvar[31]);
+    EXPECT_EQ(1, RunLines({"@LVAR00 = LFLG05", "@LVAR01 = MFLG31", "@LVAR02 = MVAR31", "@MVAR03 = LVAR05"}));
+    EXPECT_EQ(1, RunObject().lvar[0]);
+    EXPECT_EQ(1, RunObject().lvar[1]);
+    EXPECT_EQ(200, RunObject().lvar[2]);
+    EXPECT_EQ(7, RunObject().mvar[3]);
+    EXPECT_EQ(1, Run("@LFLG05 OFF"));
+    EXPECT_EQ(0u, RunObject().lflg);
+    ScriptVariable* flag = FindGameFlag("MFLG07");
+    ASSERT_NE(nullptr, flag);
+    flag->Set(5);
+    EXPECT_EQ(1u << 31 | 1u << 7, RunObject().mflg);
+    EXPECT_EQ(nullptr, FindGameFlag("MFLG32"));
+    EXPECT_EQ(nullptr, FindGameFlag("GFLG00"));
+}
+
+TEST_F(GameCommandTest, LocalValuesAreGoneAfterTheNextSceneChangeMapValuesStay) {
+    EXPECT_EQ(1, RunLines({"@LVAR05 = 7", "@MVAR05 = 8"}));
+    Run("@SCENE *start");
+    Frames(1);
+    EXPECT_EQ(0, RunObject().lvar[5]);
+    EXPECT_EQ(8, RunObject().mvar[5]);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The game's state task on the null backend: the end-game menu and its results, the play-state
+// lock, the in-game screens, game over, and the debug texts.
+#include "task/game/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "d3dservice.h"
+#include "debug_display_flags.h"
+#include "orv_debug_screen.h"
+#include "task/game/game_debug_hud.h"
+#include "task/game/game_fixture.h"
+#include "task/game/task_gameend.h"
+#include "task/game/task_gameover.h"
+#include "task/game/task_gamescreens.h"
+
+namespace {
+
+class GameStateTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        WriteStage({"*enter", "@END", "*start", "@SCENE *main", "*main", "@LFLG00 ON", "@END", "*exit", "@END"});
+        WriteStage({"*enter", "@END", "*start", "@END", "*exit", "@END"}, "script/stage1/next.txt");
+        ResetGameScreensOpened();
+        StartRun();
+        Frames(1);  // the scene change "*start" asked for
+        TakeLabels();
+        FakeOverlayCodes().clear();
+    }
+    // Presses a control in the next frame (and lets it go after).
+    void Press(int id) {
+        HoldControl(id, true);
+        Frames(1);
+        HoldControl(id, false);
+    }
+    void OpenEndGameMenu() {
+        Press(CTLID_LS2);
+        ASSERT_TRUE(StateIs(&GameStatePause));
+    }
+};
+
+TEST_F(GameStateTest, EndGameOpensTheMenuWithTheGamePoolsPaused) {
+    OpenEndGameMenu();
+    EXPECT_NE(0, IsGameTaskPaused());
+    EXPECT_EQ(0, GetGameEndResult());
+    Frames(5);
+    EXPECT_TRUE(StateIs(&GameStatePause)) << "no result: it waits";
+}
+
+// Results 1 and 2 cover the screen and finish the game with 2 and 1; 3 plays on.
+struct EndCase {
+    int result;
+    int finished;
+};
+class EndGameResult : public GameStateTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndGameResult, FinishesTheGameScreen) {
+    OpenEndGameMenu();
+    SetGameEndResult(GetParam().result);
+    Frames(1);
+    EXPECT_FALSE(GetGamenManager().IsRunning());
+    EXPECT_EQ(GetParam().finished, GetGamenManager().Result());
+    // Covered at once by the choice, then again by the run end's BeginPlay.
+    // The screen's own colour and fade-in, then colour at the choice and opaque as the game ends.
+    EXPECT_EQ((std::vector<int>{5, 1, 5, 5}), FakeOverlayCodes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, EndGameResult, ::testing::Values(EndCase{1, 2}, EndCase{2, 1}));
+
+TEST_F(GameStateTest, PlayOnGoesBackToMainAndTheDecideKeyClosesTheMenuWithIt) {
+    OpenEndGameMenu();
+    SetGameEndResult(3);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_EQ(0, IsGameTaskPaused());
+    OpenEndGameMenu();
+    Press(CTLID_A);  // the menu closes with 3 ...
+    Frames(1);       // ... which the state task reads in the next frame
+    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_TRUE(GetGamenManager().IsRunning());
+}
+
+TEST_F(GameStateTest, RunHeldKeepsTheResultUnreadAndRunAttackWithoutADirectionDoesNothing) {
+    OpenEndGameMenu();
+    SetGameEndResult(3);
+    HoldControl(CTLID_B, true);
+    Frames(3);
+    EXPECT_TRUE(StateIs(&GameStatePause));
+    HoldControl(CTLID_A, true);
+    Frames(3);
+    EXPECT_TRUE(StateIs(&GameStatePause));
+    EXPECT_TRUE(TakeLabels().empty());
+    HoldControl(CTLID_A, false);
+    HoldControl(CTLID_B, false);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain));
+}
+
+TEST_F(GameStateTest, RunAttackUpRestartsTheCurrentSceneNormally) {
+    RunObject().replayMode = GAME_REPLAY_RECORD;  // not applied until a BeginPlay
+    OpenEndGameMenu();
+    HoldControl(CTLID_B, true);
+    HoldControl(CTLID_A, true);
+    HoldControl(CTLID_UP, true);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_EQ(GAME_REPLAY_NORMAL, RunObject().replayMode);
+    Frames(1);
+    EXPECT_EQ((std::vector<std::string>{"*main"}), TakeLabels());
+    EXPECT_EQ(REPLAY_IDLE, gReplayDevice.GetMode());
+}
+
+TEST_F(GameStateTest, UnderThePlayStateLockEndGameDoesNothingButAPendingStageChangeRuns) {
+    EXPECT_EQ(1, Run("@GAME LOCKEDPLAYSTATE"));
+    Run("@STAGE script/stage1/next.txt");
+    HoldControl(CTLID_LS2, true);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_EQ((std::vector<std::string>{"*exit", "*enter", "*start"}), TakeLabels());
+    HoldControl(CTLID_LS2, false);
+    HoldControl(CTLID_START, true);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain)) << "nor do the screens open";
+    EXPECT_EQ(0, GetLastGameScreenOpened().count);
+}
+
+// The screens key opens the screen the player used last: equipment after the equipment screen,
+// the item screen otherwise. The screens close at once, back to the main state.
+struct ScreensCase {
+    int last;
+    GameScreenKind opened;
+};
+class ScreensKey : public GameStateTest, public ::testing::WithParamInterface<ScreensCase> {};
+
+TEST_P(ScreensKey, OpensTheLastScreen) {
+    SetLastGameScreen(GetParam().last);
+    Press(CTLID_START);
+    EXPECT_EQ(GetParam().opened, GetLastGameScreenOpened().kind);
+    EXPECT_EQ(0, GetLastGameScreenOpened().page);
+    EXPECT_NE(0, IsGameTaskPaused());
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_EQ(0, IsGameTaskPaused());
+    EXPECT_EQ(GetParam().last, GetLastGameScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Last, ScreensKey, ::testing::Values(ScreensCase{0, GAMESCREEN_ITEM}, ScreensCase{1, GAMESCREEN_OUTFIT}));
+
+TEST_F(GameStateTest, LifeAtZeroOpensGameOverWhoseChoiceFinishesTheGameWithLifeSix) {
+    Data().status.lifeMax = 16;
+    CastGameDataSpell(SPELL_GAMEDATA_DEAD, Handle());
+    EXPECT_TRUE(StateIs(&GameStateGameOver));
+    EXPECT_EQ(1, IsGameOverOpen());
+    CastGameDataSpell(SPELL_GAMEDATA_DEAD, Handle());  // heard and ignored
+    Frames(3);
+    EXPECT_TRUE(GetGamenManager().IsRunning());
+    SetGameOverResult(4);
+    Frames(1);
+    EXPECT_EQ(GAME_OVER_LIFE, Data().status.life);
+    EXPECT_FALSE(GetGamenManager().IsRunning());
+    EXPECT_EQ(4, GetGamenManager().Result());
+    // The screen's own colour and fade-in, then colour at the choice and opaque as the game ends.
+    EXPECT_EQ((std::vector<int>{5, 1, 5, 5}), FakeOverlayCodes());
+}
+
+// The debug texts while the debug display is shown.
+class GameHudTest : public GameStateTest {
+protected:
+    void SetUp() override {
+        GameStateTest::SetUp();
+        shownBefore_ = *GetDebugDisplayShownFlag();
+        *GetDebugDisplayShownFlag() = 1;
+        CastSpell(GetSystemCore().spellSystem, nullptr, SPELL_DEBUG_SCREEN,
+                  reinterpret_cast<Param>(GetDebugDisplayShownFlag()), Handle());
+    }
+    void TearDown() override {
+        *GetDebugDisplayShownFlag() = shownBefore_;
+        GameStateTest::TearDown();
+    }
+    static const GameDebugHud& Hud() { return GetGameDebugHud(); }
+    static bool ModeShown() { return (Hud().mode->rec.attribute & ATR_HIDE) == 0; }
+
+private:
+    int shownBefore_ = 0;
+};
+
+TEST_F(GameHudTest, ShowsTheModeThePlayTimeAndTheCaptionAtTheirPlaces) {
+    EXPECT_EQ(std::wstring(L"script/stage0/stage0x.txt[](*main)"), Hud().captionText);
+    const int cell = GetFontAHeight();
+    EXPECT_EQ(470, Hud().mode->rec.x);
+    EXPECT_EQ(490, Hud().mode->rec.y);
+    EXPECT_EQ(5 * cell, Hud().mode->rec.clipWidth);
+    EXPECT_EQ(350, Hud().playTime->rec.x);
+    EXPECT_EQ(50, Hud().caption->rec.x);
+    EXPECT_EQ(0, Hud().caption->rec.y);
+    EXPECT_EQ(10 * cell, Hud().caption->rec.clipWidth);
+    EXPECT_EQ(cell, Hud().caption->rec.clipHeight);
+    TestClockMs() += ((1 * 60 + 2) * 60 + 3) * 1000;
+    Frames(30);
+    EXPECT_EQ(std::wstring(L"通常"), Hud().mode->rec.text);
+    EXPECT_EQ(GAME_HUD_COLOUR_NORMAL, Hud().mode->rec.colour);
+    EXPECT_EQ(std::wstring(L"PlayTime(1:2:3)"), Hud().timeText);
+}
+
+TEST_F(GameHudTest, WhileRecordingTheModeBlinksEverySixteenFrames) {
+    gReplayDevice.StartRecording();
+    Frames(1);
+    EXPECT_EQ(std::wstring(L"■録画"), Hud().mode->rec.text);
+    EXPECT_EQ(GAME_HUD_COLOUR_RECORD, Hud().mode->rec.colour);
+    int toggles = 0;
+    bool shown = ModeShown();
+    for (int frame = 0; frame < 64; ++frame) {
+        Frames(1);
+        if (ModeShown() != shown) {
+            ++toggles;
+            shown = ModeShown();
+        }
+    }
+    EXPECT_EQ(4, toggles);
+    gReplayDevice.StartPlayback();
+    Frames(1);
+    EXPECT_EQ(std::wstring(L"▲再生"), Hud().mode->rec.text);
+    EXPECT_EQ(GAME_HUD_COLOUR_PLAY, Hud().mode->rec.colour);
+}
+
+}  // namespace
