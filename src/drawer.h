@@ -12,6 +12,7 @@
 #include "common/math3d.h"
 #include "common/report.h"
 #include "platform/graphics.h"
+#include "render_camera.h"
 #include "typesafeprocess/p_system/sprite.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "xgy/mesh.h"
@@ -132,14 +133,21 @@ private:
 // The fixed screen view: a unit quad at the origin fills the back buffer.
 class ScreenDrawer : public MeshDrawerBase {
 public:
+    // Saves the render camera and its zoom, then points it from (0, 0, -0.5) at the origin with
+    // `ResetFieldOfView` (π/2, aspect 1, planes 0.1 and 1000) and draws with that view.
     void BeginFixedView(GraphicsDevice* device, GraphicsEffect* effect, TextureResolver resolver);
-    void EndFixedView() { EndPassCommon(); }
+    // Puts the camera and its zoom back as they were at `BeginFixedView`.
+    void EndFixedView();
 
     void DrawScrollMesh(const ScrollMeshDrawRec*) override { VM_VERIFY(0); }
     void DrawUnused(const void*) override { VM_VERIFY(0); }
     void DrawMeshParts(const MeshPartDrawRec*) override { VM_VERIFY(0); }
     void DrawBillboard(const BillboardDrawRec*) override { VM_VERIFY(0); }
     void DrawLine(const LineDrawRec*) override {}
+
+private:
+    RenderCamera savedCamera_;
+    float savedZoom_ = 1.0f;
 };
 
 class TextDrawer : public SpriteDrawer {

@@ -7,16 +7,10 @@ namespace {
 float gTextOffsetX = 0.0f;
 float gTextOffsetY = 0.0f;
 
-// The fixed view: eye (0, 0, -0.5) looking at the origin along +z, y up (left-handed).
-Matrix4 FixedView() {
-    Matrix4 view = Matrix4::Identity();
-    view.m[3][2] = 0.5f;
-    return view;
-}
-
-constexpr float FIXEDVIEW_NEAR = 0.1f;
-constexpr float FIXEDVIEW_FAR = 100.0f;
-constexpr float HALF_PI = 1.57079632679f;
+// The fixed view: eye (0, 0, -0.5) looking at the origin along +z, y up (left-handed), with the
+// widest field of view (π/2): a unit quad at the origin fills the back buffer.
+constexpr Vector3 FIXEDVIEW_EYE{0.0f, 0.0f, -0.5f};
+constexpr Vector3 FIXEDVIEW_LOOKAT{0.0f, 0.0f, 0.0f};
 
 // Window scaling of a 256-unit coordinate.
 float ToWindow(int v) {
@@ -31,7 +25,18 @@ void SetTextOffset(float x, float y) {
 }
 
 void ScreenDrawer::BeginFixedView(GraphicsDevice* device, GraphicsEffect* effect, TextureResolver resolver) {
-    BeginPass(device, effect, resolver, FixedView(), PerspectiveFovMatrix(HALF_PI, 1.0f, FIXEDVIEW_NEAR, FIXEDVIEW_FAR));
+    savedCamera_ = gRenderCamera;
+    savedZoom_ = GetFieldOfView();
+    gRenderCamera.SetViewParams(FIXEDVIEW_EYE, FIXEDVIEW_LOOKAT);
+    ResetFieldOfView();
+    BeginPass(device, effect, resolver, gRenderCamera.GetView(), gRenderCamera.GetProjection());
+}
+
+void ScreenDrawer::EndFixedView() {
+    // The whole camera comes back, so a view that was never set from an eye stays as it was.
+    gRenderCamera = savedCamera_;
+    SetFieldOfView(savedZoom_);
+    EndPassCommon();
 }
 
 void TextDrawer::DrawText(const TextDrawRec* rec) {

@@ -14,7 +14,9 @@
 
 int OrvWordIndex(const char* text) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!digit(text[0]) || !digit(text[1])) return -1;
+    if (!digit(text[0])) return -1;
+    if (text[1] == '\0') return text[0] - '0';
+    if (!digit(text[1])) return -1;
     return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
@@ -51,7 +53,8 @@ public:
     }
 };
 
-// A command word followed by the two digits of an index ("@OFLG05"); -1 when the word carries none.
+// A command word followed by the one or two digits of an index ("@OFLG05", "@OFLG5"); -1 when
+// the word carries none.
 using IndexedCommand = IndexedScriptCommand<OrvWordIndex>;
 
 // "@OFLG"nn "ON" / "OFF": sets or clears option flag nn.
@@ -85,7 +88,7 @@ public:
     }
 };
 
-// A variable name followed by the two digits of an index below a count.
+// A variable name followed by the one or two digits of an index below a count.
 using IndexedVariable = IndexedScriptVariable<OrvWordIndex>;
 
 // OVARnn: option byte nn.

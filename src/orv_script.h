@@ -8,7 +8,9 @@
 #include "system/script/script_command.h"
 
 // The index nn of "@OFLG"nn, "@OVAR"nn, "OFLG"nn and "OVAR"nn: the two characters at `text` read
-// as a decimal number; -1 unless both are decimal digits (so "-1", "5" or "1X" never index).
+// as a decimal number, either two digits or one digit that ends the word ("05" and "5" are 5);
+// -1 for anything else (so "-1", "1X" or "X1" never index). Characters after two digits are not
+// read.
 int OrvWordIndex(const char* text);
 // The floating value of a token as the C library reads it (no number gives 0).
 float OrvTokenFloat(const char* text);

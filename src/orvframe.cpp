@@ -23,16 +23,30 @@ struct FrameLimiter {
 
 FrameLimiter g_limiter;
 FrameLimiterClock g_limiterClock = nullptr;
+FrameLimiterSleep g_limiterSleep = nullptr;
 
 std::uint32_t LimiterNow() { return g_limiterClock != nullptr ? g_limiterClock() : ClockMilliseconds(); }
 
-// Spins until the interval has passed since the last limited frame ended (unsigned differences,
-// so the clock's wrap-around changes nothing), then makes now the last frame end.
+void LimiterSleep(std::uint32_t milliseconds) {
+    if (g_limiterSleep != nullptr) {
+        g_limiterSleep(milliseconds);
+    } else {
+        ClockSleepSeconds(milliseconds / 1000.0);
+    }
+}
+
+// Waits until the interval has passed since the last limited frame ended (unsigned differences,
+// so the clock's wrap-around changes nothing), then makes now the last frame end. It sleeps
+// while more than `FRAME_LIMITER_SPIN` milliseconds remain and spins only the rest.
 void WaitForFrameInterval() {
     const std::uint32_t start = LimiterNow();
     std::uint32_t now = start;
     const auto interval = static_cast<std::uint32_t>(g_limiter.interval);
-    while (now - g_limiter.lastFrameEnd < interval) now = LimiterNow();
+    while (now - g_limiter.lastFrameEnd < interval) {
+        const std::uint32_t remaining = interval - (now - g_limiter.lastFrameEnd);
+        if (remaining > FRAME_LIMITER_SPIN) LimiterSleep(remaining - FRAME_LIMITER_SPIN);
+        now = LimiterNow();
+    }
     g_limiter.lastWait = now - start;
     g_limiter.lastFrameEnd = now;
 }
@@ -87,6 +101,8 @@ int GetFrameInterval() { return g_limiter.interval; }
 std::uint32_t GetFrameLimiterLastWait() { return g_limiter.lastWait; }
 
 void SetFrameLimiterClock(FrameLimiterClock clock) { g_limiterClock = clock; }
+
+void SetFrameLimiterSleep(FrameLimiterSleep sleep) { g_limiterSleep = sleep; }
 
 void ResetFrameMove() {
     g_frameMoveHandler = FrameMove;

@@ -24,9 +24,11 @@ void FrameMove();
 // (looping) and `FrameMove` becomes the handler for the next frame.
 void FrameMoveInactive();
 
-// The frame limiter (on with `SetFrameLimiter`, runflags.h): at the end of a frame move it busy-
-// waits until its interval has passed since the end of the last limited frame.
+// The frame limiter (on with `SetFrameLimiter`, runflags.h): at the end of a frame move it waits
+// until its interval has passed since the end of the last limited frame, asleep until
+// `FRAME_LIMITER_SPIN` milliseconds remain and spinning only those.
 constexpr int FRAME_INTERVAL_DEFAULT = 30;  // milliseconds
+constexpr std::uint32_t FRAME_LIMITER_SPIN = 1;  // milliseconds
 
 // Sets the interval to 1000 / rate milliseconds, cut to whole milliseconds (60 gives 16, 30 gives
 // 33). A rate whose interval would be 0 or less (rate 0, a negative rate, a rate above 1000) is
@@ -40,6 +42,9 @@ std::uint32_t GetFrameLimiterLastWait();
 // their own and nullptr to go back to the real one.
 using FrameLimiterClock = std::uint32_t (*)();
 void SetFrameLimiterClock(FrameLimiterClock clock);
+// The limiter's sleep (the platform's unless replaced): tests pass one that moves their clock.
+using FrameLimiterSleep = void (*)(std::uint32_t milliseconds);
+void SetFrameLimiterSleep(FrameLimiterSleep sleep);
 
 // The handler, the interval, the last frame end and the last wait back to their values at start
 // (a test build that starts up again).

@@ -114,6 +114,8 @@ void EndGame() {
 
 int RunGame(GameBackend& backend) {
     if (!StartGame(backend)) return 1;
+    // The player's game runs at 60 frames a second; tests run the same frames unpaced.
+    GetPlatform().GetApplication().SetPaced(true);
     GetPlatform().GetApplication().MainLoop();
     OrvTrace("main loop ended");
     EndGame();

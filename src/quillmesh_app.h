@@ -7,10 +7,11 @@
 //      window of the window size setting + 1 pixels (257 until "*prev" sets it with "@PREV"
 //      DPR); its device is created and reset.
 //   4. OrvStart: the second stage, "global.txt" *init.
-//   5. The main loop until the window has closed: frame move, frame render, present.
+//   5. Pacing on (60 frames a second), then the main loop until the window has closed: frame
+//      move, frame render, present.
 //   6. OrvShutdown; the callbacks and the platform are taken away again.
-// Tests run the same sequence in parts: `StartGame`, frames with `Application::RunFrames`,
-// `EndGame`.
+// Tests run the same sequence in parts, unpaced: `StartGame`, frames with
+// `Application::RunFrames`, `EndGame`.
 #pragma once
 
 #include "platform/platform.h"

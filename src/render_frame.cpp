@@ -8,6 +8,7 @@
 #include "render_camera.h"
 #include "runflags.h"
 #include "system/resource/resource.h"
+#include "system/tools/profile.h"
 #include "typesafeprocess/p_system/sprite_drawlists.h"
 
 WorldDrawer gWorldDrawer;
@@ -51,6 +52,7 @@ TextureId ResolveDrawTexture2(const std::uint8_t* slot, const std::uint32_t* att
 }
 
 void Render(GraphicsDevice& device, GraphicsEffect& effect, bool debugShown) {
+    ProfileBegin("Render");
     device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, debugShown ? RENDER_DEBUG_CLEAR_COLOUR : RENDER_CLEAR_COLOUR, 1.0f);
     gDrawCounters = {};
     if (!effect.SetTexture("g_RenderTexture", gRenderText.GetTexture(0)))
@@ -106,6 +108,7 @@ void Render(GraphicsDevice& device, GraphicsEffect& effect, bool debugShown) {
     gLastQuads = gDrawCounters.quads;
     gLastTriangles = gDrawCounters.triangles;
     if (debugShown) RenderHud(device, effect);
+    ProfileEnd("Render");
 }
 
 int GetQuadCount() { return gLastQuads; }

@@ -1,5 +1,5 @@
-// The frame render: every pool's sprites by priority through the three drawers, into render
-// target 0 (32 to 17, the sun and intensity pass, 16 to 14), render target 1 (13 to 5, colour
+// The frame render, in the profiler section "Render": every pool's sprites by priority through
+// the three drawers, into render target 0 (32 to 17, the sun and intensity pass, 16 to 14), render target 1 (13 to 5, colour
 // cleared, depth kept), the back buffer in the fixed screen view (4 to 2) and text (1).
 #pragma once
 

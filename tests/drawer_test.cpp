@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "d3dservice_fixture.h"
+#include "render_camera.h"
 #include "support/stop_matchers.h"
 
 namespace {
@@ -298,6 +300,36 @@ TEST_F(DrawerTest, FixedViewFillsTheScreenWithAUnitQuad) {
     EXPECT_FLOAT_EQ(1.0f, x / w);
     EXPECT_FLOAT_EQ(1.0f, y / w);
     screen.EndFixedView();
+}
+
+// The fixed view uses the field of view's own projection (far plane 1000, so a point 900 deep is
+// still in front of it) and gives the camera back as it found it, zoom included.
+TEST_F(DrawerTest, FixedViewReachesTheFarPlaneOfTheFieldOfViewAndRestoresTheCamera) {
+    const RenderCamera before = gRenderCamera;
+    gRenderCamera.SetViewParams({3.0f, 4.0f, 5.0f}, {0.0f, 1.0f, 0.0f});
+    SetFieldOfView(0.25f);
+    const Matrix4 view = gRenderCamera.GetView();
+    const Matrix4 projection = gRenderCamera.GetProjection();
+
+    ScreenDrawer screen;
+    screen.BeginFixedView(&device(), effect, ResolveFixed);
+    EXPECT_FLOAT_EQ(1.0f, GetFieldOfView()) << "the widest view while the pass draws";
+    const Matrix4& vp = screen.viewProjection();
+    const auto depth = [&](float z) {
+        return (z * vp.m[2][2] + vp.m[3][2]) / (z * vp.m[2][3] + vp.m[3][3]);
+    };
+    EXPECT_LT(depth(900.0f), 1.0f) << "inside a far plane of 1000";
+    EXPECT_GT(depth(1000.0f), 0.99999f);
+    EXPECT_NEAR(1.0f, depth(999.5f), 1e-5f);
+    screen.EndFixedView();
+
+    EXPECT_FLOAT_EQ(0.25f, GetFieldOfView());
+    EXPECT_EQ(0, std::memcmp(&view, &gRenderCamera.GetView(), sizeof view));
+    EXPECT_EQ(0, std::memcmp(&projection, &gRenderCamera.GetProjection(), sizeof projection));
+    EXPECT_FLOAT_EQ(3.0f, gRenderCamera.GetEye().x);
+    EXPECT_FLOAT_EQ(1.0f, gRenderCamera.GetLookAt().y);
+    gRenderCamera = before;
+    ResetFieldOfView();
 }
 
 }  // namespace

@@ -86,10 +86,12 @@ TEST_F(OrvSystemTasks, PrevWordsAcceptOrRefuseTheirLines) {
         {"@PREV DPR 256 512 0 0", 1}, {"@PREV DPX 256 512 0 0", 0}, {"@PREV DPR 0 512 0 0", 0},
         {"@PREV DPR 480 -1 0 0", 0}, {"@PREV DPR 480 512 0 inf", 0}, {"@OFLG31 ON", 1},
         {"@OFLG32 ON", 0}, {"@OFLG-1 ON", 0}, {"@OFLG3X ON", 0},
-        {"@OFLG5 ON", 0}, {"@OFLG05 YES", 0}, {"@OFLG05 OFF", 1},
+        {"@OFLG5 ON", 1}, {"@OFLG9 OFF", 1}, {"@OFLG X ON", 0}, {"@OFLG ON", 0}, {"@OFLGX5 ON", 0},
+        {"@OFLG05 YES", 0}, {"@OFLG05 OFF", 1}, {"@OVAR4 = 7", 1}, {"@OVAR-5 = 7", 0},
         {"@OVAR15 = 200", 1}, {"@OVAR16 = 1", 0}, {"@OVAR-1 = 1", 0},
         {"@OVAR04 + 3", 0}, {"@OVAR04 = NOBODY", 0}, {"@OVAR04 = OVAR16", 0},
-        {"@OVAR04 = OVAR-1", 0}, {"@OVAR04 = OFLG32", 0}, {"@OVAR04 = OFLG0", 0},
+        {"@OVAR04 = OVAR-1", 0}, {"@OVAR04 = OFLG32", 0}, {"@OVAR04 = OFLG0", 1},
+        {"@OVAR04 = OVAR5", 1}, {"@OVAR04 = OVAR5X", 0}, {"@OVAR04 = OFLG-", 0},
         {"@OVAR04 = OVAR15", 1},
     };
     for (const LineCase& c : cases) EXPECT_EQ(c.result, Run(c.line)) << c.line;
@@ -124,7 +126,11 @@ TEST_F(OrvSystemTasks, OptionFlagsAndBytesThroughCommandsAndVariables) {
     EXPECT_FALSE(options.flags.Test(0));
     EXPECT_EQ(0, Run("@OFLG32 ON"));
     EXPECT_EQ(1, Read("OFLG05"));
+    EXPECT_EQ(1, Read("OFLG5"));
     EXPECT_EQ(0, Read("OFLG06"));
+    ASSERT_EQ(1, RunLines({"@OFLG6 ON", "@OVAR9 = 42"}));
+    EXPECT_TRUE(options.flags.Test(6));
+    EXPECT_EQ(42, Read("OVAR09"));
 
     ASSERT_EQ(1, RunLines({"@OVAR15 = 200", "@OVAR03 = OVAR15"}));
     EXPECT_EQ(200, options.values[15]);

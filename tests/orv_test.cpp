@@ -121,6 +121,8 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                      "orv sound and music released", "orv ProfileDumpOutput"}),
               StepsOnly(TakeLog()));
     EXPECT_NE(std::string::npos, table.find(":   5 : FrameMove\n")) << table;
+    // The fifth frame move closed the window: that frame was neither rendered nor presented.
+    EXPECT_NE(std::string::npos, table.find(":   4 : Render\n")) << "the frame render has its own section\n" << table;
     EXPECT_FALSE(IsPlatformInstalled());
 }
 
@@ -220,6 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionFileCase{"FlippedVersion", true, true, 3, "OpenWindow \"Velmora 3D\" 257x257 windowed"},
                       OptionFileCase{"FlippedFlagByte", true, true, 12 + 196, "OpenWindow \"Velmora 3D\" 257x257 windowed"}),
     [](const ::testing::TestParamInfo<OptionFileCase>& info) { return std::string(info.param.name); });
+
+// "*prev" runs before the window: a one-digit index names the same flag or byte as two digits,
+// and option flag 0 set there opens the window full screen.
+TEST_F(OrvTest, PrevSetsOptionFlagsAndBytesWithOneOrTwoDigitIndices) {
+    WriteGlobalScript({"*prev", "@OFLG5 ON", "@OFLG0 ON", "@OVAR3 = 9", "@OVAR12 = OVAR3", "@END", "*init", "@END"});
+    ASSERT_TRUE(StartGame(backend));
+    const OptionData& options = GetSystemCore().optionData;
+    EXPECT_TRUE(options.flags.Test(5));
+    EXPECT_EQ(9, options.values[3]);
+    EXPECT_EQ(9, options.values[12]);
+    EXPECT_EQ(1, BackendLog().Count("OpenWindow \"Velmora 3D\" 640x480 full screen"));
+}
 
 TEST_F(OrvTest, TheOptionsOfTheFileReachTheDevices) {
     OptionData option;

@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         SetOrvTraceHook(nullptr, nullptr);
         SetFrameLimiterClock(nullptr);
+        SetFrameLimiterSleep(nullptr);
         ResetRunFlags();
         ResetFrameMove();
         gpSystemCore = nullptr;
@@ -159,17 +160,24 @@ TEST_F(FrameMoveTest, WhileInactiveNothingRunsAndTasksResumeOneFrameAfterReactiv
 }
 
 // A clock the test moves by hand; every read also advances it by one millisecond, as a spinning
-// wait sees time go by.
+// wait sees time go by. The sleep moves it on by what was asked and records the request.
 std::uint32_t g_fakeNow = 0;
 int g_fakeReads = 0;
+std::vector<std::uint32_t> g_fakeSleeps;
 std::uint32_t FakeClock() {
     ++g_fakeReads;
     return g_fakeNow++;
 }
+void FakeSleep(std::uint32_t milliseconds) {
+    g_fakeSleeps.push_back(milliseconds);
+    g_fakeNow += milliseconds;
+}
 
 TEST_F(FrameMoveTest, TheLimiterWaitsUntilItsIntervalHasPassedSinceTheLastLimitedFrame) {
     SetFrameLimiterClock(&FakeClock);
+    SetFrameLimiterSleep(&FakeSleep);
     g_fakeReads = 0;
+    g_fakeSleeps.clear();
     g_fakeNow = 5000;
     DispatchFrameMove();
     EXPECT_EQ(0, g_fakeReads) << "the limiter is off at start";
@@ -178,16 +186,52 @@ TEST_F(FrameMoveTest, TheLimiterWaitsUntilItsIntervalHasPassedSinceTheLastLimite
     ASSERT_TRUE(SetFrameRate(60));
     DispatchFrameMove();
     EXPECT_EQ(0u, GetFrameLimiterLastWait()) << "long after the last frame end: no wait";
+    EXPECT_TRUE(g_fakeSleeps.empty());
     const std::uint32_t firstEnd = g_fakeNow - 1;
 
+    // 11 ms to go: asleep for all but the last millisecond, which is spun.
     g_fakeNow = firstEnd + 5;
     DispatchFrameMove();
     EXPECT_EQ(firstEnd + 16, g_fakeNow - 1) << "the frame ends 16 ms after the last one";
     EXPECT_EQ(11u, GetFrameLimiterLastWait());
+    EXPECT_EQ(std::vector<std::uint32_t>{10}, g_fakeSleeps);
+    const std::uint32_t secondEnd = g_fakeNow - 1;
 
-    g_fakeNow = firstEnd + 16 + 40;
+    // One millisecond to go: no sleep, only the spin.
+    g_fakeSleeps.clear();
+    g_fakeNow = secondEnd + 15;
+    DispatchFrameMove();
+    EXPECT_EQ(secondEnd + 16, g_fakeNow - 1);
+    EXPECT_TRUE(g_fakeSleeps.empty());
+
+    g_fakeNow = g_fakeNow + 40;
     DispatchFrameMove();
     EXPECT_EQ(0u, GetFrameLimiterLastWait()) << "a slow frame does not wait";
+    EXPECT_TRUE(g_fakeSleeps.empty());
+}
+
+// A sleep that wakes early leaves the limiter asleep again rather than spinning the difference.
+std::vector<std::uint32_t> g_earlySleeps;
+void EarlySleep(std::uint32_t milliseconds) {
+    g_earlySleeps.push_back(milliseconds);
+    g_fakeNow += milliseconds / 2;
+}
+
+TEST_F(FrameMoveTest, TheLimiterSleepsAgainWhenItWakesEarly) {
+    SetFrameLimiterClock(&FakeClock);
+    SetFrameLimiterSleep(&EarlySleep);
+    g_earlySleeps.clear();
+    g_fakeNow = 1000;
+    SetFrameLimiter(1);
+    ASSERT_TRUE(SetFrameRate(30));  // 33 ms
+    DispatchFrameMove();
+    const std::uint32_t end = g_fakeNow - 1;
+    g_earlySleeps.clear();
+    DispatchFrameMove();
+    EXPECT_EQ(end + 33, g_fakeNow - 1);
+    ASSERT_GE(g_earlySleeps.size(), 2u);
+    EXPECT_EQ(31u, g_earlySleeps.front()) << "32 ms to go at the first read, less the spun millisecond";
+    for (std::uint32_t ms : g_earlySleeps) EXPECT_GE(ms, 1u);
 }
 
 TEST(FrameRate, TheIntervalIs1000DividedByTheRateAndAnIntervalOf0OrLessIsRefused) {

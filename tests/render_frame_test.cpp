@@ -176,6 +176,7 @@ TEST(FieldOfView, ZoomIsClamped) {
 
 }  // namespace
 
+#include "system/tools/profile.h"
 #include "xgy/xgy_resources.h"
 
 namespace {
@@ -193,9 +194,10 @@ TEST_F(RenderFrameTest, DrawersFindMeshItemsThroughTheResourceTasks) {
     mesh->rec.meshIndex = 5;
     PG::LinkSprite(mesh, 20, 0);
     EXPECT_STOP(Render(backend.graphics, *effect, false), "pMesh");
-    // The stop left the scene pass open.
+    // The stop left the scene pass and the profiler section open.
     gWorldDrawer.End();
     gRenderTargetScope.EndRenderToTarget(backend.graphics);
+    ProfileEnd("Render");
     EXPECT_FALSE(gRenderTargetScope.IsOpen());
     file.Release(gMCB);
 }

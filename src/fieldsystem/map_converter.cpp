@@ -101,7 +101,10 @@ int ConvertMapFiles(const char* meshPath, const char* materialPath, const char* 
     MeshFile mesh;
     MaterialSet materials;
     TriangleCellSet set;
+    // Both files are at hand here, so materials that run past the map mesh are refused with a
+    // report before the conversion would stop on them.
     const int converted = LoadMeshFile(mesh, meshPath, mcb) != 0 && LoadMaterialSet(materials, materialPath, mcb) != 0 &&
+                          (mesh.GetNum() == 0 || MaterialsFitMesh(materials, *mesh.Get(0), materialPath)) &&
                           ConvertMapMesh(set, mesh, materials, mcb, meshPath, materialPath) != 0 &&
                           SaveTriangleCellSet(set, outPath) != 0;
     set.Release(mcb);

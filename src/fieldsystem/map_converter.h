@@ -29,6 +29,7 @@ int ConvertMapMesh(TriangleCellSet& set, MeshFile& mesh, MaterialSet& materials,
                    const char* materialName);
 
 // Reads the mesh and material files, converts them and writes the triangle cell set: 1 on
-// success, 0 when a file is malformed or the mesh has no item (reported, naming the file).
+// success, 0 when a file is malformed, a material runs past the map mesh or the mesh has no item
+// (reported, naming the file).
 // Files that cannot be opened or created stop, as their readers and writer do.
 int ConvertMapFiles(const char* meshPath, const char* materialPath, const char* outPath, MCB& mcb);

@@ -9,6 +9,12 @@ void Application::SetCallbacks(ApplicationCallbacks* callbacks) {
     callbacks_ = callbacks != nullptr ? callbacks : &defaultCallbacks_;
 }
 
+void Application::SetPaced(bool paced, const PacingClock& clock) {
+    paced_ = paced;
+    pacer_ = FramePacer(clock);
+    window_.SetPaced(paced);
+}
+
 bool Application::OpenWindow(const WindowSettings& settings) {
     if (open_) CloseWindow();
     settings_ = settings;
@@ -37,6 +43,7 @@ bool Application::OpenWindow(const WindowSettings& settings) {
     pendingCloseRequests_ = 0;
     frameCount_ = 0;
     lastTime_ = -1.0;
+    pacer_.Reset();
     callbacks_->OnActivate(true);
     return true;
 }
@@ -66,6 +73,7 @@ bool Application::Step() {
     callbacks_->OnFrameRender(device_, time, elapsed);
     if (!open_) return false;
     device_.Present();
+    if (paced_) pacer_.AfterPresent(window_.GetSwapInterval());
     ++frameCount_;
     return true;
 }

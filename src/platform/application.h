@@ -4,7 +4,8 @@
 // Order of calls:
 // - `OpenWindow`: device created, then device reset.
 // - Each pass of the loop (`Step`): the pending window events (keyboard, activation, close
-//   requests, mouse clicks), then frame move, frame render and present.
+//   requests, mouse clicks), then frame move, frame render and present; paced, the present is
+//   held to 60 frames a second (frame_pacer.h).
 // - `ToggleFullScreen`: device lost, the switch, device reset.
 // - Closing: device lost, device destroyed, then the window goes.
 //
@@ -13,6 +14,7 @@
 // engine later permits the close and calls `RequestClose` again.
 #pragma once
 
+#include "platform/frame_pacer.h"
 #include "platform/graphics.h"
 #include "platform/window_backend.h"
 
@@ -58,6 +60,11 @@ public:
 
     // The engine's callbacks; null leaves every default in place.
     void SetCallbacks(ApplicationCallbacks* callbacks);
+    // Pacing at 60 frames a second, by the display's vertical sync where its rate allows and by
+    // the clock elsewhere. Off at first: the game's start-up turns it on, tests and benchmarks
+    // run frames as fast as they are drawn. Tests pass a clock of their own.
+    void SetPaced(bool paced, const PacingClock& clock = RealPacingClock());
+    bool IsPaced() const { return paced_; }
 
     // Opens the window and its device; false (with a line on the debug output) when the window
     // cannot be made or a device callback refuses it.
@@ -101,4 +108,6 @@ private:
     int pendingCloseRequests_ = 0;
     long long frameCount_ = 0;
     double lastTime_ = -1.0;
+    bool paced_ = false;
+    FramePacer pacer_;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 const auto g_start = std::chrono::steady_clock::now();
@@ -23,4 +24,9 @@ ClockDateTime ClockLocalDateTime() {
     localtime_r(&t, &local);
     int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms};
+}
+
+void ClockSleepSeconds(double seconds) {
+    if (!(seconds > 0.0)) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

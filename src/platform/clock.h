@@ -13,3 +13,5 @@ struct ClockDateTime {
     int year, month, day, hour, minute, second, millisecond;
 };
 ClockDateTime ClockLocalDateTime();
+// Sleeps the thread for about `seconds` (nothing for none or less); it may wake a little late.
+void ClockSleepSeconds(double seconds);

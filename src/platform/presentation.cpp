@@ -29,4 +29,9 @@ bool WindowToBackBuffer(int x, int y, int windowWidth, int windowHeight, int buf
     return true;
 }
 
-int SwapIntervalForRefreshRate(int refreshRate) { return refreshRate >= 59 && refreshRate <= 61 ? 1 : 0; }
+int SwapIntervalForRefreshRate(int refreshRate) {
+    if (refreshRate < 59) return 0;
+    const int interval = refreshRate / 60 + (refreshRate % 60 == 59 ? 1 : 0);
+    const int off = refreshRate - 60 * interval;
+    return off >= -1 && off <= 1 ? interval : 0;
+}

@@ -22,7 +22,8 @@ PictureRect FitPicture(int bufferWidth, int bufferHeight, int windowWidth, int w
 bool WindowToBackBuffer(int x, int y, int windowWidth, int windowHeight, int bufferWidth, int bufferHeight,
                         BackBufferPoint& point);
 
-// The swap interval for a display's refresh rate: 1 (wait for the vertical retrace) on a 60 Hz
-// display, which paces the game at 60 frames per second; 0 (no wait) for any other rate and for
-// an unknown one (0). A 59.94 Hz display is reported as 59, 60 or 61 Hz, so all three count as 60.
+// The swap interval for a display's refresh rate: n (wait for n vertical retraces) on a display
+// of 60·n Hz, which paces the game at 60 frames a second; 0 (no wait: the frame pacer holds the
+// rate by the clock) for any other rate and for an unknown one (0). A rate is reported rounded
+// either way (59.94 Hz as 59 or 60), so one hertz either side counts.
 int SwapIntervalForRefreshRate(int refreshRate);

@@ -46,4 +46,9 @@ public:
     virtual bool SetFullScreen(bool fullScreen, int width, int height) = 0;
     // True while the window is mapped on screen (not hidden, not minimised).
     virtual bool IsShown() const = 0;
+    // Whether presents are paced (off at first): on, the window asks for the swap interval its
+    // display's rate allows; off, presents never wait.
+    virtual void SetPaced(bool paced) {}
+    // The swap interval in force: each present waits for that many retraces (0: none).
+    virtual int GetSwapInterval() const { return 0; }
 };

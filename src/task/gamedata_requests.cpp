@@ -1,5 +1,7 @@
 #include "task/gamedata_requests.h"
 
+#include <cstdint>
+
 #include "common/report.h"
 #include "system/file/record_file.h"
 #include "task/gamedata_service.h"
@@ -91,7 +93,8 @@ int GameDataEquip(OutfitSlot& slot, std::int8_t index, unsigned spell, Handle ca
 
 int GameDataReadSlot(ReadSlotParam& param) {
     const ReadSlotParam* pParam = &param;
-    VM_VERIFY(0<=pParam->nFileNo);
-    VM_VERIFY(pParam->nFileNo<GAMEDATAFILE_NUM);
+    // The slot number is taken as unsigned: a negative one stops on the same check as one too large.
+    if (static_cast<std::uint32_t>(pParam->nFileNo) >= static_cast<std::uint32_t>(GAMEDATAFILE_NUM))
+        VM_STOP("pParam->nFileNo<GAMEDATAFILE_NUM");
     return ReadGameDataFile(kGameDataFileNames[param.nFileNo], &param.data, GameData::FILE_VERSION) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "xgy/xmaterial.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/report.h"
 #include "platform/file.h"
@@ -10,6 +11,28 @@ bool IsMaterialInMesh(const Material& material, const MeshItem& item) {
     const std::int64_t indexEnd = static_cast<std::int64_t>(material.nStartIndex) + 3 * static_cast<std::int64_t>(material.nFaceCount);
     return material.nStartVertex >= 0 && material.nVertexCount >= 0 && vertexEnd <= item.nVerticesNum &&
            material.nStartIndex >= 0 && material.nFaceCount >= 0 && indexEnd <= item.GetFaceIndexNum();
+}
+
+bool MaterialsFitMesh(MaterialSet& set, const MeshItem& item, const char* name) {
+    for (int i = 0; i < set.GetNum(); ++i) {
+        const Material& m = *set.Get(i);
+        if (IsMaterialInMesh(m, item)) continue;
+        const std::int64_t record = 4 + static_cast<std::int64_t>(i) * MATERIAL_FILE_RECORD_SIZE;
+        const bool vertices = !(m.nStartVertex >= 0 && m.nVertexCount >= 0 &&
+                                static_cast<std::int64_t>(m.nStartVertex) + m.nVertexCount <= item.nVerticesNum);
+        const std::string what =
+            vertices ? "material " + std::to_string(i) + " at offset " + std::to_string(record + 72) + ": vertices " +
+                           std::to_string(m.nStartVertex) + " to " +
+                           std::to_string(static_cast<std::int64_t>(m.nStartVertex) + m.nVertexCount) +
+                           " run past the mesh's " + std::to_string(item.nVerticesNum)
+                     : "material " + std::to_string(i) + " at offset " + std::to_string(record + 80) + ": indices " +
+                           std::to_string(m.nStartIndex) + " to " +
+                           std::to_string(static_cast<std::int64_t>(m.nStartIndex) + 3LL * m.nFaceCount) +
+                           " run past the mesh's " + std::to_string(item.GetFaceIndexNum());
+        ReportFileError(name, what.c_str());
+        return false;
+    }
+    return true;
 }
 
 namespace {

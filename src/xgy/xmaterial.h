@@ -55,6 +55,10 @@ using MaterialSet = StructSet<Material>;
 
 // True when the material's vertex range and triangle range lie inside the item.
 bool IsMaterialInMesh(const Material& material, const MeshItem& item);
+// Where a model's mesh and its materials are both at hand: true when every material lies inside
+// the item; else false after a report naming the material file `name`, the first material that
+// runs past the mesh and the offset of its range in the file.
+bool MaterialsFitMesh(MaterialSet& set, const MeshItem& item, const char* name);
 
 // Reads a `.matgy` image into the set, which must be empty. A count of 0 stops on "nItemNum"
 // after a report naming the file. 1 on success; 0 on a malformed image (a negative range word

@@ -1,6 +1,7 @@
 // End-to-end start-up of the real game, headless: on the sample world it starts, runs frames
-// until a close request ends it, and writes the start-up line and the profiler table; a global
-// script that fails stops it before the window, and so does a folder that is not a world.
+// until a close request ends it, and writes the start-up line and the profiler table (with the
+// sections "FrameMove" and "Render"); a global script that fails stops it before the window, and
+// so does a folder that is not a world.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -61,9 +62,12 @@ TEST(GameStartUp, OnTheSampleWorldItRunsFramesUntilClosedAndReportsOnTheWay) {
     ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
     EXPECT_EQ(0, WEXITSTATUS(run.status)) << run.output;
     EXPECT_TRUE(std::regex_search(run.output, std::regex("^@@@ システムリソースサイズ:[1-9][0-9]*\n"))) << run.output;
-    // The profiler table at shutdown counts the frame moves that ran.
+    // The profiler table at shutdown counts the frame moves and the frame renders that ran.
     ASSERT_FALSE(frames.empty()) << run.output;
     EXPECT_GT(std::stoi(frames[1]), 0);
+    std::smatch renders;
+    ASSERT_TRUE(std::regex_search(run.output, renders, std::regex(": +([0-9]+) : Render\n"))) << run.output;
+    EXPECT_GT(std::stoi(renders[1]), 0);
 }
 
 TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {

@@ -162,6 +162,20 @@ TEST_F(MapConversion, FilesInTriangleCellSetOut) {
     const std::string bad = folder.Write("bad.mgy", std::string("\x01\x00\x00\x00", 4));
     EXPECT_EQ(0, ConvertMapFiles(bad.c_str(), materialPath.c_str(), (folder / "never.tcs").c_str(), mcb));
     EXPECT_FALSE(std::filesystem::exists(folder / "never.tcs"));
+
+    // Materials past the mesh (triangles 3 to 5 of 4, or vertices past its 12) are refused with
+    // a report naming the material file, without stopping.
+    for (const auto& [faces, vertices] : {std::pair{3, 0}, std::pair{1, 13}}) {
+        materials.Get(0)->nStartIndex = 9;
+        materials.Get(0)->nFaceCount = faces;
+        materials.Get(0)->nVertexCount = vertices;
+        const std::string past = folder / "past.matgy";
+        ASSERT_EQ(1, SaveMaterialSet(materials, past.c_str()));
+        EXPECT_EQ(0, ConvertMapFiles(meshPath.c_str(), past.c_str(), (folder / "never.tcs").c_str(), mcb));
+        EXPECT_NE(std::string::npos, FileErrorText().find("past.matgy")) << FileErrorText();
+        EXPECT_NE(std::string::npos, FileErrorText().find("run past the mesh's")) << FileErrorText();
+        EXPECT_FALSE(std::filesystem::exists(folder / "never.tcs"));
+    }
 }
 
 }  // namespace

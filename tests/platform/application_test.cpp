@@ -129,6 +129,37 @@ TEST_F(ApplicationTest, EachPassMovesRendersAndPresentsInThatOrder) {
     }
 }
 
+// A pacing clock that moves when the pacer sleeps and by 0.1 ms on every read.
+double g_pacingNow = 0.0;
+int g_pacingSleeps = 0;
+double PacingNow() { return g_pacingNow += 0.0001; }
+void PacingSleep(double seconds) {
+    ++g_pacingSleeps;
+    g_pacingNow += seconds;
+}
+
+// Unpaced (the default, as in tests) frames run back to back; paced on a window without a swap
+// interval (the null window, a headless display) they are held to 60 a second.
+TEST_F(ApplicationTest, PacedFramesAreHeldToSixtyASecondAndUnpacedOnesAreNot) {
+    EXPECT_FALSE(app.IsPaced());
+    g_pacingNow = 0.0;
+    g_pacingSleeps = 0;
+    Open();
+    app.SetPaced(false, PacingClock{&PacingNow, &PacingSleep});
+    EXPECT_EQ(30, app.RunFrames(30));
+    EXPECT_EQ(0, g_pacingSleeps);
+    EXPECT_EQ(0.0, g_pacingNow);
+
+    app.SetPaced(true, PacingClock{&PacingNow, &PacingSleep});
+    EXPECT_EQ(61, app.RunFrames(61));
+    EXPECT_EQ(61, g_pacingSleeps) << "every frame waits for the next sixtieth";
+    EXPECT_NEAR(61.0 / 60.0, g_pacingNow, 0.0005);
+
+    app.SetPaced(false, PacingClock{&PacingNow, &PacingSleep});
+    EXPECT_EQ(10, app.RunFrames(10));
+    EXPECT_EQ(61, g_pacingSleeps);
+}
+
 TEST_F(ApplicationTest, PermittedCloseRequestEndsTheLoopAndReleasesTheDevice) {
     Open();
     backend.window.PushCloseRequest();

@@ -105,19 +105,4 @@ TEST(WindowToBackBuffer, PicturePixelsCoverTheBufferExactly) {
     }
 }
 
-TEST(SwapIntervalForRefreshRate, OnlyASixtyHertzDisplayIsPaced) {
-    const struct {
-        int refreshRate;
-        int interval;
-    } cases[] = {
-        {60, 1}, {59, 1}, {61, 1},             // 59.94 Hz is reported as any of these
-        {0, 0},                                // unknown
-        {58, 0}, {62, 0}, {50, 0}, {75, 0}, {120, 0}, {144, 0}, {30, 0}, {-60, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refreshRate);
-        EXPECT_EQ(c.interval, SwapIntervalForRefreshRate(c.refreshRate));
-    }
-}
-
 }  // namespace

@@ -251,10 +251,11 @@ TEST_F(GameDataTaskTest, ReadingASlotFillsOnlyTheCallersBuffer) {
     SetGameDataProcess(0);
     preview.nFileNo = 1;
     EXPECT_EQ(1, MsgReadSlot.Send(hData, &preview, Handle())) << "previews read while processing is off";
-    preview.nFileNo = 3;
-    EXPECT_STOP(MsgReadSlot.Send(hData, &preview, Handle()), "pParam->nFileNo<GAMEDATAFILE_NUM");
-    preview.nFileNo = -1;
-    EXPECT_STOP(MsgReadSlot.Send(hData, &preview, Handle()), "0<=pParam->nFileNo");
+    for (std::int32_t slot : {3, -1, -2147483647 - 1, 2147483647}) {
+        SCOPED_TRACE(slot);
+        preview.nFileNo = slot;
+        EXPECT_STOP(MsgReadSlot.Send(hData, &preview, Handle()), "pParam->nFileNo<GAMEDATAFILE_NUM");
+    }
 }
 
 }  // namespace

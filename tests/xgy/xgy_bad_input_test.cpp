@@ -277,3 +277,51 @@ TEST_F(XgyMissingFileTest, AnEmptyFileReadsAsAShortFileNotAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the mesh is known too, a material whose range runs past it is refused, naming the file,
+// the material and the offset of the range that does not fit; ranges that end on the mesh's end
+// fit.
+class MaterialFitTest : public XgyTest {};
+
+TEST_F(MaterialFitTest, MaterialsRunningPastTheMeshAreRefusedWithTheFileAndOffset) {
+    MeshItem item;
+    ASSERT_EQ(1, CreateMeshItem(item, 6, 2, mcb));  // 6 vertices, 6 indices
+    const struct {
+        std::int32_t startVertex, vertexCount, startIndex, faceCount;
+        const char* report;  // "" when the set fits
+    } cases[] = {
+        {0, 6, 0, 2, ""},
+        {4, 2, 3, 1, ""},
+        {0, 0, 6, 0, ""},
+        {4, 3, 0, 1, "material 1 at offset 324: vertices 4 to 7 run past the mesh's 6"},
+        {0, 6, 3, 2, "material 1 at offset 332: indices 3 to 9 run past the mesh's 6"},
+        {7, 0, 0, 1, "material 1 at offset 324: vertices 7 to 7 run past the mesh's 6"},
+        {0, 1, 0x7FFFFFF0, 0x10000000, "material 1 at offset 332: indices 2147483632 to 2952790000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        MaterialSet set;
+        ASSERT_EQ(2, set.Create(2, mcb));
+        set.Get(0)->nVertexCount = 3;
+        set.Get(0)->nFaceCount = 1;
+        Material& m = *set.Get(1);
+        m.nStartVertex = c.startVertex;
+        m.nVertexCount = c.vertexCount;
+        m.nStartIndex = c.startIndex;
+        m.nFaceCount = c.faceCount;
+        ReportCapture capture;
+        const bool fits = MaterialsFitMesh(set, item, "chr/model.matgy");
+        EXPECT_EQ(*c.report == '\0', fits);
+        if (!fits) {
+            EXPECT_NE(std::string::npos, FileErrorText().find("chr/model.matgy")) << FileErrorText();
+            EXPECT_NE(std::string::npos, FileErrorText().find(c.report)) << FileErrorText();
+        }
+        set.Release(mcb);
+    }
+    item.Release(mcb);
+    EXPECT_EQ(UsedUnits(), usedAtStart);
+}
+
+}  // namespace

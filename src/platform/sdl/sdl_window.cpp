@@ -145,9 +145,15 @@ void SdlWindow::ChoosePacing() {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refreshRate_ = mode.refresh_rate;
-    swapInterval_ = SwapIntervalForRefreshRate(refreshRate_);
-    // Headless (offscreen, Xvfb) this fails or does nothing, and frames run unpaced anyway.
-    SDL_GL_SetSwapInterval(swapInterval_);
+    swapInterval_ = paced_ ? SwapIntervalForRefreshRate(refreshRate_) : 0;
+    // Headless (offscreen, Xvfb) this fails or does nothing; the application's frame pacer then
+    // holds the rate by the clock.
+    if (SDL_GL_SetSwapInterval(swapInterval_) != 0) swapInterval_ = 0;
+}
+
+void SdlWindow::SetPaced(bool paced) {
+    paced_ = paced;
+    if (window_ != nullptr) ChoosePacing();
 }
 
 bool SdlWindow::ClickPoint(int x, int y, BackBufferPoint& point) const {

@@ -5,8 +5,9 @@
 // keeps the asked size and is shown scaled (see gl_back_buffer.h); a left click on that picture
 // becomes a click at the back-buffer pixel under it, a click on a bar is dropped.
 //
-// Vertical sync is asked for only on a 60 Hz display (`SwapIntervalForRefreshRate`), decided
-// when the window opens, switches to or from full screen, or moves to another display.
+// Paced, vertical sync is asked for only on a display of 60·n Hz (`SwapIntervalForRefreshRate`),
+// decided when pacing is switched, the window opens, switches to or from full screen, or moves to
+// another display; a driver that refuses the interval leaves it at 0. Unpaced, it is always 0.
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +29,8 @@ public:
     bool PollEvent(WindowEvent& event) override;
     bool SetFullScreen(bool fullScreen, int width, int height) override;
     bool IsShown() const override;
+    void SetPaced(bool paced) override;
+    int GetSwapInterval() const override { return swapInterval_; }
 
     // Shows the back buffer in the window and binds it again for the next frame.
     void Present();
@@ -55,4 +58,5 @@ private:
     GlContextListener* listener_ = nullptr;
     int refreshRate_ = 0;
     int swapInterval_ = 0;
+    bool paced_ = false;
 };

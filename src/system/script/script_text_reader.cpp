@@ -30,16 +30,20 @@ char ScriptTextReader::ReadChar() {
 
 void ScriptTextReader::ReadLine(char* buffer, int size) {
     int stored = 0;
-    bool afterCarriageReturn = false;
+    bool carriageReturnRead = false;  // anywhere in this line so far
     while (!AtEnd() && stored < size) {
         const char c = ReadChar();
-        if (c == '\n' && afterCarriageReturn) {
-            // stored >= 1 here and stored < size, so both writes stay inside the buffer.
+        if (c == '\n' && carriageReturnRead) {
+            // stored >= 1 here and stored < size. The carriage return of a CR LF gives way to the
+            // line feed; after any other byte the line feed follows it while there is room for
+            // it and the terminator, else it takes the last byte's place.
+            const bool pair = buffer[stored - 1] == '\r';
+            if (!pair && stored + 1 < size) ++stored;
             buffer[stored - 1] = '\n';
             buffer[stored] = 0;
             return;
         }
         buffer[stored++] = c;
-        afterCarriageReturn = (c == '\r');
+        if (c == '\r') carriageReturnRead = true;
     }
 }

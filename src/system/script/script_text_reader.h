@@ -18,8 +18,10 @@ public:
     // the end and answers 0.
     char ReadChar();
     // Reads one line into the buffer: its text, one line feed in place of its CR LF and a
-    // terminator. A line feed ends the line only right after a carriage return; a line that does
-    // not end within size bytes is cut there (no terminator) and its rest is the next line.
+    // terminator. A line feed ends the line once a carriage return has been read in it (right
+    // before the line feed or anywhere earlier; the text before the line feed is kept); a line
+    // feed before any carriage return does not. A line that does not end within size bytes is
+    // cut there (no terminator) and its rest is the next line.
     void ReadLine(char* buffer, int size);
 
     std::int32_t Position() const { return pos_; }

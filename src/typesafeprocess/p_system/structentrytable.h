@@ -64,10 +64,11 @@ public:
         for (StructEntry& head : heads_) entrylist::MakeEmpty(head);
     }
 
-    // Links the entry at the newest end of list n; 0 (and nothing changed) when n is no list.
+    // Links the entry at the newest end of list n; 0 (and nothing changed) when n is no list,
+    // negative or N and above.
     int Add(T* entry, int n) {
         VM_VERIFY(0==m_atomicCount);
-        if (n >= N) return 0;
+        if (!IsList(n)) return 0;
         entrylist::LinkNewest(heads_[n], AsEntry(entry));
         return 1;
     }
@@ -90,7 +91,7 @@ public:
     // Unlinks and returns the oldest entry of list n, or null when it is empty or no list.
     T* PopBack(int n) {
         VM_VERIFY(0==m_atomicCount);
-        if (n >= N) return nullptr;
+        if (!IsList(n)) return nullptr;
         StructEntry* oldest = entrylist::Oldest(heads_[n]);
         if (oldest == nullptr) return nullptr;
         entrylist::Unlink(oldest);
@@ -102,6 +103,7 @@ public:
 
 private:
     static StructEntry* AsEntry(T* entry) { return entry; }
+    static constexpr bool IsList(int n) { return n >= 0 && n < N; }
 
     StructEntry heads_[N];
     int m_atomicCount = 0;
@@ -129,7 +131,7 @@ public:
         m_pO = &table;
         ++table.m_atomicCount;
         list_ = n;
-        current_ = n < N ? entrylist::Oldest(table.heads_[n]) : nullptr;
+        current_ = IsList(n) ? entrylist::Oldest(table.heads_[n]) : nullptr;
         return static_cast<T*>(current_);
     }
 

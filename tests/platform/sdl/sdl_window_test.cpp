@@ -260,17 +260,24 @@ TEST_F(SdlWindowTest, ClicksOnTheBarsOfAWiderWindowAreDropped) {
     EXPECT_EQ(Points{}, Click(app, callbacks, {{31, 0}, {0, 24}, {96, 47}, {127, 10}}));
 }
 
-// Vertical sync only on a 60 Hz display; headless displays report no rate and run unpaced. The
-// choice is made again on every switch of full screen.
+// Paced, vertical sync only on a display of 60·n Hz (headless displays report no rate, and a
+// driver that refuses the interval leaves it at 0); the choice is made again on every switch of
+// full screen. Unpaced, never.
 TEST_F(SdlWindowTest, SwapIntervalFollowsTheDisplayRefreshRate) {
     SdlWindow window;
     ASSERT_TRUE(window.Open("Velmora 3D", 64, 48, false));
+    EXPECT_EQ(0, window.GetSwapInterval()) << "unpaced at first";
+    window.SetPaced(true);
     const auto expectPacing = [&](const char* step) {
         SCOPED_TRACE(step);
         SDL_DisplayMode mode{};
         ASSERT_EQ(0, SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window.handle()), &mode));
         EXPECT_EQ(mode.refresh_rate, window.refreshRate());
-        EXPECT_EQ(SwapIntervalForRefreshRate(mode.refresh_rate), window.swapInterval());
+        const int interval = SwapIntervalForRefreshRate(mode.refresh_rate);
+        EXPECT_TRUE(window.swapInterval() == interval || window.swapInterval() == 0) << window.swapInterval();
+        if (window.swapInterval() != 0) {
+            EXPECT_EQ(interval, SDL_GL_GetSwapInterval());
+        }
     };
     expectPacing("opened");
     ASSERT_TRUE(window.SetFullScreen(true, 640, 480));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "system/script/script_test_text.h"
@@ -67,6 +69,46 @@ TEST(ScriptTextReader, BareLineFeedsAndLoneCarriageReturnsDoNotEndALine) {
     char line[16] = {};
     reader.ReadLine(line, sizeof line);
     EXPECT_EQ(std::string("a\nb\rc\n"), line);
+}
+
+// A carriage return anywhere earlier in the line lets its line feed end it; the bytes before the
+// line feed stay, and the line after it is read on its own.
+TEST(ScriptTextReader, ALineFeedEndsTheLineAfterACarriageReturnEarlierInIt) {
+    const struct {
+        const char* text;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"@A\rB X\n@END\r\n", "@A\rB X\n", "@END\n"},
+        {"\rX\n@END\r\n", "\rX\n", "@END\n"},
+        {"a\nb\rc\nd\r\n", "a\nb\rc\n", "d\n"},  // the first line feed comes before any CR
+        {"ab\rc\n", "ab\rc\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto text = MakeScriptText(c.text);
+        ScriptTextReader reader;
+        reader.Attach(*text);
+        char line[16] = {};
+        reader.ReadLine(line, sizeof line);
+        EXPECT_EQ(std::string(c.first), line);
+        std::fill(std::begin(line), std::end(line), 0);
+        reader.ReadLine(line, sizeof line);
+        EXPECT_EQ(std::string(c.second), line);
+    }
+}
+
+// At the buffer's edge the line feed takes the last byte's place rather than write past it.
+TEST(ScriptTextReader, ALineFeedAfterAnEarlierCarriageReturnStaysInsideTheBuffer) {
+    auto text = MakeScriptText("a\rbc\nz\r\n");
+    ScriptTextReader reader;
+    reader.Attach(*text);
+    char line[6] = {'.', '.', '.', '.', '.', '#'};
+    reader.ReadLine(line, 5);  // "a\rbc" then the line feed: no room for both it and the terminator
+    EXPECT_EQ(std::string("a\rb\n"), line);
+    EXPECT_EQ('#', line[5]);
+    reader.ReadLine(line, 5);
+    EXPECT_EQ(std::string("z\n"), line);
 }
 
 TEST(ScriptTextReader, ALongLineIsCutAtTheBufferSizeAndGoesOnAsTheNextLine) {

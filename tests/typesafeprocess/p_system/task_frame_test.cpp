@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/stop_matchers.h"
 #include "task_system_fixture.h"
 
@@ -38,6 +41,34 @@ TEST_F(Frames, PrioritiesRunAscendingAndPoolsInTheirOrder) {
     TakeTrace();
     Frame();
     EXPECT_EQ("sys:3 pg:3 p2:3 p1:3 p0:3 pg5:3 sys12:3", TakeTrace()) << "13 and 14 never run";
+}
+
+// A priority that names no list (negative, or 15 and above) links the task nowhere: it never
+// runs, the lists around it keep their tasks, and it can still be moved back, killed and sent to.
+TEST_F(Frames, APriorityOutsideTheListsLinksNothing) {
+    P0::CreateTask(ProbeProc, 0, &MakeProbe("first"));
+    std::vector<Handle> outside;
+    for (int priority : {-1, -15, -2147483647, 15, 40})
+        outside.push_back(P0::CreateTask(ProbeProc, priority, &MakeProbe("out" + std::to_string(priority))));
+    const Handle moved = P0::CreateTask(ProbeProc, 14, &MakeProbe("moved"));
+    P0::CreateTask(ProbeProc, 12, &MakeProbe("last"));
+    TakeTrace();
+    Frame();
+    EXPECT_EQ("first:3 last:3", TakeTrace());
+
+    P0::ChangeTaskPriority(moved, -1);
+    P0::ChangeTaskPriority(outside[0], 3);
+    Frame();
+    Frame();
+    EXPECT_EQ("first:3 out-1:3 last:3 first:3 out-1:3 last:3", TakeTrace())
+        << "a move out of the lists and one back into a list";
+    for (int p = -1; p <= 15; ++p) P0::ExecuteTasks(p);
+    EXPECT_EQ("first:3 out-1:3 last:3", TakeTrace());
+
+    for (const Handle& h : outside) P0::KillTask(h);
+    P0::KillTask(moved);
+    Frame();
+    EXPECT_EQ("out-1:2 out-15:2 out-2147483647:2 out15:2 out40:2 moved:2 first:3 last:3", TakeTrace());
 }
 
 TEST_F(Frames, ATaskCreatedDuringAWalkWaitsForTheNextFrame) {
