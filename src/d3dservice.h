@@ -73,6 +73,8 @@ public:
     void Create(GraphicsDevice& device, int dwSize, int count);
     // Releases the depth surface and every texture (the arrays keep their length); current 0.
     void Release();
+    // Drops the ids without a call to the device, which is gone (a test's start-up taken down).
+    void Forget();
     // Stops on "nSurfNo < (int)aRenderTex.size()" beyond the set.
     void Select(int nSurfNo);
 
@@ -139,6 +141,8 @@ public:
     TextureId getIntensityMap(int no) const;
     const IntensityMap& GetMap(int n) const { return aIntensity[n]; }
     const RenderTargetSet& GetSunMap() const { return cSunMap; }
+    // The maps' device is gone: their ids are dropped without a call to it.
+    void Forget();
 
     // The sun pass, between the two halves of the scene: for each enabled map, the map's region
     // of `sceneTexture` is shrunk into the sun map (tech03 pass 10) and the sun map's 256 texels

@@ -6,6 +6,7 @@
 #include "d3dservice.h"
 #include "quillmesh_hud.h"
 #include "render_camera.h"
+#include "render_effect_handles.h"
 #include "system/resource/resource.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool HandleDeviceCreated(GraphicsDevice& device) {
         return false;
     }
     g_pEffectDevice = &device;
+    RenderHandles(*g_pEffect);  // names resolved once, here
     gRenderCamera.SetViewParams({0.0f, 0.0f, -15.5f}, {0.0f, 0.0f, 0.0f});
     return true;
 }
