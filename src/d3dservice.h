@@ -161,6 +161,11 @@ public:
     // Stores the height and makes the font; stops on "SUCCEEDED(hr)" when it cannot be made.
     void Create(int height, GraphicsDevice& device);
     void Release();
+    // The font's device is gone: the id is dropped without a call to it.
+    void Forget() {
+        pFont_ = FontId::None;
+        device_ = nullptr;
+    }
     void OnLostDevice();
     void OnResetDevice();
     // Draws one text at (x, y): unclipped when `width` is -1, else clipped to width × height.

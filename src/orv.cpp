@@ -230,6 +230,8 @@ void OrvDiscard() {
     // The render targets of a device that went with the test's backend.
     gRenderText.Forget();
     cTextureMasking.Forget();
+    gFontA.Forget();
+    gFontB.Forget();
     ResetRunFlags();
     ResetDebugDisplayFlags();
     // The bank keeps its slots' names across a shutdown; the next window's device reset would
