@@ -1,6 +1,7 @@
 // The texture-masking maps: the sun map and the intensity maps, and the sun pass that fills them.
 #include "common/report.h"
 #include "d3dservice.h"
+#include "render_effect_handles.h"
 
 void TextureMaskingMaps::Create(GraphicsDevice& device) {
     cSunMap.Create(device, SUNMAP_SIZE, 1);
@@ -40,16 +41,22 @@ TextureId TextureMaskingMaps::getIntensityMap(int no) const {
     return aIntensity[no].target.GetTexture(0);
 }
 
+void TextureMaskingMaps::Forget() {
+    cSunMap.Forget();
+    for (IntensityMap& map : aIntensity) map.target.Forget();
+}
+
 void TextureMaskingMaps::RenderSunPass(GraphicsDevice& device, GraphicsEffect& effect, TextureId sceneTexture) {
-    if (!effect.SetTechnique("tech03")) D3D_TRACE("pEffect->SetTechnique( \"tech03\" )");
+    const RenderEffectHandles& handles = RenderHandles(effect);
+    if (!effect.SetTechnique(handles.tech03)) D3D_TRACE("pEffect->SetTechnique( \"tech03\" )");
     for (IntensityMap& map : aIntensity) {
         if (map.enabled == 0) continue;
         // The map's region of the scene, shrunk into the sun map.
-        if (!effect.SetTexture("g_MeshTexture", sceneTexture))
+        if (!effect.SetTexture(handles.meshTexture, sceneTexture))
             D3D_TRACE("pEffect->SetTexture( \"g_MeshTexture\", pTexture )");
         DrawScreenQuad(&cSunMap, 0.0f, 0.0f, static_cast<float>(SUNMAP_SIZE), static_cast<float>(SUNMAP_SIZE), effect,
                        SUNPASS_REDUCE, map.left, map.top, map.right, map.bottom, 0xffffffffu, device, 1);
-        if (!effect.SetTexture("g_MeshTexture", cSunMap.GetTexture(0)))
+        if (!effect.SetTexture(handles.meshTexture, cSunMap.GetTexture(0)))
             D3D_TRACE("pEffect->SetTexture( \"g_MeshTexture\", cSunMap.aRenderTex[0] )");
 
         // The sun map's 256 texels gathered into the map's one pixel, one point each.

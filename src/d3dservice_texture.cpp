@@ -7,13 +7,16 @@ namespace {
 
 constexpr std::uint32_t COLOUR_KEY = 0xff00ff00u;    // opaque pure green
 constexpr std::uint32_t KEYED_COLOUR = 0x00000000u;  // transparent black
+constexpr std::size_t TEXTURE_STAGING_TEXELS = 512 * 512;
 
 }  // namespace
 
 bool LoadTextureColorKey(TextureId* texture, const char* file) {
     GraphicsDevice* pd3dDevice = GetD3DDevice();
     VM_VERIFY(pd3dDevice);
-    BmpImage image;
+    // Kept between loads: a picture no larger than one loaded before takes no new memory.
+    thread_local BmpImage image;
+    if (image.pixels.capacity() < TEXTURE_STAGING_TEXELS) image.pixels.reserve(TEXTURE_STAGING_TEXELS);
     if (texture == nullptr || !LoadBmpFile(file, image)) return false;
     for (std::uint32_t& pixel : image.pixels)
         if (pixel == COLOUR_KEY) pixel = KEYED_COLOUR;

@@ -13,6 +13,7 @@
 #include "common/report.h"
 #include "platform/graphics.h"
 #include "render_camera.h"
+#include "render_effect_handles.h"
 #include "typesafeprocess/p_system/sprite.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "xgy/mesh.h"
@@ -103,6 +104,7 @@ protected:
 
     GraphicsDevice* device_ = nullptr;
     GraphicsEffect* effect_ = nullptr;
+    const RenderEffectHandles* handles_ = nullptr;  // of effect_
     TextureResolver resolver_ = nullptr;
     bool lastResult_ = true;
     int passCount_ = 0;

@@ -61,18 +61,18 @@ void MeshDrawerBase::DrawMeshParts(const MeshPartDrawRec* rec) {
 
 void MeshDrawerBase::DrawScrollMesh(const ScrollMeshDrawRec* rec) {
     if (rec->attribute & ATR_HIDE) return;
-    if (!effect_->SetTechnique("tech01")) D3D_TRACE("g_pEffect->SetTechnique( \"tech01\" )");
+    if (!effect_->SetTechnique(handles_->tech01)) D3D_TRACE("g_pEffect->SetTechnique( \"tech01\" )");
     device_->SetVertexFormat(VertexFormat::Mesh);
-    if (!effect_->SetFloat("g_StartU", rec->startU)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartU\" )");
-    if (!effect_->SetFloat("g_StartV", rec->startV)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartV\" )");
+    if (!effect_->SetFloat(handles_->startU, rec->startU)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartU\" )");
+    if (!effect_->SetFloat(handles_->startV, rec->startV)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartV\" )");
     world_ = Matrix4::Identity();
     world_.m[3][1] = rec->baseHeight + rec->heightOffset;
     worldViewProjection_ = MultiplyMatrix(world_, viewProjection_);
-    if (!effect_->SetMatrix("g_mWorldViewProjection", worldViewProjection_))
+    if (!effect_->SetMatrix(handles_->worldViewProjection, worldViewProjection_))
         D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorldViewProjection\" )");
-    if (!effect_->SetMatrix("g_mWorld", world_)) D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorld\" )");
+    if (!effect_->SetMatrix(handles_->world, world_)) D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorld\" )");
     const TextureId texture = Resolve(resolver_, &rec->textureSlot, &rec->attribute);
-    if (!effect_->SetTexture("g_MeshTexture", texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
+    if (!effect_->SetTexture(handles_->meshTexture, texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
     MeshItem* pMesh = LookUpDrawerMesh(rec->hMesh, rec->meshIndex);
     VM_VERIFY(pMesh);
     lastResult_ = effect_->Begin(&passCount_);
@@ -142,7 +142,7 @@ void MeshDrawerBase::Draw2D(const Sprite2DDrawRec* rec) {
     device_->SetDepthWrite(false);
     if (!(rec->attribute & ATR_HIDE)) {
         const int pass = Select2DPass(rec->attribute);
-        if (pass == 12 && !effect_->SetTexture("g_SunTexture", cTextureMasking.getIntensityMap(rec->textureMasking)))
+        if (pass == 12 && !effect_->SetTexture(handles_->sunTexture, cTextureMasking.getIntensityMap(rec->textureMasking)))
             D3D_TRACE("g_pEffect->SetTexture( \"g_SunTexture\" )");
         TexCoordRect tc;
         if (texture != TextureId::None)
@@ -158,10 +158,10 @@ void MeshDrawerBase::Draw2D(const Sprite2DDrawRec* rec) {
             v[i].colour = rec->colour;
             v[i].u = us[i], v[i].v = vs[i];
         }
-        if (!effect_->SetTechnique("tech03")) D3D_TRACE("g_pEffect->SetTechnique( \"tech03\" )");
+        if (!effect_->SetTechnique(handles_->tech03)) D3D_TRACE("g_pEffect->SetTechnique( \"tech03\" )");
         device_->SetVertexFormat(VertexFormat::Screen);
-        if (!effect_->SetTexture("g_MeshTexture", texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
-        if (!effect_->SetFloat("g_Alpha", static_cast<float>(rec->alpha) / 255.0f))
+        if (!effect_->SetTexture(handles_->meshTexture, texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
+        if (!effect_->SetFloat(handles_->alpha, static_cast<float>(rec->alpha) / 255.0f))
             D3D_TRACE("g_pEffect->SetFloat( \"g_Alpha\" )");
         lastResult_ = effect_->Begin(&passCount_);
         if (!lastResult_) D3D_TRACE("g_pEffect->Begin(&nPasses, 0)");

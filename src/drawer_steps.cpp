@@ -90,6 +90,7 @@ void MeshDrawerBase::BeginPass(GraphicsDevice* device, GraphicsEffect* effect, T
                                const Matrix4& view, const Matrix4& projection) {
     device_ = device;
     effect_ = effect;
+    handles_ = effect != nullptr ? &RenderHandles(*effect) : nullptr;
     resolver_ = resolver;
     view_ = view;
     projection_ = projection;
@@ -99,6 +100,7 @@ void MeshDrawerBase::BeginPass(GraphicsDevice* device, GraphicsEffect* effect, T
 void MeshDrawerBase::EndPassCommon() {
     device_ = nullptr;
     effect_ = nullptr;
+    handles_ = nullptr;
 }
 
 void MeshDrawerBase::MeshEffectSetUp(std::uint32_t attribute, const std::uint8_t* atlasCell, TextureId texture,
@@ -109,9 +111,9 @@ void MeshDrawerBase::MeshEffectSetUp(std::uint32_t attribute, const std::uint8_t
         float u = 0.0f;
         float v = 0.0f;
         AtlasCellStart(atlasCell ? *atlasCell : 0, &u, &v);
-        if (!effect_->SetFloat("g_Scale", 0.25f)) D3D_TRACE("g_pEffect->SetFloat( \"g_Scale\", 0.25f )");
-        if (!effect_->SetFloat("g_StartU", u)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartU\", u )");
-        if (!effect_->SetFloat("g_StartV", v)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartV\", v )");
+        if (!effect_->SetFloat(handles_->scale, 0.25f)) D3D_TRACE("g_pEffect->SetFloat( \"g_Scale\", 0.25f )");
+        if (!effect_->SetFloat(handles_->startU, u)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartU\", u )");
+        if (!effect_->SetFloat(handles_->startV, v)) D3D_TRACE("g_pEffect->SetFloat( \"g_StartV\", v )");
     }
     if (attribute & ATR_ZTEST_OFF) device_->SetDepthTest(false);
     if (attribute & ATR_ZWRITE_OFF) device_->SetDepthWrite(false);
@@ -119,18 +121,18 @@ void MeshDrawerBase::MeshEffectSetUp(std::uint32_t attribute, const std::uint8_t
     if (attribute & ATR_CULL_CW) device_->SetCullMode(CullMode::Clockwise);
     if (attribute & ATR_FILL_WIREFRAME) device_->SetFillMode(FillMode::Wireframe);
 
-    if (!effect_->SetTechnique("tech01")) D3D_TRACE("g_pEffect->SetTechnique( \"tech01\" )");
+    if (!effect_->SetTechnique(handles_->tech01)) D3D_TRACE("g_pEffect->SetTechnique( \"tech01\" )");
     device_->SetVertexFormat(VertexFormat::Mesh);
-    if (!effect_->SetFloat("g_Alpha", static_cast<float>(alpha) / 255.0f)) D3D_TRACE("g_pEffect->SetFloat( \"g_Alpha\" )");
+    if (!effect_->SetFloat(handles_->alpha, static_cast<float>(alpha) / 255.0f)) D3D_TRACE("g_pEffect->SetFloat( \"g_Alpha\" )");
     float c[4];
     ArgbToRgba(colour, c);
-    if (!effect_->SetVector("g_Color", c)) D3D_TRACE("g_pEffect->SetVector( \"g_Color\" )");
+    if (!effect_->SetVector(handles_->colour, c)) D3D_TRACE("g_pEffect->SetVector( \"g_Color\" )");
     world_ = world;
     worldViewProjection_ = MultiplyMatrix(world_, viewProjection_);
-    if (!effect_->SetMatrix("g_mWorldViewProjection", worldViewProjection_))
+    if (!effect_->SetMatrix(handles_->worldViewProjection, worldViewProjection_))
         D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorldViewProjection\" )");
-    if (!effect_->SetMatrix("g_mWorld", world_)) D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorld\" )");
-    if (!effect_->SetTexture("g_MeshTexture", texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
+    if (!effect_->SetMatrix(handles_->world, world_)) D3D_TRACE("g_pEffect->SetMatrix( \"g_mWorld\" )");
+    if (!effect_->SetTexture(handles_->meshTexture, texture)) D3D_TRACE("g_pEffect->SetTexture( \"g_MeshTexture\" )");
     lastResult_ = effect_->Begin(&passCount_);
     if (!lastResult_) D3D_TRACE("g_pEffect->Begin(&nPasses, 0)");
     if (!effect_->BeginPass(pass)) D3D_TRACE("g_pEffect->BeginPass(nPass)");

@@ -1,5 +1,7 @@
 #include "orv.h"
 
+#include "d3dservice.h"
+
 #include <new>
 
 #include "common/report.h"
@@ -243,6 +245,11 @@ void OrvDiscard() {
     ::new (&gReplayDevice) ReplayDevice();
     ResetForceFeedback();
     ResetFrameMove();
+    // The render targets of a device that went with the test's backend.
+    gRenderText.Forget();
+    cTextureMasking.Forget();
+    gFontA.Forget();
+    gFontB.Forget();
     ResetRunFlags();
     ResetDebugDisplayFlags();
     // The bank keeps its slots' names across a shutdown; the next window's device reset would

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "quillmesh_hud.h"
 #include "render_camera.h"
+#include "render_effect_handles.h"
 #include "system/resource/resource.h"
 
 namespace {
@@ -56,6 +57,7 @@ bool HandleDeviceCreated(GraphicsDevice& device) {
         return false;
     }
     g_pEffectDevice = &device;
+    RenderHandles(*g_pEffect);  // names resolved once, here
     gRenderCamera.SetViewParams({0.0f, 0.0f, -15.5f}, {0.0f, 0.0f, 0.0f});
     return true;
 }

@@ -1,6 +1,7 @@
 #include "quillmesh_hud.h"
 
 #include "d3dservice.h"
+#include "render_effect_handles.h"
 #include "debug_display_flags.h"
 #include "platform/platform.h"
 
@@ -49,7 +50,7 @@ void HandleGuiEvent(int controlId) {
 }
 
 void RenderHud(GraphicsDevice& device, GraphicsEffect& effect) {
-    if (!effect.SetTechnique("tech03")) D3D_TRACE("g_HUD.OnRender( fElapsedTime )");
+    if (!effect.SetTechnique(RenderHandles(effect).tech03)) D3D_TRACE("g_HUD.OnRender( fElapsedTime )");
     device.SetVertexFormat(VertexFormat::Screen);
     for (const HudButton& b : kButtons) {
         const float x0 = static_cast<float>(g_hudX + HUD_BUTTON_X);

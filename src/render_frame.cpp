@@ -6,6 +6,7 @@
 #include "d3dservice.h"
 #include "quillmesh_hud.h"
 #include "render_camera.h"
+#include "render_effect_handles.h"
 #include "runflags.h"
 #include "system/resource/resource.h"
 #include "system/tools/profile.h"
@@ -55,15 +56,16 @@ void Render(GraphicsDevice& device, GraphicsEffect& effect, bool debugShown) {
     ProfileBegin("Render");
     device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, debugShown ? RENDER_DEBUG_CLEAR_COLOUR : RENDER_CLEAR_COLOUR, 1.0f);
     gDrawCounters = {};
-    if (!effect.SetTexture("g_RenderTexture", gRenderText.GetTexture(0)))
+    const RenderEffectHandles& handles = RenderHandles(effect);
+    if (!effect.SetTexture(handles.renderTexture, gRenderText.GetTexture(0)))
         D3D_TRACE("g_pEffect->SetTexture( \"g_RenderTexture\", gRenderText.aRenderTex[0] )");
-    if (!effect.SetTexture("g_MaskTexture", cResTexture.GetResource(RENDER_MASK_SLOT)))
+    if (!effect.SetTexture(handles.maskTexture, cResTexture.GetResource(RENDER_MASK_SLOT)))
         D3D_TRACE("g_pEffect->SetTexture( \"g_MaskTexture\", cResTexture.GetResource(11) )");
     float fog[2];
     GetFogValues(fog);
-    if (!effect.SetFloatArray("g_Fog", fog, 2)) D3D_TRACE("g_pEffect->SetValue( \"g_Fog\", fFog, 8 )");
+    if (!effect.SetFloatArray(handles.fog, fog, 2)) D3D_TRACE("g_pEffect->SetValue( \"g_Fog\", fFog, 8 )");
     gEffectTime += 0.01f;
-    if (!effect.SetFloat("g_Count", (std::sin(gEffectTime) + 1.0f) / 2.0f))
+    if (!effect.SetFloat(handles.count, (std::sin(gEffectTime) + 1.0f) / 2.0f))
         D3D_TRACE("g_pEffect->SetFloat( \"g_Count\", fCount )");
     device.SetVertexFormat(VertexFormat::Mesh);
 

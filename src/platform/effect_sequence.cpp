@@ -7,6 +7,12 @@ bool EffectSequence::SetTechnique(const char* name) {
     return true;
 }
 
+bool EffectSequence::SetTechnique(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= effect_.techniques.size() || begun_) return false;
+    technique_ = &effect_.techniques[static_cast<std::size_t>(index)];
+    return true;
+}
+
 bool EffectSequence::Begin(int* passes) {
     if (technique_ == nullptr || begun_) return false;
     begun_ = true;

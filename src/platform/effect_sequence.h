@@ -11,6 +11,8 @@ public:
     explicit EffectSequence(const EffectDescription& effect) : effect_(effect) {}
 
     bool SetTechnique(const char* name);
+    // The technique of that place in the file's list (a technique handle's number).
+    bool SetTechnique(int index);
     // `*passes` (when given) receives the technique's pass count.
     bool Begin(int* passes);
     // The pass begun; null when none may begin.

@@ -101,9 +101,16 @@ void ReportFileError(const char* path, const char* what) {
     DebugOutput(("file " + t_lastError + "\n").c_str());
 }
 
+const char* HostPathOf(const char* path, std::string& scratch) {
+    struct stat st;
+    if (path != nullptr && std::strchr(path, '\\') == nullptr && lstat(path, &st) == 0) return path;
+    scratch = HostPath(path);
+    return scratch.c_str();
+}
+
 int HostOpenRead(const char* path) {
-    std::string host = HostPath(path);
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string scratch;
+    int fd = ::open(HostPathOf(path, scratch), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         NoteFileError(path, SystemError("cannot open for reading").c_str());
         return -1;

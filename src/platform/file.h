@@ -19,6 +19,10 @@
 
 // The host path of a script path: `\` mapped to `/`, then the case-insensitive fallback.
 std::string HostPath(const char* path);
+// The same host path without building one when `path` already names an existing file or folder
+// exactly (no backslash, every letter's case right): then `path` itself, else `scratch` holding
+// HostPath(path).
+const char* HostPathOf(const char* path, std::string& scratch);
 
 // The last failure, naming its file; empty after `ClearFileError`.
 const std::string& FileErrorText();

@@ -121,16 +121,30 @@ struct TextRect {
     int bottom = 0;
 };
 
+// Handles of an effect's parameters and techniques: names resolved once, when the drawing code
+// gets the effect, so that a draw names nothing. A handle of none (an unknown name) makes every
+// call that takes it fail. Handles stay valid for the effect's life.
+enum class EffectParamHandle : std::int32_t { None = -1 };
+enum class EffectTechniqueHandle : std::int32_t { None = -1 };
+
 // One effect file's shaders: techniques of numbered passes, each pass a program and a blend,
 // with named parameters (matrices, floats, vectors, textures) that every pass reads. Values stay
 // set until changed; a texture parameter set to none samples opaque white. Each call answers
-// false when it fails (unknown name or pass, wrong kind of parameter, misuse of Begin and End);
-// the caller traces the failure and goes on.
+// false when it fails (unknown name, handle or pass, wrong kind of parameter, misuse of Begin and
+// End); the caller traces the failure and goes on. The calls by name look the handle up first.
 class GraphicsEffect {
 public:
+    GraphicsEffect() : serial_(++lastSerial_) {}
     virtual ~GraphicsEffect() = default;
 
-    virtual bool SetTechnique(const char* name) = 0;
+    // Tells effects apart for the life of the program (an address may be reused, this never is).
+    std::uint64_t serial() const { return serial_; }
+
+    virtual EffectParamHandle GetParameter(const char* name) const = 0;
+    virtual EffectTechniqueHandle GetTechnique(const char* name) const = 0;
+
+    virtual bool SetTechnique(EffectTechniqueHandle technique) = 0;
+    virtual bool SetTechnique(const char* name) { return SetTechnique(GetTechnique(name)); }
     // Starts drawing with the current technique; `*passes` receives its pass count (the highest
     // pass number + 1; numbers in between may be missing).
     virtual bool Begin(int* passes) = 0;
@@ -139,17 +153,29 @@ public:
     virtual bool EndPass() = 0;
     virtual bool End() = 0;
 
-    virtual bool SetMatrix(const char* name, const Matrix4& matrix) = 0;
-    virtual bool SetFloat(const char* name, float value) = 0;
+    virtual bool SetMatrix(EffectParamHandle parameter, const Matrix4& matrix) = 0;
+    virtual bool SetFloat(EffectParamHandle parameter, float value) = 0;
     // Four floats.
-    virtual bool SetVector(const char* name, const float* value) = 0;
+    virtual bool SetVector(EffectParamHandle parameter, const float* value) = 0;
     // `count` floats into a parameter of exactly that many (e.g. two for a float pair).
-    virtual bool SetFloatArray(const char* name, const float* values, int count) = 0;
-    virtual bool SetTexture(const char* name, TextureId texture) = 0;
+    virtual bool SetFloatArray(EffectParamHandle parameter, const float* values, int count) = 0;
+    virtual bool SetTexture(EffectParamHandle parameter, TextureId texture) = 0;
+
+    virtual bool SetMatrix(const char* name, const Matrix4& matrix) { return SetMatrix(GetParameter(name), matrix); }
+    virtual bool SetFloat(const char* name, float value) { return SetFloat(GetParameter(name), value); }
+    virtual bool SetVector(const char* name, const float* value) { return SetVector(GetParameter(name), value); }
+    virtual bool SetFloatArray(const char* name, const float* values, int count) {
+        return SetFloatArray(GetParameter(name), values, count);
+    }
+    virtual bool SetTexture(const char* name, TextureId texture) { return SetTexture(GetParameter(name), texture); }
 
     // The device was lost or reset; the effect keeps everything it holds across both.
     virtual void OnLostDevice() = 0;
     virtual bool OnResetDevice() = 0;
+
+private:
+    inline static std::uint64_t lastSerial_ = 0;
+    std::uint64_t serial_;
 };
 
 class GraphicsDevice {

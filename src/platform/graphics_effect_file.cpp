@@ -301,6 +301,16 @@ int EffectPassCount(const EffectTechnique& technique) {
     return count;
 }
 
+int EffectTechniqueIndex(const EffectDescription& effect, const char* name) {
+    const EffectTechnique* technique = FindEffectTechnique(effect, name);
+    return technique != nullptr ? static_cast<int>(technique - effect.techniques.data()) : -1;
+}
+
+int EffectParameterIndex(const EffectDescription& effect, const char* name) {
+    const EffectParameter* parameter = FindEffectParameter(effect, name);
+    return parameter != nullptr ? static_cast<int>(parameter - effect.parameters.data()) : -1;
+}
+
 const EffectParameter* FindEffectParameter(const EffectDescription& effect, const char* name) {
     if (name == nullptr) return nullptr;
     for (const EffectParameter& p : effect.parameters)

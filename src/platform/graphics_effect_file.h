@@ -80,6 +80,9 @@ const EffectTechnique* FindEffectTechnique(const EffectDescription& effect, cons
 const EffectPass* FindEffectPass(const EffectTechnique& technique, int number);
 // The highest pass number + 1.
 int EffectPassCount(const EffectTechnique& technique);
+// The place of the technique or parameter of that name in the file's list; -1 when there is none.
+int EffectTechniqueIndex(const EffectDescription& effect, const char* name);
+int EffectParameterIndex(const EffectDescription& effect, const char* name);
 // The parameter of that name; null when there is none.
 const EffectParameter* FindEffectParameter(const EffectDescription& effect, const char* name);
 // The texture unit of a texture parameter: its place among the file's textures; -1 for others.

@@ -102,7 +102,7 @@ int ParseKeyFile(KeyFile& keys, XgyBytes bytes, MCB& mcb, const char* name) {
 }
 
 int LoadKeyFile(KeyFile& keys, const char* path, MCB& mcb) {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char>& bytes = XgyReadStaging();
     const XgyFileRead read = ReadXgyFile(path, bytes);
     const bool fp = read != XgyFileRead::NotOpened;
     VM_VERIFY(fp && "LoadKeyFile error");

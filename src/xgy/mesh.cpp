@@ -138,7 +138,7 @@ int ParseMeshFile(MeshFile& set, XgyBytes bytes, MCB& mcb, const char* name) {
 }
 
 int LoadMeshFile(MeshFile& set, const char* path, MCB& mcb) {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char>& bytes = XgyReadStaging();
     const XgyFileRead read = ReadXgyFile(path, bytes);
     const bool fp = read != XgyFileRead::NotOpened;
     VM_VERIFY(fp && "LoadMeshFile err");

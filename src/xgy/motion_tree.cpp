@@ -123,7 +123,7 @@ int ParseMotionTree(MotionTree& tree, XgyBytes bytes, MCB& mcb, const char* name
 }
 
 int LoadMotionTree(MotionTree& tree, const char* path, MCB& mcb) {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char>& bytes = XgyReadStaging();
     const XgyFileRead read = ReadXgyFile(path, bytes);
     const bool fp = read != XgyFileRead::NotOpened;
     VM_VERIFY(fp && "LoadMotionTree erro");

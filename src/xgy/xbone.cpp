@@ -42,7 +42,7 @@ int ParseBoneDataSet(BoneDataSet& set, XgyBytes bytes, MCB& mcb, const char* nam
 }
 
 int LoadBoneDataSet(BoneDataSet& set, const char* path, MCB& mcb) {
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char>& bytes = XgyReadStaging();
     const XgyFileRead read = ReadXgyFile(path, bytes);
     const bool fp = read != XgyFileRead::NotOpened;
     VM_VERIFY(fp && "Load BoneDataSet erro");

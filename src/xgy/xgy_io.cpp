@@ -105,6 +105,13 @@ void XgyWriter::Bytes(const void* data, std::size_t n) {
 
 void XgyWriter::Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
 
+std::vector<unsigned char>& XgyReadStaging() {
+    constexpr std::size_t kStart = std::size_t{256} << 10;
+    thread_local std::vector<unsigned char> bytes;
+    if (bytes.capacity() < kStart) bytes.reserve(kStart);
+    return bytes;
+}
+
 XgyFileRead ReadXgyFile(const char* path, std::vector<unsigned char>& bytes) {
     bytes.clear();
     FileReader reader;

@@ -65,6 +65,9 @@ enum class XgyFileRead {
     Failed,     // opened, but could not be read whole (reported, naming the file)
 };
 XgyFileRead ReadXgyFile(const char* path, std::vector<unsigned char>& bytes);
+// The bytes the loaders read a file into: room kept from file to file (loads take no new memory
+// once a file as large was read). A loader's parse must be done with it before the next read.
+std::vector<unsigned char>& XgyReadStaging();
 
 // What became of writing a whole file.
 enum class XgyFileWrite {

@@ -35,7 +35,13 @@ TestFolder* HostPathTest::folder_ = nullptr;
 
 TEST_P(HostPathTest, MapsBackslashesAndFallsBackToCaseInsensitiveMatch) {
     const PathCase& c = GetParam();
-    EXPECT_EQ(folder_->path() + "/" + c.expected, HostPath((folder_->path() + "/" + c.given).c_str()));
+    const std::string given = folder_->path() + "/" + c.given;
+    EXPECT_EQ(folder_->path() + "/" + c.expected, HostPath(given.c_str()));
+    // The path that builds nothing gives the same, and the given path itself when it is exact.
+    std::string scratch;
+    const char* host = HostPathOf(given.c_str(), scratch);
+    EXPECT_EQ(folder_->path() + "/" + c.expected, host);
+    EXPECT_EQ(std::string(c.given) == c.expected, host == given.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 #include "platform/null/null_devices.h"
 
 bool NullAudio::Open() {
-    log_.Add("OpenAudio");
+    NULL_LOG(log_, "OpenAudio");
     open_ = available_;
     sound_.SetOpen(open_);
     music_.SetOpen(open_);
@@ -12,7 +12,7 @@ void NullAudio::Close() {
     if (!open_) return;
     music_.SetOpen(false);
     sound_.SetOpen(false);
-    log_.Add("CloseAudio");
+    NULL_LOG(log_, "CloseAudio");
     open_ = false;
 }
 
@@ -27,7 +27,7 @@ bool NullInput::ReadJoystick(JoystickReading& reading) {
 }
 
 void NullInput::StopTextInput() {
-    log_.Add("StopTextInput");
+    NULL_LOG(log_, "StopTextInput");
     textInputStopped_ = true;
 }
 

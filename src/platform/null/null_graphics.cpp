@@ -60,7 +60,7 @@ void NullGraphics::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
     char text[64];
     std::snprintf(text, sizeof text, "Clear %u %08x %g", static_cast<unsigned>(flags), static_cast<unsigned>(argb),
                   static_cast<double>(depth));
-    log_.Add(text);
+    NULL_LOG(log_, text);
     if (!window_.IsOpen() || (flags & CLEAR_TARGET) == 0) return;
     const Viewport vp = GetViewport();
     std::vector<std::uint32_t>* pixels = nullptr;
@@ -87,7 +87,7 @@ void NullGraphics::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
                 value;
 }
 
-void NullGraphics::Present() { log_.Add("Present"); }
+void NullGraphics::Present() { NULL_LOG(log_, "Present"); }
 
 bool NullGraphics::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
     pixels.clear();
@@ -105,6 +105,7 @@ void NullGraphics::FitBuffer() {
 }
 
 TextureId NullGraphics::AddTexture(int width, int height, const std::uint32_t* argb, bool renderTarget) {
+    const NullStoring storing;
     if (!IsReady() || width <= 0 || height <= 0 || width > 16384 || height > 16384) return TextureId::None;
     Texture texture;
     texture.width = width;
@@ -126,20 +127,20 @@ TextureId NullGraphics::AddTexture(int width, int height, const std::uint32_t* a
 
 TextureId NullGraphics::CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain) {
     const TextureId id = argb != nullptr ? AddTexture(width, height, argb, false) : TextureId::None;
-    log_.Add("CreateTexture " + std::to_string(width) + "x" + std::to_string(height) + (mipChain ? " mips" : "") +
+    NULL_LOG(log_, "CreateTexture " + std::to_string(width) + "x" + std::to_string(height) + (mipChain ? " mips" : "") +
              " -> " + Id(static_cast<std::uint32_t>(id)));
     return id;
 }
 
 TextureId NullGraphics::CreateRenderTargetTexture(int width, int height) {
     const TextureId id = AddTexture(width, height, nullptr, true);
-    log_.Add("CreateRenderTargetTexture " + std::to_string(width) + "x" + std::to_string(height) + " -> " +
+    NULL_LOG(log_, "CreateRenderTargetTexture " + std::to_string(width) + "x" + std::to_string(height) + " -> " +
              Id(static_cast<std::uint32_t>(id)));
     return id;
 }
 
 void NullGraphics::ReleaseTexture(TextureId texture) {
-    log_.Add("ReleaseTexture " + Id(static_cast<std::uint32_t>(texture)));
+    NULL_LOG(log_, "ReleaseTexture " + Id(static_cast<std::uint32_t>(texture)));
     const auto it = textures_.find(static_cast<std::uint32_t>(texture));
     if (it == textures_.end()) return;
     if (it->second.surface != SurfaceId::None) surfaces_.erase(static_cast<std::uint32_t>(it->second.surface));
@@ -167,18 +168,19 @@ SurfaceId NullGraphics::GetTextureSurface(TextureId texture) const {
 }
 
 SurfaceId NullGraphics::CreateDepthSurface(int width, int height) {
+    const NullStoring storing;
     SurfaceId id = SurfaceId::None;
     if (IsReady() && width > 0 && height > 0) {
         id = static_cast<SurfaceId>(nextSurface_++);
         surfaces_[static_cast<std::uint32_t>(id)] = Surface{TextureId::None, width, height};
     }
-    log_.Add("CreateDepthSurface " + std::to_string(width) + "x" + std::to_string(height) + " -> " +
+    NULL_LOG(log_, "CreateDepthSurface " + std::to_string(width) + "x" + std::to_string(height) + " -> " +
              Id(static_cast<std::uint32_t>(id)));
     return id;
 }
 
 void NullGraphics::ReleaseSurface(SurfaceId surface) {
-    log_.Add("ReleaseSurface " + Id(static_cast<std::uint32_t>(surface)));
+    NULL_LOG(log_, "ReleaseSurface " + Id(static_cast<std::uint32_t>(surface)));
     const auto it = surfaces_.find(static_cast<std::uint32_t>(surface));
     if (it != surfaces_.end() && it->second.texture == TextureId::None) surfaces_.erase(it);
 }
@@ -191,7 +193,7 @@ bool NullGraphics::SetRenderTarget(SurfaceId surface) {
         ok = true;
         full = Viewport{0, 0, it->second.width, it->second.height, 0.0f, 1.0f};
     }
-    log_.Add("SetRenderTarget " + Id(static_cast<std::uint32_t>(surface)) + (ok ? "" : " failed"));
+    NULL_LOG(log_, "SetRenderTarget " + Id(static_cast<std::uint32_t>(surface)) + (ok ? "" : " failed"));
     if (!ok) return false;
     colour_ = surface;
     viewport_ = full;
@@ -203,7 +205,7 @@ bool NullGraphics::SetDepthSurface(SurfaceId surface) {
     const auto it = surfaces_.find(static_cast<std::uint32_t>(surface));
     const bool ok = IsReady() && (surface == SurfaceId::None || surface == NULL_BACK_BUFFER_DEPTH_SURFACE ||
                                   (it != surfaces_.end() && it->second.texture == TextureId::None));
-    log_.Add("SetDepthSurface " + Id(static_cast<std::uint32_t>(surface)) + (ok ? "" : " failed"));
+    NULL_LOG(log_, "SetDepthSurface " + Id(static_cast<std::uint32_t>(surface)) + (ok ? "" : " failed"));
     if (ok) depth_ = surface;
     return ok;
 }
@@ -217,48 +219,49 @@ void NullGraphics::SetViewport(const Viewport& viewport) {
     char text[96];
     std::snprintf(text, sizeof text, "SetViewport %d %d %d %d %g %g", viewport.x, viewport.y, viewport.width,
                   viewport.height, static_cast<double>(viewport.minZ), static_cast<double>(viewport.maxZ));
-    log_.Add(text);
+    NULL_LOG(log_, text);
     viewport_ = viewport;
     viewportSet_ = true;
 }
 
 void NullGraphics::SetDepthTest(bool enable) {
-    log_.Add(std::string("SetDepthTest ") + (enable ? "1" : "0"));
+    NULL_LOG(log_, std::string("SetDepthTest ") + (enable ? "1" : "0"));
     depthTest_ = enable;
 }
 
 void NullGraphics::SetDepthWrite(bool enable) {
-    log_.Add(std::string("SetDepthWrite ") + (enable ? "1" : "0"));
+    NULL_LOG(log_, std::string("SetDepthWrite ") + (enable ? "1" : "0"));
     depthWrite_ = enable;
 }
 
 void NullGraphics::SetCullMode(CullMode mode) {
-    log_.Add(std::string("SetCullMode ") + (mode == CullMode::None        ? "none"
+    NULL_LOG(log_, std::string("SetCullMode ") + (mode == CullMode::None        ? "none"
                                             : mode == CullMode::Clockwise ? "cw"
                                                                           : "ccw"));
     cull_ = mode;
 }
 
 void NullGraphics::SetFillMode(FillMode mode) {
-    log_.Add(std::string("SetFillMode ") + (mode == FillMode::Solid ? "solid" : "wireframe"));
+    NULL_LOG(log_, std::string("SetFillMode ") + (mode == FillMode::Solid ? "solid" : "wireframe"));
     fill_ = mode;
 }
 
 void NullGraphics::SetFogEnable(bool enable) {
-    log_.Add(std::string("SetFogEnable ") + (enable ? "1" : "0"));
+    NULL_LOG(log_, std::string("SetFogEnable ") + (enable ? "1" : "0"));
     fogEnable_ = enable;
 }
 
 void NullGraphics::SetFogColour(std::uint32_t argb) {
-    log_.Add("SetFogColour " + Hex(argb));
+    NULL_LOG(log_, "SetFogColour " + Hex(argb));
     fogColour_ = argb;
 }
 
 GraphicsEffect* NullGraphics::CreateEffectFromFile(const char* path) {
+    const NullStoring storing;
     EffectDescription description;
     const bool ok = IsReady() && path != nullptr && LoadEffectFile(path, description);
     const char* slash = path != nullptr ? std::strrchr(path, '/') : nullptr;
-    log_.Add(std::string("CreateEffect ") +
+    NULL_LOG(log_, std::string("CreateEffect ") +
              (slash != nullptr  ? slash + 1
               : path != nullptr ? path
                                 : "(null)") +
@@ -269,14 +272,14 @@ GraphicsEffect* NullGraphics::CreateEffectFromFile(const char* path) {
 }
 
 void NullGraphics::ReleaseEffect(GraphicsEffect* effect) {
-    log_.Add("ReleaseEffect");
+    NULL_LOG(log_, "ReleaseEffect");
     effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
                                   [effect](const std::unique_ptr<NullEffect>& e) { return e.get() == effect; }),
                    effects_.end());
 }
 
 void NullGraphics::SetVertexFormat(VertexFormat format) {
-    log_.Add(std::string("SetVertexFormat ") + (format == VertexFormat::Mesh ? "mesh" : "screen"));
+    NULL_LOG(log_, std::string("SetVertexFormat ") + (format == VertexFormat::Mesh ? "mesh" : "screen"));
     format_ = format;
 }
 
@@ -286,22 +289,20 @@ bool NullGraphics::Draw(PrimitiveType type, int count, const void* vertices, int
     draw.type = type;
     draw.format = format_;
     draw.count = count;
-    for (const auto& effect : effects_) {
-        if (effect->pass() < 0) continue;
-        draw.technique = effect->technique();
-        draw.pass = effect->pass();
-    }
+    const NullEffect* running = nullptr;
+    for (const auto& effect : effects_)
+        if (effect->pass() >= 0) running = effect.get();
+    if (running != nullptr) draw.pass = running->pass();
     const int needed = PrimitiveVertexCount(type, count);
     const int size = format_ == VertexFormat::Mesh ? static_cast<int>(sizeof(GfxMeshVertex))
                                                    : static_cast<int>(sizeof(GfxScreenVertex));
     bool ok = IsReady() && draw.pass >= 0 && vertices != nullptr && needed > 0 && stride >= size && vertexCount > 0 &&
               vertexCount <= 65536 && (indices != nullptr || vertexCount >= needed);
-    if (ok && indices != nullptr) {
-        draw.indices.assign(indices, indices + needed);
-        for (std::uint16_t index : draw.indices) ok = ok && index < vertexCount;
-    }
-    log_.Add(std::string(call) + " " + TypeName(type) + " " + std::to_string(count) + (ok ? "" : " failed"));
-    if (!ok) return false;
+    for (int i = 0; ok && indices != nullptr && i < needed; ++i) ok = indices[i] < vertexCount;
+    NULL_LOG(log_, std::string(call) + " " + TypeName(type) + " " + std::to_string(count) + (ok ? "" : " failed"));
+    if (!ok || !log_.recording()) return ok;
+    draw.technique = running->technique();
+    if (indices != nullptr) draw.indices.assign(indices, indices + needed);
     const auto* bytes = static_cast<const std::uint8_t*>(vertices);
     for (int i = 0; i < vertexCount; ++i) {
         const std::uint8_t* at = bytes + static_cast<std::size_t>(i) * static_cast<std::size_t>(stride);
@@ -332,36 +333,39 @@ bool NullGraphics::DrawPrimitive(PrimitiveType type, int count, const void* vert
 bool NullGraphics::DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                                         const void* vertices, int stride) {
     if (indices == nullptr) {
-        log_.Add(std::string("DrawIndexedPrimitive ") + TypeName(type) + " " + std::to_string(count) + " failed");
+        NULL_LOG(log_, std::string("DrawIndexedPrimitive ") + TypeName(type) + " " + std::to_string(count) + " failed");
         return false;
     }
     return Draw(type, count, vertices, vertexCount, stride, indices, "DrawIndexedPrimitive");
 }
 
 FontId NullGraphics::CreateFont(int height) {
+    const NullStoring storing;
     FontId id = FontId::None;
     if (IsReady() && height > 0) {
         id = static_cast<FontId>(nextFont_++);
         fonts_[static_cast<std::uint32_t>(id)] = height;
     }
-    log_.Add("CreateFont " + std::to_string(height) + " -> " + Id(static_cast<std::uint32_t>(id)));
+    NULL_LOG(log_, "CreateFont " + std::to_string(height) + " -> " + Id(static_cast<std::uint32_t>(id)));
     return id;
 }
 
 void NullGraphics::ReleaseFont(FontId font) {
-    log_.Add("ReleaseFont " + Id(static_cast<std::uint32_t>(font)));
+    NULL_LOG(log_, "ReleaseFont " + Id(static_cast<std::uint32_t>(font)));
     fonts_.erase(static_cast<std::uint32_t>(font));
 }
 
 int NullGraphics::DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) {
     const auto it = fonts_.find(static_cast<std::uint32_t>(font));
     const bool measure = (format & TEXT_CALCRECT) != 0;
-    std::string entry = std::string(measure ? "MeasureText " : "DrawText ") + Id(static_cast<std::uint32_t>(font));
-    if (rect != nullptr)
-        entry += " " + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
-                 std::to_string(rect->right) + " " + std::to_string(rect->bottom);
-    if (!measure) entry += std::string((format & TEXT_NOCLIP) != 0 ? " noclip " : " clip ") + Hex(argb);
-    log_.Add(entry + " \"" + Utf8(text) + "\"");
+    if (log_.recording()) {
+        std::string entry = std::string(measure ? "MeasureText " : "DrawText ") + Id(static_cast<std::uint32_t>(font));
+        if (rect != nullptr)
+            entry += " " + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
+                     std::to_string(rect->right) + " " + std::to_string(rect->bottom);
+        if (!measure) entry += std::string((format & TEXT_NOCLIP) != 0 ? " noclip " : " clip ") + Hex(argb);
+        log_.Add(entry + " \"" + Utf8(text) + "\"");
+    }
     if (it == fonts_.end() || text == nullptr || rect == nullptr) return 0;
     const int cell = it->second;
     const TextExtent extent =

@@ -9,14 +9,14 @@ bool NullHaptic::Open() {
     axisCount_ = attachedAxes_ < 2 ? attachedAxes_ : 2;
     directionX_ = directionY_ = magnitude_ = 0;
     forceCount_ = 0;
-    log_.Add("OpenHaptic " + std::to_string(axisCount_));
+    NULL_LOG(log_, "OpenHaptic " + std::to_string(axisCount_));
     return true;
 }
 
 void NullHaptic::Close() {
     if (!open_) return;
     open_ = false;
-    log_.Add("CloseHaptic");
+    NULL_LOG(log_, "CloseHaptic");
 }
 
 bool NullHaptic::SetConstantForce(int directionX, int directionY, int magnitude) {
@@ -25,13 +25,13 @@ bool NullHaptic::SetConstantForce(int directionX, int directionY, int magnitude)
     directionY_ = directionY;
     magnitude_ = magnitude;
     ++forceCount_;
-    log_.Add("HapticForce " + std::to_string(directionX) + " " + std::to_string(directionY) + " " +
+    NULL_LOG(log_, "HapticForce " + std::to_string(directionX) + " " + std::to_string(directionY) + " " +
              std::to_string(magnitude));
     return true;
 }
 
 bool NullHaptic::Restart() {
     if (!open_) return false;
-    log_.Add("HapticRestart");
+    NULL_LOG(log_, "HapticRestart");
     return true;
 }

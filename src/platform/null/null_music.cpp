@@ -7,18 +7,18 @@
 bool NullMusic::LoadMusic(const char* path) {
     FreeMusic();
     if (!open_ || !HostFileExists(path)) {
-        log_.Add(std::string("LoadMusic ") + path + " failed");
+        NULL_LOG(log_, std::string("LoadMusic ") + path + " failed");
         if (open_) ReportFileError(path, "cannot be read as music");
         return false;
     }
-    log_.Add(std::string("LoadMusic ") + path);
+    NULL_LOG(log_, std::string("LoadMusic ") + path);
     path_ = path;
     return true;
 }
 
 void NullMusic::FreeMusic() {
     if (path_.empty()) return;
-    log_.Add("FreeMusic " + path_);
+    NULL_LOG(log_, "FreeMusic " + path_);
     path_.clear();
     playing_ = false;
 }
@@ -26,14 +26,14 @@ void NullMusic::FreeMusic() {
 bool NullMusic::PlayMusic(int plays) {
     if (!open_ || path_.empty()) return false;
     plays_ = plays < 0 ? -1 : (plays == 0 ? 1 : plays);
-    log_.Add("PlayMusic " + path_ + (plays_ < 0 ? std::string(" loop") : " " + std::to_string(plays_)));
+    NULL_LOG(log_, "PlayMusic " + path_ + (plays_ < 0 ? std::string(" loop") : " " + std::to_string(plays_)));
     playing_ = true;
     return true;
 }
 
 void NullMusic::StopMusic() {
     if (!open_) return;
-    log_.Add("StopMusic");
+    NULL_LOG(log_, "StopMusic");
     playing_ = false;
 }
 
@@ -42,7 +42,7 @@ void NullMusic::SetMusicGain(float gain) {
     if (!open_) return;
     char text[48];
     std::snprintf(text, sizeof text, "MusicGain %.3f", static_cast<double>(gain));
-    log_.Add(text);
+    NULL_LOG(log_, text);
 }
 
 void NullMusic::SetOpen(bool open) {

@@ -16,11 +16,11 @@ std::string GainText(float gain) {
 
 SoundClip* NullSound::LoadClip(const char* path) {
     if (!open_ || !HostFileExists(path)) {
-        log_.Add(std::string("LoadSound ") + path + " failed");
+        NULL_LOG(log_, std::string("LoadSound ") + path + " failed");
         if (open_) ReportFileError(path, "cannot be read as a sound");
         return nullptr;
     }
-    log_.Add(std::string("LoadSound ") + path);
+    NULL_LOG(log_, std::string("LoadSound ") + path);
     clips_.push_back(std::make_unique<NullClip>(path));
     return clips_.back().get();
 }
@@ -28,7 +28,7 @@ SoundClip* NullSound::LoadClip(const char* path) {
 void NullSound::FreeClip(SoundClip* clip) {
     if (clip == nullptr) return;
     NullClip* nullClip = static_cast<NullClip*>(clip);
-    log_.Add("FreeSound " + nullClip->path());
+    NULL_LOG(log_, "FreeSound " + nullClip->path());
     for (auto it = clips_.begin(); it != clips_.end(); ++it) {
         if (it->get() == nullClip) {
             clips_.erase(it);
@@ -40,7 +40,7 @@ void NullSound::FreeClip(SoundClip* clip) {
 bool NullSound::PlayClip(SoundClip& clip, bool loop, float gain) {
     if (!open_) return false;
     NullClip& nullClip = static_cast<NullClip&>(clip);
-    log_.Add("PlaySound " + nullClip.path() + (loop ? " loop " : " once ") + GainText(gain));
+    NULL_LOG(log_, "PlaySound " + nullClip.path() + (loop ? " loop " : " once ") + GainText(gain));
     nullClip.playing_ = true;
     nullClip.loop_ = loop;
     nullClip.gain_ = gain;
@@ -49,7 +49,7 @@ bool NullSound::PlayClip(SoundClip& clip, bool loop, float gain) {
 
 bool NullSound::StopClip(SoundClip& clip) {
     NullClip& nullClip = static_cast<NullClip&>(clip);
-    log_.Add("StopSound " + nullClip.path());
+    NULL_LOG(log_, "StopSound " + nullClip.path());
     nullClip.playing_ = false;
     return true;
 }

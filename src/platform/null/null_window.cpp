@@ -9,7 +9,7 @@ std::string SizeText(int width, int height, bool fullScreen) {
 }  // namespace
 
 bool NullWindow::Open(const char* title, int width, int height, bool fullScreen) {
-    log_.Add("OpenWindow \"" + std::string(title != nullptr ? title : "") + "\" " + SizeText(width, height, fullScreen));
+    NULL_LOG(log_, "OpenWindow \"" + std::string(title != nullptr ? title : "") + "\" " + SizeText(width, height, fullScreen));
     if (openFails_ || open_ || width <= 0 || height <= 0) return false;
     open_ = true;
     shown_ = true;
@@ -21,7 +21,7 @@ bool NullWindow::Open(const char* title, int width, int height, bool fullScreen)
 
 void NullWindow::Close() {
     if (!open_) return;
-    log_.Add("CloseWindow");
+    NULL_LOG(log_, "CloseWindow");
     open_ = false;
     events_.clear();
 }
@@ -34,7 +34,7 @@ bool NullWindow::PollEvent(WindowEvent& event) {
 }
 
 bool NullWindow::SetFullScreen(bool fullScreen, int width, int height) {
-    log_.Add("SetFullScreen " + SizeText(width, height, fullScreen));
+    NULL_LOG(log_, "SetFullScreen " + SizeText(width, height, fullScreen));
     if (!open_ || fullScreenFails_ || width <= 0 || height <= 0) return false;
     fullScreen_ = fullScreen;
     width_ = width;

@@ -71,6 +71,10 @@ public:
     void ReleaseFont(FontId font) override;
     int DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) override;
 
+    // For tests: framebuffers made for render-target pairs, and times a stream ring started again.
+    int framebuffersMade() const { return surfaces_.framebuffersMade(); }
+    int streamWraps() const { return geometry_.wraps(); }
+
 private:
     void OnContextCreated() override;
     void OnBackBufferChanged() override;

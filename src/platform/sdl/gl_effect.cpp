@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_effect.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/debug_output.h"
 
@@ -31,8 +32,9 @@ const char* GlslType(EffectParamType type) {
 }  // namespace
 
 GlEffect::~GlEffect() {
-    if (context_.activeProgram == pass_) context_.activeProgram = nullptr;
-    for (auto& [key, program] : programs_) {
+    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)])
+        context_.activeProgram = nullptr;
+    for (GlProgram& program : programs_) {
         context_.state.ForgetProgram(program.name);
         DeleteGlProgram(context_.gl, program);
     }
@@ -41,14 +43,28 @@ GlEffect::~GlEffect() {
 bool GlEffect::Load(const char* path) {
     if (!LoadEffectFile(path, description_)) return false;
     std::string declarations;
-    for (const EffectParameter& p : description_.parameters)
+    parameters_.clear();
+    for (const EffectParameter& p : description_.parameters) {
         declarations += std::string("uniform ") + GlslType(p.type) + " " + p.name + ";\n";
-    textures_.assign(description_.parameters.size(), TextureId::None);
+        Parameter parameter;
+        parameter.type = p.type;
+        parameter.size = EffectParamSize(p.type);
+        parameter.unit = EffectTextureUnit(description_, p.name.c_str());
+        std::memcpy(parameter.value, p.value, sizeof parameter.value);
+        parameters_.push_back(parameter);
+    }
 
+    // One program per pair of vertex and fragment program, in the order passes first name them.
+    std::vector<std::string> keys;
     for (const EffectTechnique& technique : description_.techniques) {
+        std::array<int, EFFECT_PASS_MAX> passes;
+        passes.fill(-1);
         for (const EffectPass& pass : technique.passes) {
             const std::string key = pass.vertex + "|" + pass.fragment;
-            if (programs_.count(key) != 0) continue;
+            int index = 0;
+            while (index < static_cast<int>(keys.size()) && keys[static_cast<std::size_t>(index)] != key) ++index;
+            passes[static_cast<std::size_t>(pass.number)] = index;
+            if (index < static_cast<int>(keys.size())) continue;
             const EffectProgram* vertex = FindProgram(description_.vertexPrograms, pass.vertex);
             const EffectProgram* fragment = FindProgram(description_.fragmentPrograms, pass.fragment);
             GlProgram program;
@@ -58,95 +74,126 @@ bool GlEffect::Load(const char* path) {
                 return false;
             // Texture parameters sample their own unit for good.
             context_.state.Program(program.name);
-            for (const EffectParameter& p : description_.parameters) {
-                const GLint location = context_.gl.GetUniformLocation(program.name, p.name.c_str());
+            for (std::size_t i = 0; i < parameters_.size(); ++i) {
+                const GLint location =
+                    context_.gl.GetUniformLocation(program.name, description_.parameters[i].name.c_str());
                 program.parameters.push_back(location);
-                if (p.type == EffectParamType::Texture && location >= 0)
-                    context_.gl.Uniform1i(location, EffectTextureUnit(description_, p.name.c_str()));
+                if (parameters_[i].type == EffectParamType::Texture && location >= 0)
+                    context_.gl.Uniform1i(location, parameters_[i].unit);
             }
-            programs_[key] = program;
+            keys.push_back(key);
+            programs_.push_back(std::move(program));
         }
+        passPrograms_.push_back(passes);
     }
+    uploaded_.assign(programs_.size() * parameters_.size(), 0);
     context_.state.Program(0);
     return TraceGlErrors(context_.gl, "effect set-up");
 }
 
-bool GlEffect::SetTechnique(const char* name) { return sequence_.SetTechnique(name); }
+EffectParamHandle GlEffect::GetParameter(const char* name) const {
+    return static_cast<EffectParamHandle>(EffectParameterIndex(description_, name));
+}
+
+EffectTechniqueHandle GlEffect::GetTechnique(const char* name) const {
+    return static_cast<EffectTechniqueHandle>(EffectTechniqueIndex(description_, name));
+}
+
+bool GlEffect::SetTechnique(EffectTechniqueHandle technique) {
+    return sequence_.SetTechnique(static_cast<int>(technique));
+}
 
 bool GlEffect::Begin(int* passes) { return sequence_.Begin(passes); }
 
 bool GlEffect::BeginPass(int number) {
     const EffectPass* pass = sequence_.BeginPass(number);
     if (pass == nullptr) return false;
-    const GlProgram& program = programs_.at(pass->vertex + "|" + pass->fragment);
+    const auto technique = static_cast<std::size_t>(sequence_.technique() - description_.techniques.data());
+    running_ = passPrograms_[technique][static_cast<std::size_t>(number)];
+    const GlProgram& program = programs_[static_cast<std::size_t>(running_)];
     context_.state.Program(program.name);
     context_.state.Blend(pass->blend);
-    pass_ = &program;
-    context_.activeProgram = pass_;
+    context_.activeProgram = &program;
     context_.activeBlend = pass->blend;
-    for (std::size_t i = 0; i < description_.parameters.size(); ++i) Upload(i);
+    for (std::size_t i = 0; i < parameters_.size(); ++i) Upload(i);
     return true;
 }
 
 bool GlEffect::EndPass() {
     if (!sequence_.EndPass()) return false;
-    if (context_.activeProgram == pass_) context_.activeProgram = nullptr;
-    pass_ = nullptr;
+    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)])
+        context_.activeProgram = nullptr;
+    running_ = -1;
     return true;
 }
 
 bool GlEffect::End() {
-    if (pass_ != nullptr) EndPass();
+    if (running_ >= 0) EndPass();
     return sequence_.End();
 }
 
-int GlEffect::FindParameter(const char* name, EffectParamType type) const {
-    const EffectParameter* p = FindEffectParameter(description_, name);
-    return p != nullptr && p->type == type ? static_cast<int>(p - description_.parameters.data()) : -1;
+GlEffect::Parameter* GlEffect::Find(EffectParamHandle handle, EffectParamType type) {
+    const auto i = static_cast<std::int32_t>(handle);
+    if (i < 0 || static_cast<std::size_t>(i) >= parameters_.size()) return nullptr;
+    Parameter& p = parameters_[static_cast<std::size_t>(i)];
+    return p.type == type ? &p : nullptr;
 }
 
-bool GlEffect::SetValues(const char* name, EffectParamType type, const float* values) {
-    const int i = FindParameter(name, type);
-    if (i < 0 || values == nullptr) return false;
-    EffectParameter& p = description_.parameters[static_cast<std::size_t>(i)];
-    std::memcpy(p.value, values, sizeof(float) * static_cast<std::size_t>(EffectParamSize(type)));
-    if (pass_ != nullptr) Upload(static_cast<std::size_t>(i));
+bool GlEffect::SetValues(EffectParamHandle handle, EffectParamType type, const float* values) {
+    Parameter* p = Find(handle, type);
+    if (p == nullptr || values == nullptr) return false;
+    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(p->size);
+    if (std::memcmp(p->value, values, bytes) != 0) {
+        std::memcpy(p->value, values, bytes);
+        ++p->version;
+    }
+    if (running_ >= 0) Upload(static_cast<std::size_t>(p - parameters_.data()));
     return true;
 }
 
-bool GlEffect::SetMatrix(const char* name, const Matrix4& matrix) {
-    return SetValues(name, EffectParamType::Mat4, &matrix.m[0][0]);
+bool GlEffect::SetMatrix(EffectParamHandle parameter, const Matrix4& matrix) {
+    return SetValues(parameter, EffectParamType::Mat4, &matrix.m[0][0]);
 }
 
-bool GlEffect::SetFloat(const char* name, float value) { return SetValues(name, EffectParamType::Float, &value); }
-
-bool GlEffect::SetVector(const char* name, const float* value) { return SetValues(name, EffectParamType::Vec4, value); }
-
-bool GlEffect::SetFloatArray(const char* name, const float* values, int count) {
-    for (EffectParamType type :
-         {EffectParamType::Float, EffectParamType::Vec2, EffectParamType::Vec4, EffectParamType::Mat4})
-        if (count == EffectParamSize(type) && FindParameter(name, type) >= 0) return SetValues(name, type, values);
-    return false;
+bool GlEffect::SetFloat(EffectParamHandle parameter, float value) {
+    return SetValues(parameter, EffectParamType::Float, &value);
 }
 
-bool GlEffect::SetTexture(const char* name, TextureId texture) {
-    const int i = FindParameter(name, EffectParamType::Texture);
-    if (i < 0) return false;
-    textures_[static_cast<std::size_t>(i)] = texture;
-    if (pass_ != nullptr) Upload(static_cast<std::size_t>(i));
+bool GlEffect::SetVector(EffectParamHandle parameter, const float* value) {
+    return SetValues(parameter, EffectParamType::Vec4, value);
+}
+
+bool GlEffect::SetFloatArray(EffectParamHandle parameter, const float* values, int count) {
+    const auto i = static_cast<std::int32_t>(parameter);
+    if (i < 0 || static_cast<std::size_t>(i) >= parameters_.size()) return false;
+    const Parameter& p = parameters_[static_cast<std::size_t>(i)];
+    if (p.type == EffectParamType::Texture || p.size != count) return false;
+    return SetValues(parameter, p.type, values);
+}
+
+bool GlEffect::SetTexture(EffectParamHandle parameter, TextureId texture) {
+    Parameter* p = Find(parameter, EffectParamType::Texture);
+    if (p == nullptr) return false;
+    p->texture = texture;
+    if (running_ >= 0) Upload(static_cast<std::size_t>(p - parameters_.data()));
     return true;
 }
 
 void GlEffect::Upload(std::size_t i) {
-    const EffectParameter& p = description_.parameters[i];
-    const GLint location = pass_->parameters[i];
+    const Parameter& p = parameters_[i];
     if (p.type == EffectParamType::Texture) {
-        // Bound whether or not this program samples it: the unit is the parameter's.
-        context_.state.Texture(EffectTextureUnit(description_, p.name.c_str()), context_.surfaces.Name(textures_[i]));
+        // Bound whether or not this program samples it: the unit is the parameter's. The state
+        // skips a binding that is already in place.
+        context_.state.Texture(p.unit, context_.surfaces.Name(p.texture));
         return;
     }
+    std::uint32_t& held = uploaded_[static_cast<std::size_t>(running_) * parameters_.size() + i];
+    if (held == p.version) return;
+    held = p.version;
+    const GLint location = programs_[static_cast<std::size_t>(running_)].parameters[i];
     if (location < 0) return;
     const GlFunctions& gl = context_.gl;
+    ++uploads_;
     switch (p.type) {
         case EffectParamType::Float:
             gl.Uniform1f(location, p.value[0]);

@@ -1,11 +1,13 @@
 // The effect on OpenGL: an effect file's programs linked once per pair of vertex and fragment
-// program, its parameters kept here and uploaded to the pass's program when the pass begins (and
-// at once while a pass is running), its texture parameters bound to one unit each (white for
-// none).
+// program, with every name resolved when the file is loaded: parameter and technique handles are
+// places in the file's lists, and each technique's pass numbers lead straight to a program. The
+// parameters' values are kept here; a pass's program gets, when the pass begins (and at once
+// while a pass is running), only the values changed since it last got them. Texture parameters
+// are bound to one unit each (white for none).
 #pragma once
 
-#include <map>
-#include <string>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/effect_sequence.h"
@@ -35,28 +37,56 @@ public:
     // part fails.
     bool Load(const char* path);
 
-    bool SetTechnique(const char* name) override;
+    using GraphicsEffect::SetFloat;
+    using GraphicsEffect::SetFloatArray;
+    using GraphicsEffect::SetMatrix;
+    using GraphicsEffect::SetTechnique;
+    using GraphicsEffect::SetTexture;
+    using GraphicsEffect::SetVector;
+
+    EffectParamHandle GetParameter(const char* name) const override;
+    EffectTechniqueHandle GetTechnique(const char* name) const override;
+    bool SetTechnique(EffectTechniqueHandle technique) override;
     bool Begin(int* passes) override;
     bool BeginPass(int pass) override;
     bool EndPass() override;
     bool End() override;
-    bool SetMatrix(const char* name, const Matrix4& matrix) override;
-    bool SetFloat(const char* name, float value) override;
-    bool SetVector(const char* name, const float* value) override;
-    bool SetFloatArray(const char* name, const float* values, int count) override;
-    bool SetTexture(const char* name, TextureId texture) override;
+    bool SetMatrix(EffectParamHandle parameter, const Matrix4& matrix) override;
+    bool SetFloat(EffectParamHandle parameter, float value) override;
+    bool SetVector(EffectParamHandle parameter, const float* value) override;
+    bool SetFloatArray(EffectParamHandle parameter, const float* values, int count) override;
+    bool SetTexture(EffectParamHandle parameter, TextureId texture) override;
     void OnLostDevice() override {}
     bool OnResetDevice() override { return true; }
 
+    // Uniform uploads made so far (for tests of the change tracking).
+    std::uint64_t uploads() const { return uploads_; }
+
 private:
-    int FindParameter(const char* name, EffectParamType type) const;
-    bool SetValues(const char* name, EffectParamType type, const float* values);
+    struct Parameter {
+        EffectParamType type = EffectParamType::Float;
+        int size = 0;  // floats
+        int unit = -1;  // textures: the unit sampled
+        std::uint32_t version = 1;  // counts changes of the value
+        float value[16] = {};
+        TextureId texture = TextureId::None;
+    };
+
+    // The parameter of a handle of that kind; null otherwise.
+    Parameter* Find(EffectParamHandle handle, EffectParamType type);
+    bool SetValues(EffectParamHandle handle, EffectParamType type, const float* values);
+    // Gives the running program the parameter's value unless it has it already.
     void Upload(std::size_t parameter);
 
     GlEffectContext& context_;
     EffectDescription description_;
-    std::map<std::string, GlProgram> programs_;  // by "vertex|fragment"
-    std::vector<TextureId> textures_;            // per parameter (none for the others)
+    std::vector<Parameter> parameters_;
+    std::vector<GlProgram> programs_;
+    // Per technique: the program of each pass number (-1 where the technique has no such pass).
+    std::vector<std::array<int, EFFECT_PASS_MAX>> passPrograms_;
+    // Per program and parameter: the version of the value the program holds (0: none yet).
+    std::vector<std::uint32_t> uploaded_;
     EffectSequence sequence_;
-    const GlProgram* pass_ = nullptr;  // the program of the running pass
+    int running_ = -1;  // the program of the running pass
+    std::uint64_t uploads_ = 0;
 };

@@ -88,10 +88,14 @@ bool LoadGlFunctions(GlFunctions& gl) {
     ok = ok && Load(gl.DeleteBuffers, "glDeleteBuffers");
     ok = ok && Load(gl.BindBuffer, "glBindBuffer");
     ok = ok && Load(gl.BufferData, "glBufferData");
+    ok = ok && Load(gl.BufferSubData, "glBufferSubData");
+    ok = ok && Load(gl.MapBufferRange, "glMapBufferRange");
+    ok = ok && Load(gl.UnmapBuffer, "glUnmapBuffer");
     ok = ok && Load(gl.VertexAttribPointer, "glVertexAttribPointer");
     ok = ok && Load(gl.EnableVertexAttribArray, "glEnableVertexAttribArray");
     ok = ok && Load(gl.DrawArrays, "glDrawArrays");
     ok = ok && Load(gl.DrawElements, "glDrawElements");
+    ok = ok && Load(gl.DrawElementsBaseVertex, "glDrawElementsBaseVertex");
     return ok;
 }
 

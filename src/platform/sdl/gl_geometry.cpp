@@ -1,6 +1,6 @@
 #include "platform/sdl/gl_geometry.h"
 
-#include <cstddef>
+#include <cstring>
 
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_convention.h"
@@ -31,14 +31,19 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 }  // namespace
 
 void GlGeometry::OnContextCreated() {
+    vertices_ = Ring{0, GL_ARRAY_BUFFER, GL_VERTEX_RING_BYTES, 0};
+    indices_ = Ring{0, GL_ELEMENT_ARRAY_BUFFER, GL_INDEX_RING_BYTES, 0};
+    gl_.GenBuffers(1, &vertices_.buffer);
+    gl_.GenBuffers(1, &indices_.buffer);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.capacity), nullptr, GL_STREAM_DRAW);
     for (Stream& stream : streams_) {
         gl_.GenVertexArrays(1, &stream.vertexArray);
-        gl_.GenBuffers(1, &stream.vertexBuffer);
-        gl_.GenBuffers(1, &stream.indexBuffer);
         stream.stride = 0;
         state_.VertexArray(stream.vertexArray);
-        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.indexBuffer);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.buffer);
     }
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.capacity), nullptr, GL_STREAM_DRAW);
     state_.VertexArray(0);
     TraceGlErrors(gl_, "vertex stream set-up");
 }
@@ -47,9 +52,11 @@ void GlGeometry::OnContextDestroying() {
     state_.VertexArray(0);
     for (Stream& stream : streams_) {
         if (stream.vertexArray != 0) gl_.DeleteVertexArrays(1, &stream.vertexArray);
-        if (stream.vertexBuffer != 0) gl_.DeleteBuffers(1, &stream.vertexBuffer);
-        if (stream.indexBuffer != 0) gl_.DeleteBuffers(1, &stream.indexBuffer);
         stream = Stream{};
+    }
+    for (Ring* ring : {&vertices_, &indices_}) {
+        if (ring->buffer != 0) gl_.DeleteBuffers(1, &ring->buffer);
+        *ring = Ring{};
     }
 }
 
@@ -75,6 +82,24 @@ void GlGeometry::Describe(VertexFormat format, Stream& stream, int stride) {
     stream.stride = stride;
 }
 
+void* GlGeometry::Reserve(Ring& ring, std::size_t bytes, std::size_t align, std::size_t* offset) {
+    std::size_t at = (ring.used + align - 1) / align * align;
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (at + bytes > ring.capacity) {
+        // Draws still queued keep the old storage; the new one is written from its front.
+        while (ring.capacity < bytes) ring.capacity *= 2;
+        gl_.BufferData(ring.target, static_cast<GLsizeiptr>(ring.capacity), nullptr, GL_STREAM_DRAW);
+        at = 0;
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        ++wraps_;
+    }
+    void* mapped = gl_.MapBufferRange(ring.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), access);
+    if (mapped == nullptr) return nullptr;
+    ring.used = at + bytes;
+    *offset = at;
+    return mapped;
+}
+
 bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount,
                       int stride, const std::uint16_t* indices) {
     const int needed = PrimitiveVertexCount(type, count);
@@ -86,25 +111,47 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
                     stride);
         return false;
     }
+    Stream& stream = streams_[format == VertexFormat::Mesh ? 0 : 1];
+    state_.VertexArray(stream.vertexArray);
+
+    std::size_t indexOffset = 0;
     if (indices != nullptr) {
+        const std::size_t bytes = static_cast<std::size_t>(needed) * sizeof(std::uint16_t);
+        auto* out = static_cast<std::uint16_t*>(Reserve(indices_, bytes, sizeof(std::uint16_t), &indexOffset));
+        if (out == nullptr) {
+            TraceGlErrors(gl_, "index stream");
+            return false;
+        }
+        unsigned highest = 0;
         for (int i = 0; i < needed; ++i) {
-            if (indices[i] >= vertexCount) {
-                DebugPrintf("OpenGL: index %d of a draw is %u, beyond its %d vertices\n", i, indices[i], vertexCount);
-                return false;
-            }
+            out[i] = indices[i];
+            highest = highest > indices[i] ? highest : indices[i];
+        }
+        gl_.UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        if (highest >= static_cast<unsigned>(vertexCount)) {
+            int bad = 0;
+            while (indices[bad] < vertexCount) ++bad;
+            DebugPrintf("OpenGL: index %d of a draw is %u, beyond its %d vertices\n", bad, indices[bad], vertexCount);
+            return false;
         }
     }
-    Stream& stream = streams_[format == VertexFormat::Mesh ? 0 : 1];
+
     const int drawn = indices != nullptr ? vertexCount : needed;
-    state_.VertexArray(stream.vertexArray);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn) * stride, vertices, GL_STREAM_DRAW);
-    Describe(format, stream, stride);
-    if (indices != nullptr) {
-        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(needed) * 2, indices, GL_STREAM_DRAW);
-        gl_.DrawElements(GlMode(type), needed, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        gl_.DrawArrays(GlMode(type), 0, needed);
+    const std::size_t bytes = static_cast<std::size_t>(drawn) * static_cast<std::size_t>(stride);
+    std::size_t vertexOffset = 0;
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
+    void* out = Reserve(vertices_, bytes, static_cast<std::size_t>(stride), &vertexOffset);
+    if (out == nullptr) {
+        TraceGlErrors(gl_, "vertex stream");
+        return false;
     }
+    std::memcpy(out, vertices, bytes);
+    gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    Describe(format, stream, stride);
+    const auto first = static_cast<GLint>(vertexOffset / static_cast<std::size_t>(stride));
+    if (indices != nullptr)
+        gl_.DrawElementsBaseVertex(GlMode(type), needed, GL_UNSIGNED_SHORT, Offset(indexOffset), first);
+    else
+        gl_.DrawArrays(GlMode(type), first, needed);
     return TraceGlErrors(gl_, "draw");
 }

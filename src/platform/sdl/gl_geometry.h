@@ -1,15 +1,21 @@
-// Primitives drawn from the caller's memory: each call copies its vertices (and indices) into a
-// stream buffer of the vertex format's own vertex array and draws them. Counts and indices are
-// checked against what the caller gave before anything is read.
+// Primitives drawn from the caller's memory, streamed through two buffers made once with the
+// context: each draw's vertices (and indices) are written behind the previous draw's into a
+// ring (mapped without waiting, since nothing queued reads the space ahead), and when a ring is
+// full its storage is orphaned and writing starts again at its front. Both vertex formats share
+// the rings, each through its own vertex array. Counts are checked against what the caller gave
+// before anything is read, and indices while they are copied: a draw with an index beyond its
+// vertices is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/graphics.h"
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_state.h"
 
-// Vertices a primitive count needs; 0 for a count below 1.
+constexpr std::size_t GL_VERTEX_RING_BYTES = std::size_t{4} << 20;
+constexpr std::size_t GL_INDEX_RING_BYTES = std::size_t{1} << 20;
 
 class GlGeometry {
 public:
@@ -24,17 +30,29 @@ public:
     bool Draw(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
               const std::uint16_t* indices);
 
+    // Times a ring was full and started again (for tests).
+    int wraps() const { return wraps_; }
+
 private:
+    struct Ring {
+        GLuint buffer = 0;
+        GLenum target = 0;
+        std::size_t capacity = 0;
+        std::size_t used = 0;  // bytes written since the storage was last orphaned
+    };
     struct Stream {
         GLuint vertexArray = 0;
-        GLuint vertexBuffer = 0;
-        GLuint indexBuffer = 0;
         int stride = 0;  // the stride the attribute pointers were set with
     };
 
+    // Maps room for `bytes` at a multiple of `align` in the ring (bound); null when it cannot.
+    void* Reserve(Ring& ring, std::size_t bytes, std::size_t align, std::size_t* offset);
     void Describe(VertexFormat format, Stream& stream, int stride);
 
     const GlFunctions& gl_;
     GlState& state_;
     Stream streams_[2];  // per VertexFormat
+    Ring vertices_;
+    Ring indices_;
+    int wraps_ = 0;
 };

@@ -16,13 +16,21 @@ int MipLevels(int width, int height) {
 
 }  // namespace
 
+constexpr std::size_t TEXTURE_TABLE_START = 512;  // entries before the table grows
+constexpr std::size_t SPARE_TEXTURE_MAX = 64;
+
 void GlSurfaces::OnContextCreated() {
+    textures_.reserve(TEXTURE_TABLE_START);
+    spareTextures_.reserve(SPARE_TEXTURE_MAX);
+    for (std::uint32_t i = 0; i < SPARE_TEXTURE_MAX; ++i) {
+        textures_.emplace(i, Texture{});  // ids from nextTexture_ (1 up) are given out later
+        spareTextures_.push_back(textures_.extract(i));
+    }
     const std::uint32_t white = 0xffffffffu;
     const TextureId id = NewTexture(1, 1, &white, 1);
     white_ = textures_[static_cast<std::uint32_t>(id)].name;
     textures_.erase(static_cast<std::uint32_t>(id));
-    gl_.GenFramebuffers(1, &framebuffer_);
-    TraceGlErrors(gl_, "device framebuffer set-up");
+    TraceGlErrors(gl_, "white texture set-up");
 }
 
 void GlSurfaces::OnContextDestroying() {
@@ -36,14 +44,11 @@ void GlSurfaces::OnContextDestroying() {
         state_.ForgetTexture(white_);
         gl_.DeleteTextures(1, &white_);
     }
-    if (framebuffer_ != 0) {
-        state_.Framebuffer(0);
-        gl_.DeleteFramebuffers(1, &framebuffer_);
-    }
+    for (Framebuffer& framebuffer : framebuffers_) DeleteFramebuffer(framebuffer);
     textures_.clear();
+    spareTextures_.clear();
     surfaces_.clear();
-    white_ = framebuffer_ = 0;
-    attachedTexture_ = attachedColourBuffer_ = attachedDepthBuffer_ = 0;
+    white_ = 0;
 }
 
 TextureId GlSurfaces::NewTexture(int width, int height, const std::uint32_t* argb, int levels) {
@@ -71,7 +76,15 @@ TextureId GlSurfaces::NewTexture(int width, int height, const std::uint32_t* arg
         return TextureId::None;
     }
     const std::uint32_t id = nextTexture_++;
-    textures_[id] = texture;
+    if (spareTextures_.empty()) {
+        textures_[id] = texture;
+    } else {
+        auto entry = std::move(spareTextures_.back());
+        spareTextures_.pop_back();
+        entry.key() = id;
+        entry.mapped() = texture;
+        textures_.insert(std::move(entry));
+    }
     return static_cast<TextureId>(id);
 }
 
@@ -92,11 +105,12 @@ TextureId GlSurfaces::CreateRenderTarget(int width, int height) {
 void GlSurfaces::ReleaseTexture(TextureId texture) {
     const auto it = textures_.find(static_cast<std::uint32_t>(texture));
     if (it == textures_.end()) return;
-    if (it->second.name == attachedTexture_) DetachFramebuffer();
+    DeleteFramebuffers(it->second.name, false);
     if (it->second.surface != SurfaceId::None) surfaces_.erase(static_cast<std::uint32_t>(it->second.surface));
     state_.ForgetTexture(it->second.name);
     gl_.DeleteTextures(1, &it->second.name);
-    textures_.erase(it);
+    auto entry = textures_.extract(it);
+    if (spareTextures_.size() < spareTextures_.capacity()) spareTextures_.push_back(std::move(entry));
 }
 
 TextureSize GlSurfaces::GetSize(TextureId texture) const {
@@ -152,7 +166,7 @@ SurfaceId GlSurfaces::CreateDepth(int width, int height) {
 void GlSurfaces::ReleaseDepth(SurfaceId surface) {
     const auto it = surfaces_.find(static_cast<std::uint32_t>(surface));
     if (it == surfaces_.end() || it->second.renderbuffer == 0) return;
-    if (it->second.renderbuffer == attachedDepthBuffer_) DetachFramebuffer();
+    DeleteFramebuffers(it->second.renderbuffer, false);
     gl_.DeleteRenderbuffers(1, &it->second.renderbuffer);
     surfaces_.erase(it);
 }
@@ -176,14 +190,60 @@ TextureSize GlSurfaces::GetColourSize(SurfaceId surface, const GlBackBuffer& bac
     return {it->second.width, it->second.height};
 }
 
-void GlSurfaces::DetachFramebuffer() {
-    // Deleting an attached image leaves it attached to a framebuffer that is not bound; drop
-    // every attachment so the next bind starts clean.
-    state_.Framebuffer(framebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    attachedTexture_ = attachedColourBuffer_ = attachedDepthBuffer_ = 0;
+void GlSurfaces::DeleteFramebuffer(Framebuffer& framebuffer) {
+    if (framebuffer.name != 0) {
+        // Deleting the bound framebuffer binds none; the state must not keep its name.
+        state_.Framebuffer(0);
+        gl_.DeleteFramebuffers(1, &framebuffer.name);
+    }
+    framebuffer = Framebuffer{};
+    backBufferImage_[static_cast<std::size_t>(&framebuffer - framebuffers_.data())] = false;
+}
+
+void GlSurfaces::DeleteFramebuffers(GLuint image, bool backBuffer) {
+    for (std::size_t i = 0; i < framebuffers_.size(); ++i) {
+        Framebuffer& f = framebuffers_[i];
+        if (f.name == 0) continue;
+        const bool attached = backBuffer ? backBufferImage_[i]
+                                         : image != 0 && (f.texture == image || f.colourBuffer == image ||
+                                                          f.depthBuffer == image);
+        if (attached) DeleteFramebuffer(f);
+    }
+}
+
+const GlSurfaces::Framebuffer* GlSurfaces::FindFramebuffer(GLuint texture, GLuint colourBuffer, GLuint depthBuffer,
+                                                           bool backBufferDepth) {
+    ++binds_;
+    Framebuffer* slot = &framebuffers_[0];
+    for (Framebuffer& f : framebuffers_) {
+        if (f.name != 0 && f.texture == texture && f.colourBuffer == colourBuffer && f.depthBuffer == depthBuffer) {
+            f.used = binds_;
+            return &f;
+        }
+        if (slot->name != 0 && (f.name == 0 || f.used < slot->used)) slot = &f;
+    }
+    DeleteFramebuffer(*slot);
+    gl_.GenFramebuffers(1, &slot->name);
+    ++framebuffersMade_;
+    state_.Framebuffer(slot->name);
+    if (texture != 0)
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    else
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    if (depthBuffer != 0)
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        DebugPrintf("OpenGL: the render target cannot be drawn into (0x%04x)\n", static_cast<unsigned>(status));
+        DeleteFramebuffer(*slot);
+        return nullptr;
+    }
+    slot->texture = texture;
+    slot->colourBuffer = colourBuffer;
+    slot->depthBuffer = depthBuffer;
+    slot->used = binds_;
+    backBufferImage_[static_cast<std::size_t>(slot - framebuffers_.data())] = colourBuffer != 0 || backBufferDepth;
+    return slot;
 }
 
 GlTarget GlSurfaces::Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer& backBuffer) {
@@ -212,33 +272,9 @@ GlTarget GlSurfaces::Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer&
         if (it != surfaces_.end()) depthBuffer = it->second.renderbuffer;
     }
     if (texture == 0 && colourBuffer == 0) return GlTarget{};
-
-    state_.Framebuffer(framebuffer_);
-    bool changed = false;
-    if (texture != attachedTexture_ || colourBuffer != attachedColourBuffer_) {
-        if (texture != 0) {
-            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        } else {
-            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-        }
-        attachedTexture_ = texture;
-        attachedColourBuffer_ = colourBuffer;
-        changed = true;
-    }
-    if (depthBuffer != attachedDepthBuffer_) {
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-        attachedDepthBuffer_ = depthBuffer;
-        changed = true;
-    }
-    if (changed) {
-        const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            DebugPrintf("OpenGL: the render target cannot be drawn into (0x%04x)\n", static_cast<unsigned>(status));
-            DetachFramebuffer();
-            return GlTarget{};
-        }
-    }
+    const Framebuffer* framebuffer =
+        FindFramebuffer(texture, colourBuffer, depthBuffer, depth == GL_BACK_BUFFER_DEPTH_SURFACE);
+    if (framebuffer == nullptr) return GlTarget{};
+    state_.Framebuffer(framebuffer->name);
     return target;
 }

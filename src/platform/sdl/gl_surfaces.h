@@ -4,10 +4,12 @@
 // Textures are RGBA8 with their top row stored first (gl_convention.h); ids count up and are
 // never reused while the program runs, so an id kept past its release or past the window names
 // nothing. The back buffer's colour and depth are the fixed surfaces 1 and 2. Any other pair of
-// colour and depth surface is drawn through one framebuffer of the device's own whose
-// attachments follow the pair.
+// colour and depth surface is drawn through a framebuffer of its own, made (and checked) the
+// first time the pair is bound and kept until either surface is released, so a switch of target
+// only binds it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@
 
 constexpr SurfaceId GL_BACK_BUFFER_SURFACE{1};
 constexpr SurfaceId GL_BACK_BUFFER_DEPTH_SURFACE{2};
+constexpr int GL_FRAMEBUFFER_MAX = 48;  // pairs kept at once; the one bound longest ago gives way
 
 // Where the bound framebuffer draws: its size and whether rows are stored top first.
 struct GlTarget {
@@ -57,7 +60,9 @@ public:
     // Binds the framebuffer that draws into the pair; `ok` false (traced) when it cannot.
     GlTarget Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer& backBuffer);
     // The back buffer was made again: its old buffers must not stay attached under reused names.
-    void OnBackBufferChanged() { DetachFramebuffer(); }
+    void OnBackBufferChanged() { DeleteFramebuffers(0, true); }
+    // Framebuffers made so far (for tests: a switch between known pairs makes none).
+    int framebuffersMade() const { return framebuffersMade_; }
 
 private:
     struct Texture {
@@ -73,19 +78,35 @@ private:
         int height = 0;
     };
 
+    // A pair's framebuffer: what it has attached, and when it was last bound.
+    struct Framebuffer {
+        GLuint name = 0;
+        GLuint texture = 0;
+        GLuint colourBuffer = 0;
+        GLuint depthBuffer = 0;
+        std::uint64_t used = 0;
+    };
+
     TextureId NewTexture(int width, int height, const std::uint32_t* argb, int levels);
-    void DetachFramebuffer();
+    // Deletes the framebuffers that attach `image` (a texture or renderbuffer name), or every one
+    // that attaches a back-buffer image when `backBuffer` is set.
+    void DeleteFramebuffers(GLuint image, bool backBuffer);
+    void DeleteFramebuffer(Framebuffer& framebuffer);
+    // The framebuffer of the attachments, made when there is none; null when it is incomplete.
+    const Framebuffer* FindFramebuffer(GLuint texture, GLuint colourBuffer, GLuint depthBuffer, bool backBufferDepth);
 
     const GlFunctions& gl_;
     GlState& state_;
     std::unordered_map<std::uint32_t, Texture> textures_;
+    // Entries of released textures, kept to hold the next ones: a texture made after one was
+    // released takes no new memory of the device's own.
+    std::vector<std::unordered_map<std::uint32_t, Texture>::node_type> spareTextures_;
     std::unordered_map<std::uint32_t, Surface> surfaces_;
     std::uint32_t nextTexture_ = 1;
     std::uint32_t nextSurface_ = 3;
     GLuint white_ = 0;
-    GLuint framebuffer_ = 0;
-    // What the device's framebuffer has attached (0: nothing), so a bind changes only what differs.
-    GLuint attachedTexture_ = 0;
-    GLuint attachedColourBuffer_ = 0;
-    GLuint attachedDepthBuffer_ = 0;
+    std::array<Framebuffer, GL_FRAMEBUFFER_MAX> framebuffers_{};
+    std::array<bool, GL_FRAMEBUFFER_MAX> backBufferImage_{};  // per framebuffer: attaches one
+    std::uint64_t binds_ = 0;
+    int framebuffersMade_ = 0;
 };

@@ -11,11 +11,15 @@
 
 namespace {
 
+constexpr std::size_t MIDI_STAGING_BYTES = std::size_t{256} << 10;
+
 // The synthesiser accepts a damaged MIDI file and fails (or plays nothing) later: a file that
 // begins like MIDI is checked whole first. Null when the file may go to the mixer.
-const char* MidiProblemOfFile(const std::string& hostPath) {
-    std::string bytes;
-    switch (HostReadWholeFile(hostPath.c_str(), SIZE_MAX, bytes)) {
+const char* MidiProblemOfFile(const char* hostPath) {
+    // Room kept from file to file (a MIDI file is seldom larger), so loads take no new memory.
+    thread_local std::string bytes;
+    if (bytes.capacity() < MIDI_STAGING_BYTES) bytes.reserve(MIDI_STAGING_BYTES);
+    switch (HostReadWholeFile(hostPath, SIZE_MAX, bytes)) {
         case HostReadWhole::Read:
             break;
         case HostReadWhole::ShortRead:
@@ -32,12 +36,13 @@ const char* MidiProblemOfFile(const std::string& hostPath) {
 bool SdlMusic::LoadMusic(const char* path) {
     FreeMusic();
     if (!open_) return false;
-    const std::string hostPath = HostPath(path);
+    std::string scratch;
+    const char* hostPath = HostPathOf(path, scratch);
     if (const char* problem = MidiProblemOfFile(hostPath)) {
         ReportFileError(path, (std::string("not a MIDI file: ") + problem).c_str());
         return false;
     }
-    music_ = Mix_LoadMUS(hostPath.c_str());
+    music_ = Mix_LoadMUS(hostPath);
     if (music_ == nullptr) {
         ReportFileError(path, (std::string("cannot be read as music: ") + Mix_GetError()).c_str());
         return false;

@@ -9,14 +9,22 @@ namespace {
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::uint32_t INFO_HEADER_MIN = 40;  // BITMAPINFOHEADER
 constexpr std::uint32_t BI_RGB = 0;
+constexpr std::size_t BMP_STAGING_BYTES = std::size_t{1} << 20;  // a 512 x 512 picture of 32 bits
 
 std::uint32_t U32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+// No picture, the pixels' room kept for the next one.
+void Empty(BmpImage& image) {
+    image.width = 0;
+    image.height = 0;
+    image.pixels.clear();
+}
+
 bool Refuse(const char* name, const std::string& what, BmpImage& image) {
-    image = BmpImage{};
+    Empty(image);
     ReportFileError(name != nullptr ? name : "(bitmap)", ("is not a picture the game reads: " + what).c_str());
     return false;
 }
@@ -24,7 +32,7 @@ bool Refuse(const char* name, const std::string& what, BmpImage& image) {
 }  // namespace
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, BmpImage& image) {
-    image = BmpImage{};
+    Empty(image);
     if (data == nullptr || size < FILE_HEADER_SIZE + INFO_HEADER_MIN)
         return Refuse(name, "too short for the headers", image);
     if (data[0] != 'B' || data[1] != 'M') return Refuse(name, "no \"BM\" at the start", image);
@@ -94,7 +102,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
 }
 
 bool LoadBmpFile(const char* path, BmpImage& image) {
-    image = BmpImage{};
+    Empty(image);
     const int fd = HostOpenRead(path);
     if (fd < 0) {
         ReportFileError(path, "cannot be opened");
@@ -106,7 +114,11 @@ bool LoadBmpFile(const char* path, BmpImage& image) {
         ReportFileError(path, "has no size or is too large for a bitmap");
         return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    // The file's bytes, in room kept from the last file read (loads make no allocation once a
+    // file as large has been read).
+    thread_local std::vector<std::uint8_t> bytes;
+    if (bytes.capacity() < BMP_STAGING_BYTES) bytes.reserve(BMP_STAGING_BYTES);
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
     const bool read = HostRead(fd, bytes.data(), bytes.size(), &got);
     HostClose(fd);

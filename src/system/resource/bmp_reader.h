@@ -20,7 +20,8 @@ struct BmpImage {
     std::vector<std::uint32_t> pixels;  // width × height words 0xFFRRGGBB, rows top-down
 };
 
-// The memory form. False (reported with `name`, image emptied) for a malformed picture.
+// The memory form. False (reported with `name`, image emptied) for a malformed picture. The
+// image's pixel room is kept and reused.
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, BmpImage& image);
 // Reads the file (script path rules of platform/file.h) and decodes it; false, reported with the
 // file's name, when it cannot be read or is malformed.

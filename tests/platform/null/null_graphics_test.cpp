@@ -81,6 +81,67 @@ TEST_F(NullGraphicsTest, EffectCallsAreCheckedAgainstTheirFile) {
         TakeLog());
 }
 
+TEST_F(NullGraphicsTest, EffectCallsByHandleAreCheckedAndLoggedAsByName) {
+    GraphicsEffect* effect = device().CreateEffectFromFile(VM_SOURCE_ROOT "content/Quillmesh3.fx");
+    ASSERT_NE(nullptr, effect);
+    const EffectTechniqueHandle tech03 = effect->GetTechnique("tech03");
+    const EffectParamHandle alpha = effect->GetParameter("g_Alpha");
+    const EffectParamHandle colour = effect->GetParameter("g_Color");
+    const EffectParamHandle world = effect->GetParameter("g_mWorld");
+    const EffectParamHandle texture = effect->GetParameter("g_MeshTexture");
+    EXPECT_EQ(EffectTechniqueHandle::None, effect->GetTechnique("tech02"));
+    EXPECT_EQ(EffectParamHandle::None, effect->GetParameter("g_Nothing"));
+    EXPECT_EQ(EffectParamHandle::None, effect->GetParameter(nullptr));
+    TakeLog();
+    const float c[4] = {1, 0.5f, 0, 1};
+    EXPECT_FALSE(effect->SetTechnique(EffectTechniqueHandle::None));
+    EXPECT_FALSE(effect->SetTechnique(static_cast<EffectTechniqueHandle>(99)));
+    EXPECT_TRUE(effect->SetTechnique(tech03));
+    EXPECT_TRUE(effect->SetFloat(alpha, 0.25f));
+    EXPECT_FALSE(effect->SetFloat(colour, 1.0f));  // a vector
+    EXPECT_TRUE(effect->SetVector(colour, c));
+    EXPECT_TRUE(effect->SetFloatArray(colour, c, 4));
+    EXPECT_FALSE(effect->SetFloatArray(colour, c, 2));
+    EXPECT_TRUE(effect->SetMatrix(world, Matrix4::Identity()));
+    EXPECT_FALSE(effect->SetTexture(alpha, TextureId::None));
+    EXPECT_TRUE(effect->SetTexture(texture, static_cast<TextureId>(7)));
+    EXPECT_FALSE(effect->SetFloat(EffectParamHandle::None, 1.0f));
+    EXPECT_FALSE(effect->SetFloat(static_cast<EffectParamHandle>(1000), 1.0f));
+    EXPECT_EQ((Log{"Effect SetTechnique (none) failed", "Effect SetTechnique (none) failed",
+                   "Effect SetTechnique tech03", "Effect SetFloat g_Alpha 0.25", "Effect SetFloat g_Color 1 failed",
+                   "Effect SetVector g_Color 1 0.5 0 1", "Effect SetFloatArray g_Color 1 0.5 0 1",
+                   "Effect SetFloatArray g_Color 1 0.5 failed",
+                   "Effect SetMatrix g_mWorld 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1",
+                   "Effect SetTexture g_Alpha 0 failed", "Effect SetTexture g_MeshTexture 7",
+                   "Effect SetFloat (none) 1 failed", "Effect SetFloat (none) 1 failed"}),
+              TakeLog());
+}
+
+TEST_F(NullGraphicsTest, WithTheLogOffNothingIsRecordedButCallsStillAnswer) {
+    GraphicsEffect* effect = device().CreateEffectFromFile(VM_SOURCE_ROOT "content/Quillmesh3.fx");
+    ASSERT_NE(nullptr, effect);
+    TakeLog();
+    backend.log.SetRecording(false);
+    const GfxScreenVertex quad[4] = {};
+    EXPECT_FALSE(effect->SetTechnique("tech02"));
+    EXPECT_TRUE(effect->SetTechnique("tech03"));
+    EXPECT_TRUE(effect->Begin(nullptr));
+    EXPECT_TRUE(effect->BeginPass(2));
+    device().SetVertexFormat(VertexFormat::Screen);
+    EXPECT_TRUE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad, sizeof quad[0]));
+    const std::uint16_t beyond[3] = {0, 1, 4};
+    EXPECT_FALSE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 1, beyond, quad, sizeof quad[0]));
+    effect->EndPass();
+    effect->End();
+    device().Clear(CLEAR_TARGET, 0xff102030, 1.0f);
+    backend.log.SetRecording(true);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(device().draws().empty());
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(device().ReadBackBuffer(pixels));
+    EXPECT_EQ(0xff102030u, pixels[0]);  // the clear itself still happened
+}
+
 TEST_F(NullGraphicsTest, EachDrawIsKeptWithItsVerticesTargetPassAndStates) {
     GraphicsEffect* effect = device().CreateEffectFromFile(VM_SOURCE_ROOT "content/Quillmesh3.fx");
     ASSERT_NE(nullptr, effect);

@@ -1,0 +1,90 @@
+// The frame loop makes no heap allocation of the game's own: the real game on a copy of the
+// sample world runs 120 frames of warm-up (the pause and the logo's start), then 600 frames of
+// the logo and the title are counted, on the null backend and on the SDL/OpenGL backend headless.
+// Allocations the OpenGL driver and the other libraries make under the game's calls are counted
+// apart and written out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "debug_display_flags.h"
+#include "frame_alloc/alloc_counter.h"
+#include "orv.h"
+#include "orvservice.h"
+#include "platform/null/null_backend.h"
+#include "quillmesh_app.h"
+#include "quillmesh_sdl.h"
+#include "system/file/test_folder.h"
+#include "task/task_gamen.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 120;
+constexpr int kCountedFrames = 600;
+
+class NullGameBackend : public GameBackend {
+public:
+    bool Initialize() override { return true; }
+    Platform& GetGamePlatform() override { return null.platform; }
+    NullBackend null;
+};
+
+bool ScreenRunning(const char* name) {
+    const GamenManager& manager = GetGamenManager();
+    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
+}
+
+template <class Backend>
+class FrameAllocations : public ::testing::Test {
+protected:
+    FrameAllocations() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
+    void TearDown() override {
+        if (started_) EndGame();
+        OrvDiscard();
+    }
+
+    // Starts the game, warms up, counts the frames; the logo must run before and the title after.
+    AllocationCounts CountFrames() {
+        ResetDebugDisplayFlags();
+        started_ = StartGame(backend);
+        EXPECT_TRUE(started_);
+        if (!started_) return {};
+        Application& app = backend.GetGamePlatform().GetApplication();
+        EXPECT_EQ(kWarmUpFrames, app.RunFrames(kWarmUpFrames));
+        EXPECT_TRUE(ScreenRunning("LOGO"));
+        StartCountingAllocations();
+        const int frames = app.RunFrames(kCountedFrames);
+        AllocationCounts counts = StopCountingAllocations();
+        EXPECT_EQ(kCountedFrames, frames);
+        EXPECT_TRUE(ScreenRunning("TITLE"));
+        std::printf("%d frames: %ld allocations by the game, %ld by libraries under its calls, %ld on other threads\n%s",
+                    frames, counts.game, counts.libraries, counts.otherThreads, counts.librarySummary.c_str());
+        std::printf("The game's calls they were made under, most first:\n%s", counts.libraryCallers.c_str());
+        return counts;
+    }
+
+    TestFolder world;
+    InFolder inWorld{world.path()};
+    Backend backend;
+
+private:
+    bool started_ = false;
+};
+
+using OnTheNullBackend = FrameAllocations<NullGameBackend>;
+using OnTheGlBackend = FrameAllocations<SdlGameBackend>;
+
+TEST_F(OnTheNullBackend, TheLogoAndTheTitleAllocateNothing) {
+    backend.null.log.SetRecording(false);
+    const AllocationCounts counts = CountFrames();
+    EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+TEST_F(OnTheGlBackend, TheLogoAndTheTitleAllocateNothingOfTheGamesOwn) {
+    const AllocationCounts counts = CountFrames();
+    EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+}  // namespace
