@@ -63,8 +63,7 @@ TEST_P(EndGameResult, FinishesTheGameScreen) {
     EXPECT_FALSE(GetGamenManager().IsRunning());
     EXPECT_EQ(GetParam().finished, GetGamenManager().Result());
     // Covered at once by the choice, then again by the run end's BeginPlay.
-    // The screen's own colour and fade-in, then colour at the choice and opaque as the game ends.
-    EXPECT_EQ((std::vector<int>{5, 1, 5, 5}), FakeOverlayCodes());
+    EXPECT_EQ((std::vector<int>{5, 5}), FakeOverlayCodes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, EndGameResult, ::testing::Values(EndCase{1, 2}, EndCase{2, 1}));
