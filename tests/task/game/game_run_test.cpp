@@ -12,6 +12,7 @@
 
 #include "debug_display_flags.h"
 #include "orv_debug_screen.h"
+#include "support/param_name.h"
 #include "support/stop_matchers.h"
 #include "system/sound/musicplayer.h"
 #include "system/spellcasting/spellcastingsystem.h"
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneCase{"@SCENE *second NULL", {"*second"}, false, false},
                       SceneCase{"@SCENE *second", {"*second"}, false, false},
                       SceneCase{"@SCENE *second other.txt", {"*exit", "*enter", "*second"}, true, false},
-                      SceneCase{"@SCENE *second other.txt BIT(0)", {"*exit", "*enter", "*second"}, true, true}));
+                      SceneCase{"@SCENE *second other.txt BIT(0)", {"*exit", "*enter", "*second"}, true, true}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) { return ParamName(info.param.line, info.index); });
 
 TEST_F(GameRunFlow, AStageChangeClearsStageMapAndLocalFlagsKeepsGlobalOnesAndSkipsTheRestOfTheLabel) {
     WriteStage({"*enter", "@END", "*start", "@END", "*exit", "@END"}, "script/stage1/next.txt");

@@ -66,7 +66,10 @@ TEST_P(EndGameResult, FinishesTheGameScreen) {
     EXPECT_EQ((std::vector<int>{5, 5}), FakeOverlayCodes());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, EndGameResult, ::testing::Values(EndCase{1, 2}, EndCase{2, 1}));
+INSTANTIATE_TEST_SUITE_P(Choices, EndGameResult, ::testing::Values(EndCase{1, 2}, EndCase{2, 1}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return info.param.result == 1 ? std::string("SaveAndQuit") : std::string("Quit");
+                         });
 
 TEST_F(GameStateTest, PlayOnGoesBackToMainAndTheDecideKeyClosesTheMenuWithIt) {
     OpenEndGameMenu();
@@ -145,7 +148,10 @@ TEST_P(ScreensKey, OpensTheLastScreen) {
     EXPECT_EQ(GetParam().last, GetLastGameScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Last, ScreensKey, ::testing::Values(ScreensCase{0, GAMESCREEN_ITEM}, ScreensCase{1, GAMESCREEN_OUTFIT}));
+INSTANTIATE_TEST_SUITE_P(Last, ScreensKey, ::testing::Values(ScreensCase{0, GAMESCREEN_ITEM}, ScreensCase{1, GAMESCREEN_OUTFIT}),
+                         [](const ::testing::TestParamInfo<ScreensCase>& info) {
+                             return info.param.last == 0 ? std::string("Items") : std::string("Equipment");
+                         });
 
 TEST_F(GameStateTest, LifeAtZeroOpensGameOverWhoseChoiceFinishesTheGameWithLifeSix) {
     Data().status.lifeMax = 16;
