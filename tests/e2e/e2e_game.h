@@ -74,9 +74,8 @@ protected:
         gReplayDevice.StartPlayback();
     }
 
-    // From the start through the logo and the title (decide on each) and the data select (decide
-    // on slot 0, decide on its panel) until the game runs.
-    void ReachGame() {
+    // From the start through the logo and the title (decide on each) into the data select.
+    void ReachDataSelect() {
         StartUp();
         ASSERT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 60), 0);
         PlayControls({CTLBIT_A});
@@ -86,6 +85,11 @@ protected:
         PlayControls({CTLBIT_A});
         ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 60), 0);
         gReplayDevice.Stop();
+    }
+    // On through the data select (decide on slot 0, decide on its panel) until the game runs.
+    void ReachGame() {
+        ReachDataSelect();
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(2, App().RunFrames(2));
         PlayControls({CTLBIT_A, 0, 0, CTLBIT_A});
         ASSERT_GT(RunUntil([] { return ScreenRunning("GAME"); }, 240), 0);

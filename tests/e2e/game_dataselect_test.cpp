@@ -48,18 +48,6 @@ protected:
         ASSERT_EQ(static_cast<int>(words.size()) + settle, App().RunFrames(static_cast<int>(words.size()) + settle));
         gReplayDevice.Stop();
     }
-    // From the start through the logo and the title (decide on each) into the data select.
-    void ReachDataSelect() {
-        StartUp();
-        ASSERT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 60), 0);
-        PlayControls({CTLBIT_A});
-        ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 60), 0);
-        gReplayDevice.Stop();
-        ASSERT_EQ(2, App().RunFrames(2));
-        PlayControls({CTLBIT_A});
-        ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 60), 0);
-        gReplayDevice.Stop();
-    }
 };
 
 TEST_F(GameDataSelect, AFileOfFiveHalfHeartsOfEightPreviewsTwoAndAHalfHeartsItsGoldAndItsPlayTime) {

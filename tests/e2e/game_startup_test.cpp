@@ -70,18 +70,24 @@ TEST(GameStartUp, OnTheSampleWorldItRunsFramesUntilClosedAndReportsOnTheWay) {
     EXPECT_GT(std::stoi(renders[1]), 0);
 }
 
-TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
-    TestFolder world;
-    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    world.Write("global.txt", "*prev\r\n@NOPE\r\n@END\r\n*init\r\n@END\r\n");
-    const std::string errors = world / "stderr.txt";
-    const pid_t pid = StartGameProcess(world.path().c_str(), errors.c_str());
+// Runs the game in the folder until it stops by itself (exit code 3) and reads what it wrote on
+// its error output.
+void RunUntilItStops(const char* folder, const std::string& errors, std::string& output) {
+    const pid_t pid = StartGameProcess(folder, errors.c_str());
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, status, 60s));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(3, WEXITSTATUS(status)) << "a stop";
-    const std::string output = TestFolder::Read(errors);
+    output = TestFolder::Read(errors);
+}
+
+TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
+    TestFolder world;
+    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
+    world.Write("global.txt", "*prev\r\n@NOPE\r\n@END\r\n*init\r\n@END\r\n");
+    std::string output;
+    RunUntilItStops(world.path().c_str(), world / "stderr.txt", output);
     EXPECT_NE(std::string::npos, output.find("global.txt(2) : スクリプトコマンドシンタックスエラー")) << output;
     EXPECT_NE(std::string::npos, output.find("orv.cpp")) << output;
     EXPECT_NE(std::string::npos, output.find("stop: bRet")) << output;
@@ -94,13 +100,8 @@ TEST(GameStartUp, StartedOutsideAWorldItNamesTheFolderAndHowToStartIt) {
     const std::string errors = scratch / "stderr.txt";
     const std::string buildFolder = std::filesystem::path(VM_WORLD_DIR).parent_path().string();
     ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(buildFolder) / "global.txt"));
-    const pid_t pid = StartGameProcess(buildFolder.c_str(), errors.c_str());
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_TRUE(WaitForExit(pid, status, 60s));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(3, WEXITSTATUS(status)) << "a stop";
-    const std::string output = TestFolder::Read(errors);
+    std::string output;
+    RunUntilItStops(buildFolder.c_str(), errors, output);
     for (const std::string& part : {std::string("file \"global.txt\": cannot be read"),
                                     "\"" + buildFolder + "\" has no \"global.txt\"", std::string("./play.sh"),
                                     std::string("cd build/release/world && ../velmora3d")})
