@@ -59,12 +59,14 @@ inline bool WaitForExit(pid_t pid, int& status, GameClock::duration limit) {
 
 // Sends the close request again every half second until the game has ended; false (with the
 // child killed) after `limit`. Signals that arrive before the game reads its events count as one
-// request, so a single second signal could go unseen.
+// request, so a single second signal could go unseen. Once the game no longer catches the signal
+// it is shutting down (its window system has given the handlers back), and a signal then would
+// kill it: from there on it is only waited for.
 inline bool CloseUntilExit(pid_t pid, int signal, int& status, GameClock::duration limit) {
     using namespace std::chrono_literals;
     const auto end = GameClock::now() + limit;
     while (GameClock::now() < end) {
-        kill(pid, signal);
+        if (CatchesSignal(pid, signal)) kill(pid, signal);
         for (int i = 0; i < 50; ++i) {
             if (waitpid(pid, &status, WNOHANG) == pid) return true;
             std::this_thread::sleep_for(10ms);
