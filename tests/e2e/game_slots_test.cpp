@@ -90,13 +90,6 @@ protected:
 
     std::string SlotFile(int n) const { return (std::filesystem::path(world.path()) / kGameDataFileNames[n]).string(); }
 
-    // Plays the words and runs their frames and `settle` more.
-    void Play(std::initializer_list<std::uint32_t> words, int settle) {
-        PlayControls(words);
-        ASSERT_EQ(static_cast<int>(words.size()) + settle, App().RunFrames(static_cast<int>(words.size()) + settle));
-        gReplayDevice.Stop();
-    }
-
     // The scene has started once the overlay over the main screen has faded away.
     void AwaitScene() {
         ASSERT_GT(RunUntil(
