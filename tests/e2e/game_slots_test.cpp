@@ -176,7 +176,7 @@ TEST_F(GameSlots, GameOverIgnoresInputUntilItsQuestionThenSaveAndNoSavesLifeSix)
     // asked or answered until the first question shows.
     int frames = 0;
     while (!IsSpriteVisible(GetGameOverWork().question) && frames < 200) {
-        PlayControls({(frames % 2) == 0 ? CTLBIT_A : 0u});
+        PlayControls({(frames % 2) == 1 ? CTLBIT_A : 0u});  // frames 2, 4, ..., 76
         ASSERT_EQ(1, App().RunFrames(1));
         gReplayDevice.Stop();
         ++frames;
