@@ -74,6 +74,13 @@ protected:
         gReplayDevice.StartPlayback();
     }
 
+    // Plays the words and runs their frames and `settle` more.
+    void Play(std::initializer_list<std::uint32_t> words, int settle) {
+        PlayControls(words);
+        ASSERT_EQ(static_cast<int>(words.size()) + settle, App().RunFrames(static_cast<int>(words.size()) + settle));
+        gReplayDevice.Stop();
+    }
+
     // From the start through the logo and the title (decide on each) into the data select.
     void ReachDataSelect() {
         StartUp();

@@ -42,12 +42,6 @@ protected:
         gReplayDevice.Stop();
         E2eGameTest::TearDown();
     }
-    // Plays the words and runs their frames and `settle` more.
-    void Play(std::initializer_list<std::uint32_t> words, int settle) {
-        PlayControls(words);
-        ASSERT_EQ(static_cast<int>(words.size()) + settle, App().RunFrames(static_cast<int>(words.size()) + settle));
-        gReplayDevice.Stop();
-    }
 };
 
 TEST_F(GameDataSelect, AFileOfFiveHalfHeartsOfEightPreviewsTwoAndAHalfHeartsItsGoldAndItsPlayTime) {
