@@ -6,6 +6,7 @@
 #include "task/task_gamen.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
+#include "typesafeprocess/p_system/sprite_kinds.h"
 
 namespace {
 constexpr const char* MAIN_SCREEN_NAME = "::MainScreen";
@@ -44,6 +45,20 @@ void FinishScreenOnce(GamenManager* pManager) {
 void SendMainScreen(int code) {
     const Handle hScreen = gServiceP0.FindSubTask(MAIN_SCREEN_NAME, true);
     SendTaskMessage(hScreen, TASKMSG_NUMBER, code, Handle());
+}
+
+Sprite2D* NewScreenSprite(int x, int y, std::uint8_t textureSlot, const std::int16_t* rect, int priority,
+                          std::uint32_t attribute) {
+    Sprite2D* sprite = P1::NewSprite<Sprite2D>();
+    VM_VERIFY(sprite);
+    sprite->rec.x = x;
+    sprite->rec.y = y;
+    SetSpriteImage(sprite, textureSlot, rect);
+    sprite->rec.colour = 0xFFFFFF;
+    sprite->rec.alpha = 255;
+    sprite->rec.attribute = attribute;
+    P1::LinkSprite(sprite, priority, 0);
+    return sprite;
 }
 
 void FreeScreenSprite(Sprite* sprite) {

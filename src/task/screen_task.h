@@ -3,11 +3,14 @@
 // the release of a linked sprite.
 #pragma once
 
+#include <cstdint>
+
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
+#include "typesafeprocess/p_system/sprite.h"
 
 class GamenManager;
-class Sprite;
+class Sprite2D;
 
 struct ScreenTaskCalls {
     const char* name;                     // the name `MsgIsName` answers 1 for
@@ -29,3 +32,19 @@ void SendMainScreen(int code);
 
 // Unlinks and frees a P1 sprite; null is passed over.
 void FreeScreenSprite(Sprite* sprite);
+
+// A P1 quad at (x, y) showing the rectangle (u, v, width, height) of the texture slot, colour
+// 0xFFFFFF, alpha 255, the attribute word, linked at the priority in sub-layer 0. No free P1
+// sprite stops.
+Sprite2D* NewScreenSprite(int x, int y, std::uint8_t textureSlot, const std::int16_t* rect, int priority,
+                          std::uint32_t attribute);
+
+// Shows (clears the hide bit) or hides a 2D or text sprite; null is passed over.
+template <class S>
+void ShowScreenSprite(S* sprite, bool shown) {
+    if (sprite == nullptr) return;
+    if (shown)
+        sprite->rec.attribute &= ~ATR_HIDE;
+    else
+        sprite->rec.attribute |= ATR_HIDE;
+}

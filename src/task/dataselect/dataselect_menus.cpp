@@ -37,8 +37,7 @@ constexpr ImageRect PANEL_CURSOR_IMAGE = {0, 176, 48, 16};
 // A menu quad on the common texture with its own attribute word and colour.
 Sprite2D* NewMenuSprite(int x, int y, const ImageRect& rect, int priority, std::uint32_t attribute,
                         std::uint32_t colour = 0xFFFFFF) {
-    Sprite2D* sprite = NewStatusSprite(x, y, STATUS_COMMON_TEXTURE, rect, priority);
-    sprite->rec.attribute = attribute;
+    Sprite2D* sprite = NewScreenSprite(x, y, STATUS_COMMON_TEXTURE, rect, priority, attribute);
     sprite->rec.colour = colour;
     return sprite;
 }
@@ -112,17 +111,17 @@ void FileMenu::Release() {
 }
 
 void FileMenu::Show() {
-    SetSpriteVisible(title, true);
-    for (int r = 0; r < rowNum; ++r) SetSpriteVisible(rows[r], true);
-    SetSpriteVisible(cursor, true);
-    for (PlayTimeText& time : times) ShowSprite(time.text, 1);
+    ShowScreenSprite(title, true);
+    for (int r = 0; r < rowNum; ++r) ShowScreenSprite(rows[r], true);
+    ShowScreenSprite(cursor, true);
+    for (PlayTimeText& time : times) ShowScreenSprite(time.text, 1);
 }
 
 void FileMenu::Hide() {
-    SetSpriteVisible(title, false);
-    for (int r = 0; r < rowNum; ++r) SetSpriteVisible(rows[r], false);
-    SetSpriteVisible(cursor, false);
-    for (PlayTimeText& time : times) ShowSprite(time.text, 0);
+    ShowScreenSprite(title, false);
+    for (int r = 0; r < rowNum; ++r) ShowScreenSprite(rows[r], false);
+    ShowScreenSprite(cursor, false);
+    for (PlayTimeText& time : times) ShowScreenSprite(time.text, 0);
 }
 
 void FileMenu::PlaceCursor() { cursor->rec.y = ROW_Y + 16 * s_nCursol; }
@@ -153,7 +152,7 @@ void MainMenu::Release() {
 
 void MainMenu::Hide() {
     FileMenu::Hide();
-    SetSpriteVisible(note, false);
+    ShowScreenSprite(note, false);
 }
 
 void DelFileMenu::Build(const SlotPreview* previews) {
@@ -214,19 +213,19 @@ void ConfirmPanel::SetUp(PanelKind kind, int nFileNo, const GameData& game) {
 }
 
 void ConfirmPanel::Show() {
-    SetSpriteVisible(title, true);
-    SetSpriteVisible(fileLabel, true);
-    ShowSprite(time.text, 1);
-    for (Sprite2D* c : choices) SetSpriteVisible(c, true);
-    SetSpriteVisible(cursor, true);
+    ShowScreenSprite(title, true);
+    ShowScreenSprite(fileLabel, true);
+    ShowScreenSprite(time.text, 1);
+    for (Sprite2D* c : choices) ShowScreenSprite(c, true);
+    ShowScreenSprite(cursor, true);
 }
 
 void ConfirmPanel::Hide() {
-    SetSpriteVisible(title, false);
-    SetSpriteVisible(fileLabel, false);
-    ShowSprite(time.text, 0);
-    for (Sprite2D* c : choices) SetSpriteVisible(c, false);
-    SetSpriteVisible(cursor, false);
+    ShowScreenSprite(title, false);
+    ShowScreenSprite(fileLabel, false);
+    ShowScreenSprite(time.text, 0);
+    for (Sprite2D* c : choices) ShowScreenSprite(c, false);
+    ShowScreenSprite(cursor, false);
 }
 
 void ConfirmPanel::StartInput() { P1::ChangeTaskProcess(hTask, &PanelInputState); }

@@ -73,7 +73,7 @@ Param DataSelectMainState(Handle self) {
     }
     if (MoveMenuCursor(cMainMenu.s_nCursol, DATASELECT_MAIN_ROWS)) {
         cMainMenu.PlaceCursor();
-        SetSpriteVisible(cMainMenu.note, cMainMenu.s_nCursol == DATASELECT_INACTIVE_ROW);
+        ShowScreenSprite(cMainMenu.note, cMainMenu.s_nCursol == DATASELECT_INACTIVE_ROW);
     }
     GlowCursor(cMainMenu.cursor);
     return 0;

@@ -8,6 +8,7 @@
 #include "system/tools/geometry_vector.h"
 #include "system/tools/util.h"
 #include "task/game/game_run.h"
+#include "task/screen_task.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -33,19 +34,8 @@ TextSprite* MakeText(int x, int y, int cells, const wchar_t* text) {
 }
 
 void FreeText(TextSprite*& sprite) {
-    if (sprite == nullptr) return;
-    P1::UnlinkSprite(sprite);
-    P1::FreeSprite(sprite);
+    FreeScreenSprite(sprite);
     sprite = nullptr;
-}
-
-void ShowText(TextSprite* sprite, bool shown) {
-    if (sprite == nullptr) return;
-    if (shown) {
-        sprite->rec.attribute &= ~ATR_HIDE;
-    } else {
-        sprite->rec.attribute |= ATR_HIDE;
-    }
 }
 
 void WriteWide(wchar_t* out, int capacity, const char* text) { AnsiToWide(out, capacity, text); }
@@ -70,9 +60,9 @@ void GameDebugHud::Destroy() {
 
 void GameDebugHud::SetVisible(int v) {
     visible = v;
-    ShowText(mode, v != 0);
-    ShowText(playTime, v != 0);
-    ShowText(caption, v != 0);
+    ShowScreenSprite(mode, v != 0);
+    ShowScreenSprite(playTime, v != 0);
+    ShowScreenSprite(caption, v != 0);
 }
 
 void GameDebugHud::Update() {
@@ -87,12 +77,12 @@ void GameDebugHud::Update() {
     } else {
         mode->rec.text = MODE_NORMAL;
         mode->rec.colour = GAME_HUD_COLOUR_NORMAL;
-        ShowText(mode, true);
+        ShowScreenSprite(mode, true);
     }
     ++counter;
     if ((replay == REPLAY_RECORDING || replay == REPLAY_PLAYING) && counter > GAME_HUD_BLINK_FRAMES) {
         counter = 0;
-        ShowText(mode, (mode->rec.attribute & ATR_HIDE) != 0);
+        ShowScreenSprite(mode, (mode->rec.attribute & ATR_HIDE) != 0);
     }
     if (counter % GAME_HUD_TIME_FRAMES == 0) {
         const PlayTimeParts parts = SplitPlayTime(static_cast<std::uint32_t>(GetGameRun().GetPlayTime()));

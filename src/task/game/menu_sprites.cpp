@@ -2,20 +2,12 @@
 
 #include "common/report.h"
 #include "d3dservice.h"
+#include "task/screen_task.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
 Sprite2D* NewMenuSprite(const MenuPiece& piece) {
-    Sprite2D* sprite = P1::NewSprite<Sprite2D>();
-    VM_VERIFY(sprite);
-    sprite->rec.x = piece.x;
-    sprite->rec.y = piece.y;
-    SetSpriteImage(sprite, MENU_TEXTURE_SLOT, piece.rect);
-    sprite->rec.colour = 0xFFFFFF;
-    sprite->rec.alpha = 255;
-    sprite->rec.attribute = MENU_ATTRIBUTE;
-    P1::LinkSprite(sprite, piece.priority, 0);
-    return sprite;
+    return NewScreenSprite(piece.x, piece.y, MENU_TEXTURE_SLOT, piece.rect, piece.priority, MENU_ATTRIBUTE);
 }
 
 Sprite2D* NewMenuPanel() {

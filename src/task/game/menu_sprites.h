@@ -29,13 +29,5 @@ struct MenuPiece {
 Sprite2D* NewMenuSprite(const MenuPiece& piece);
 // The panel at (10, 10) of (S - 20) × (S - 20) units, S the render-target size.
 Sprite2D* NewMenuPanel();
-// Shows (clears the hide bit) or hides a 2D or text sprite.
-template <class S>
-void ShowMenuSprite(S* sprite, bool shown) {
-    if (shown)
-        sprite->rec.attribute &= ~ATR_HIDE;
-    else
-        sprite->rec.attribute |= ATR_HIDE;
-}
 // Sets the sprite's source rectangle on the menu sheet.
 void SetMenuImage(Sprite2D* sprite, int u, int v, int width, int height);

@@ -71,7 +71,7 @@ Param ConditionIdleState(Handle self) {
     const Param type = message.GetType();
     auto* o = static_cast<ConditionIcon*>(P1::GetTaskParam(self));
     if (type == TASKMSG_CREATE) {
-        SetSpriteVisible(o->icon, false);
+        ShowScreenSprite(o->icon, false);
         return 0;
     }
     if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
@@ -112,16 +112,7 @@ Param ConditionBlinkState(Handle self) {
 }  // namespace
 
 Sprite2D* NewStatusSprite(int x, int y, std::uint8_t textureSlot, const ImageRect& rect, int priority) {
-    Sprite2D* sprite = P1::NewSprite<Sprite2D>();
-    VM_VERIFY(sprite);
-    sprite->rec.x = x;
-    sprite->rec.y = y;
-    SetSpriteImage(sprite, textureSlot, rect);
-    sprite->rec.colour = 0xFFFFFF;
-    sprite->rec.alpha = 255;
-    sprite->rec.attribute = STATUS_SPRITE_ATTRIBUTE;
-    P1::LinkSprite(sprite, priority, 0);
-    return sprite;
+    return NewScreenSprite(x, y, textureSlot, rect, priority, STATUS_SPRITE_ATTRIBUTE);
 }
 
 TextSprite* NewStatusText(int x, int y, int width, int height, std::uint32_t flags, const wchar_t* text,
@@ -137,28 +128,6 @@ TextSprite* NewStatusText(int x, int y, int width, int height, std::uint32_t fla
     sprite->rec.text = text;
     P1::LinkSprite(sprite, TEXT_PRIORITY, subLayer);
     return sprite;
-}
-
-void FreeStatusSprite(Sprite* sprite) {
-    if (sprite == nullptr) return;
-    P1::UnlinkSprite(sprite);
-    P1::FreeSprite(sprite);
-}
-
-void SetSpriteVisible(Sprite2D* sprite, bool visible) {
-    if (visible) {
-        sprite->rec.attribute &= ~ATR_HIDE;
-    } else {
-        sprite->rec.attribute |= ATR_HIDE;
-    }
-}
-
-void ShowSprite(TextSprite* sprite, int visible) {
-    if (visible) {
-        sprite->rec.attribute &= ~TEXT_HIDE;
-    } else {
-        sprite->rec.attribute |= TEXT_HIDE;
-    }
 }
 
 // ---- HeartRow ----
@@ -182,8 +151,8 @@ void HeartRow::Release() {
 void HeartRow::Hide() {
     shown = 0;
     for (int i = 0; i < HEART_NUM; ++i) {
-        SetSpriteVisible(hearts[i], false);
-        SetSpriteVisible(containers[i], false);
+        ShowScreenSprite(hearts[i], false);
+        ShowScreenSprite(containers[i], false);
     }
 }
 
@@ -192,7 +161,7 @@ void HeartRow::Show() {
     for (int i = 0; i < HEART_NUM; ++i) {
         const bool isHalf = half != 0 && i == full;
         hearts[i]->rec.srcWidth = isHalf ? 8 : 16;
-        SetSpriteVisible(hearts[i], i < full || isHalf);
+        ShowScreenSprite(hearts[i], i < full || isHalf);
     }
 }
 
@@ -205,7 +174,7 @@ void HeartRow::SetLife(const GameData& game) {
 
 void HeartRow::SetMaxLife(const GameData& game) {
     const int containerNum = std::min(game.status.lifeMax / 2, HEART_NUM);
-    for (int i = 0; i < HEART_NUM; ++i) SetSpriteVisible(containers[i], i < containerNum);
+    for (int i = 0; i < HEART_NUM; ++i) ShowScreenSprite(containers[i], i < containerNum);
 }
 
 void HeartRow::Pulse(const GameData& game, int frame) {
@@ -240,13 +209,13 @@ void CounterView::Release() {
 }
 
 void CounterView::Hide() {
-    SetSpriteVisible(icon, false);
-    ShowSprite(text, 0);
+    ShowScreenSprite(icon, false);
+    ShowScreenSprite(text, 0);
 }
 
 void CounterView::Show() {
-    SetSpriteVisible(icon, true);
-    ShowSprite(text, 1);
+    ShowScreenSprite(icon, true);
+    ShowScreenSprite(text, 1);
 }
 
 void CounterView::SetValue(const GameData& game) {
@@ -259,7 +228,7 @@ void CounterView::StartBlink() { blinkSteps = 5; }
 void CounterView::UpdateBlink(int frame) {
     if (blinkSteps <= 0 || frame % 5 != 0) return;
     --blinkSteps;
-    SetSpriteVisible(icon, !IsSpriteVisible(icon) || blinkSteps == 0);
+    ShowScreenSprite(icon, !IsSpriteVisible(icon) || blinkSteps == 0);
 }
 
 // ---- GaugeView ----
@@ -276,12 +245,12 @@ void GaugeView::Release() {
 }
 
 void GaugeView::Hide() {
-    SetSpriteVisible(bar, false);
-    SetSpriteVisible(background, false);
+    ShowScreenSprite(bar, false);
+    ShowScreenSprite(background, false);
 }
 
 void GaugeView::Show(const GameData& game) {
-    SetSpriteVisible(background, true);
+    ShowScreenSprite(background, true);
     Update(game);
 }
 
@@ -289,12 +258,12 @@ void GaugeView::Update(const GameData& game) {
     int value = 0, maximum = 0;
     GaugeValues(kind, game, &value, &maximum);
     if (value == 0 || maximum == 0) {
-        SetSpriteVisible(bar, false);
+        ShowScreenSprite(bar, false);
         return;
     }
     const float ratio = std::min(static_cast<float>(value) / static_cast<float>(maximum), 1.0f);
     bar->rec.srcWidth = static_cast<std::uint16_t>(static_cast<int>(GAUGE_WIDTH * ratio));
-    SetSpriteVisible(bar, true);
+    ShowScreenSprite(bar, true);
 }
 
 // ---- ItemSlotView ----
@@ -322,10 +291,10 @@ void ItemSlotView::UpdateCount() {
     }
     std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%3d", game->status.itemVar[ITEMVAR_BOMBS]);
     text->rec.text = buffer;
-    ShowSprite(text, 1);
+    ShowScreenSprite(text, 1);
 }
 
-void ItemSlotView::HideCount() { ShowSprite(text, 0); }
+void ItemSlotView::HideCount() { ShowScreenSprite(text, 0); }
 
 // ---- ConditionIcon ----
 
@@ -346,11 +315,11 @@ void ConditionIcon::Release() {
 }
 
 void ConditionIcon::SetVisible(int bits) {
-    if (enabled) SetSpriteVisible(icon, (bits & 1) != 0);
+    if (enabled) ShowScreenSprite(icon, (bits & 1) != 0);
 }
 
 void ConditionIcon::Disable() {
-    SetSpriteVisible(icon, false);
+    ShowScreenSprite(icon, false);
     enabled = 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "task/gamedata_record.h"
+#include "task/screen_task.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
@@ -52,12 +53,7 @@ TextSprite* NewStatusText(int x, int y, int width, int height, std::uint32_t fla
 // Unlinks and frees a P1 sprite (null is passed over) and clears the pointer.
 template <class Kind>
 void ReleaseStatusSprite(Kind*& sprite);
-void FreeStatusSprite(Sprite* sprite);
-// Sets (hidden) or clears (visible) the quad's hide bit.
-void SetSpriteVisible(Sprite2D* sprite, bool visible);
 inline bool IsSpriteVisible(const Sprite2D* sprite) { return (sprite->rec.attribute & ATR_HIDE) == 0; }
-// Clears (visible) or sets (not visible) bit 0 of a text's flag word.
-void ShowSprite(TextSprite* sprite, int visible);
 
 class HeartRow {
 public:
@@ -198,6 +194,6 @@ bool MoveChoiceLeftRight(std::int32_t& choice);
 
 template <class Kind>
 void ReleaseStatusSprite(Kind*& sprite) {
-    FreeStatusSprite(sprite);
+    FreeScreenSprite(sprite);
     sprite = nullptr;
 }

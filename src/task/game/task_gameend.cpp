@@ -54,7 +54,7 @@ void Build() {
     g_end.cursorSprite->rec.alpha = CURSOR_ALPHA;
     const int size = GetFontBHeight();
     g_end.help = NewStatusText(HELP_X, HELP_Y, HELP_COLUMNS * size, HELP_ROWS * size, TEXT_CLIP, GAMEEND_HELP_TEXT, 1);
-    ShowSprite(g_end.help, IsDebugDisplayShown());
+    ShowScreenSprite(g_end.help, IsDebugDisplayShown());
 }
 
 void Release() {

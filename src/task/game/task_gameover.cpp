@@ -34,15 +34,13 @@ GameOverWork g_over;
 
 // A quad of the screen: the common texture, shown unless said.
 Sprite2D* NewGameOverSprite(int x, int y, const ImageRect& rect, int priority, std::uint32_t attribute) {
-    Sprite2D* sprite = NewStatusSprite(x, y, STATUS_COMMON_TEXTURE, rect, priority);
-    sprite->rec.attribute = attribute;
-    return sprite;
+    return NewScreenSprite(x, y, STATUS_COMMON_TEXTURE, rect, priority, attribute);
 }
 
 void SetMenuVisible(bool visible) {
-    SetSpriteVisible(g_over.question, visible);
-    for (Sprite2D* choice : g_over.choices) SetSpriteVisible(choice, visible);
-    SetSpriteVisible(g_over.cursorSprite, visible);
+    ShowScreenSprite(g_over.question, visible);
+    for (Sprite2D* choice : g_over.choices) ShowScreenSprite(choice, visible);
+    ShowScreenSprite(g_over.cursorSprite, visible);
 }
 
 void PlaceCursor() { g_over.cursorSprite->rec.x = CHOICE_X + CHOICE_STEP * g_over.cursor; }

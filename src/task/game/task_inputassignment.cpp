@@ -108,16 +108,16 @@ void Animate() {
 // The current row's button and key texts shown (a blink may have left them hidden).
 void ShowCurrentRow() {
     if (g_work.cursor >= INPUTASSIGN_ROW_NUM) return;
-    ShowMenuSprite(g_work.rows[g_work.cursor].button, true);
-    ShowMenuSprite(g_work.rows[g_work.cursor].key, true);
+    ShowScreenSprite(g_work.rows[g_work.cursor].button, true);
+    ShowScreenSprite(g_work.rows[g_work.cursor].key, true);
 }
 
 void BlinkCurrentRow() {
     InputAssignRow& row = g_work.rows[g_work.cursor];
     if (++row.blink % BLINK_KEEP == 0) return;
     const bool shown = (row.button->rec.attribute & ATR_HIDE) != 0;
-    ShowMenuSprite(row.button, shown);
-    ShowMenuSprite(row.key, shown);
+    ShowScreenSprite(row.button, shown);
+    ShowScreenSprite(row.key, shown);
 }
 
 void Close(Handle self) {

@@ -112,12 +112,12 @@ void ShowValues() {
 }
 
 void ShowAll(bool shown) {
-    for (Sprite2D* sprite : g_screen.sprites) ShowMenuSprite(sprite, shown);
+    for (Sprite2D* sprite : g_screen.sprites) ShowScreenSprite(sprite, shown);
 }
 
 void BuildPage() {
     for (int i = 0; i < OPT_SPRITE_NUM; ++i) g_screen.sprites[i] = i == OPT_PANEL ? NewMenuPanel() : NewMenuSprite(kPieces[i]);
-    ShowMenuSprite(g_screen.sprites[OPT_NOTE], false);
+    ShowScreenSprite(g_screen.sprites[OPT_NOTE], false);
     PlaceCursor();
     ShowValues();
 }
@@ -199,7 +199,7 @@ bool MainFrame(Handle self) {
         g_edit.values[0] = static_cast<std::uint8_t>(Wrap(g_edit.values[0] + (right ? 1 : -1), VALUE_CHOICE_NUM));
         PlaceValueMarker();
     }
-    ShowMenuSprite(g_screen.sprites[OPT_NOTE], cursor == 0 || cursor == 1);
+    ShowScreenSprite(g_screen.sprites[OPT_NOTE], cursor == 0 || cursor == 1);
     if (cursor == 2 && (left || right)) {
         PlaySe(SOUND_CHOSEN, 0);
         StepMusic(right ? OPTION_VOLUME_STEP : -OPTION_VOLUME_STEP);
@@ -260,7 +260,7 @@ Param OptionMainState(Handle self) {
     const Param type = P1::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE) {
         ShowAll(true);
-        ShowMenuSprite(g_screen.sprites[OPT_NOTE], g_screen.cursor <= 1);
+        ShowScreenSprite(g_screen.sprites[OPT_NOTE], g_screen.cursor <= 1);
         return 0;
     }
     if (type == TASKMSG_DESTROY) {

@@ -30,10 +30,10 @@ void RefreshSlotIcons() {
     for (int i = 0; i < SELECT_ITEM_NUM; ++i) {
         const int item = g_pGame->status.selectItem[i];
         if (item == SELECT_ITEM_EMPTY) {
-            SetSpriteVisible(g_view.itemIcons[i], false);
+            ShowScreenSprite(g_view.itemIcons[i], false);
             continue;
         }
-        SetSpriteVisible(g_view.itemIcons[i], g_pGame->status.item.Test(static_cast<std::size_t>(item)));
+        ShowScreenSprite(g_view.itemIcons[i], g_pGame->status.item.Test(static_cast<std::size_t>(item)));
         SetSpriteImageRec(g_view.itemIcons[i], GetItemIcon(item, *g_pGame));
     }
 }
@@ -53,8 +53,8 @@ void HideAll() {
     g_view.gaugeA.Hide();
     g_view.gaugeB.Hide();
     for (int i = 0; i < SELECT_ITEM_NUM; ++i) {
-        SetSpriteVisible(g_view.itemIcons[i], false);
-        SetSpriteVisible(g_view.itemFrames[i], false);
+        ShowScreenSprite(g_view.itemIcons[i], false);
+        ShowScreenSprite(g_view.itemFrames[i], false);
     }
     g_view.condition.Disable();
 }
@@ -64,7 +64,7 @@ void ShowAll() {
     g_view.hearts.Show();
     g_view.gaugeA.Show(*g_pGame);
     g_view.gaugeB.Show(*g_pGame);
-    for (Sprite2D* frame : g_view.itemFrames) SetSpriteVisible(frame, true);
+    for (Sprite2D* frame : g_view.itemFrames) ShowScreenSprite(frame, true);
     g_view.condition.Enable();
     RefreshAll();
 }
