@@ -21,12 +21,25 @@
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
+#include "task/gamedata_record.h"
 #include "task/task_gamen.h"
 
 // True while the screen manager runs the screen of that name.
 inline bool ScreenRunning(const char* name) {
     const GamenManager& manager = GetGamenManager();
     return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
+}
+
+// The save-file fixture of the slot tests: a new game with life 5 of 8, gold 42 and a play time of
+// 3,725,000 ms (01:02:05).
+inline GameData SlotFixture() {
+    GameData fixture;
+    ResetGameData(fixture);
+    fixture.status.life = 5;
+    fixture.status.lifeMax = 8;
+    fixture.status.gold = 42;
+    fixture.nPlayTime = 3725000;
+    return fixture;
 }
 
 class E2eGameTest : public ::testing::Test {

@@ -30,12 +30,7 @@ int Visible(Sprite2D* const (&sprites)[HEART_NUM]) {
 class GameDataSelect : public E2eGameTest {
 protected:
     void SetUp() override {
-        GameData fixture;
-        ResetGameData(fixture);
-        fixture.status.life = 5;
-        fixture.status.lifeMax = 8;
-        fixture.status.gold = 42;
-        fixture.nPlayTime = 3725000;
+        const GameData fixture = SlotFixture();
         ASSERT_TRUE(WriteGameDataFile((world / "01.dat").c_str(), &fixture));
     }
     void TearDown() override {

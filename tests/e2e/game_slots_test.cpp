@@ -73,13 +73,8 @@ protected:
         AppendText(stages / "stage1" / "stage1x.txt", kStageOne);
         AppendText(stages / "stage1" / "stage1x.txt", kEvents);
 
-        GameData fixture;
-        ResetGameData(fixture);
+        GameData fixture = SlotFixture();
         SetStageScriptPath(fixture, kFixtureStage);
-        fixture.status.life = 5;
-        fixture.status.lifeMax = 8;
-        fixture.status.gold = 42;
-        fixture.nPlayTime = 3725000;
         ASSERT_TRUE(WriteGameDataFile(SlotFile(1).c_str(), &fixture));
     }
     void TearDown() override {
