@@ -71,16 +71,6 @@ void RenderTargetSet::Create(GraphicsDevice& device, int dwSize, int count) {
     nSurfNo_ = 0;
 }
 
-void RenderTargetSet::Forget() {
-    nSurfNo_ = 0;
-    device_ = nullptr;
-    pRenderZbuf = SurfaceId::None;
-    for (std::size_t i = 0; i < aRenderTex.size(); ++i) {
-        aRenderSurf[i] = SurfaceId::None;
-        aRenderTex[i] = TextureId::None;
-    }
-}
-
 void RenderTargetSet::Release() {
     nSurfNo_ = 0;
     if (device_ == nullptr) return;

@@ -74,8 +74,6 @@ public:
     // Releases the depth surface and every texture (the arrays keep their length) and forgets
     // the device; current 0. A second Release does nothing.
     void Release();
-    // Drops the ids without a call to the device, which is gone (a test's start-up taken down).
-    void Forget();
     // Stops on "nSurfNo < (int)aRenderTex.size()" beyond the set.
     void Select(int nSurfNo);
 
@@ -142,8 +140,6 @@ public:
     TextureId getIntensityMap(int no) const;
     const IntensityMap& GetMap(int n) const { return aIntensity[n]; }
     const RenderTargetSet& GetSunMap() const { return cSunMap; }
-    // The maps' device is gone: their ids are dropped without a call to it.
-    void Forget();
 
     // The sun pass, between the two halves of the scene: for each enabled map, the map's region
     // of `sceneTexture` is shrunk into the sun map (tech03 pass 10) and the sun map's 256 texels
@@ -162,11 +158,6 @@ public:
     // Stores the height and makes the font; stops on "SUCCEEDED(hr)" when it cannot be made.
     void Create(int height, GraphicsDevice& device);
     void Release();
-    // The font's device is gone: the id is dropped without a call to it.
-    void Forget() {
-        pFont_ = FontId::None;
-        device_ = nullptr;
-    }
     void OnLostDevice();
     void OnResetDevice();
     // Draws one text at (x, y): unclipped when `width` is -1, else clipped to width × height.

@@ -41,11 +41,6 @@ TextureId TextureMaskingMaps::getIntensityMap(int no) const {
     return aIntensity[no].target.GetTexture(0);
 }
 
-void TextureMaskingMaps::Forget() {
-    cSunMap.Forget();
-    for (IntensityMap& map : aIntensity) map.target.Forget();
-}
-
 void TextureMaskingMaps::RenderSunPass(GraphicsDevice& device, GraphicsEffect& effect, TextureId sceneTexture) {
     const RenderEffectHandles& handles = RenderHandles(effect);
     if (!effect.SetTechnique(handles.tech03)) D3D_TRACE("pEffect->SetTechnique( \"tech03\" )");

@@ -1,7 +1,5 @@
 #include "orv.h"
 
-#include "d3dservice.h"
-
 #include <new>
 
 #include "common/report.h"
@@ -245,11 +243,6 @@ void OrvDiscard() {
     ::new (&gReplayDevice) ReplayDevice();
     ResetForceFeedback();
     ResetFrameMove();
-    // The render targets of a device that went with the test's backend.
-    gRenderText.Forget();
-    cTextureMasking.Forget();
-    gFontA.Forget();
-    gFontB.Forget();
     ResetRunFlags();
     ResetDebugDisplayFlags();
     // The bank keeps its slots' names across a shutdown; the next window's device reset would
