@@ -30,6 +30,7 @@
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
 #include "task/game/sub_game.h"
+#include "task/game/task_pchar.h"
 #include "task/logo/logo.h"
 #include "task/staffroll/staffroll.h"
 #include "task/title/title.h"
@@ -187,6 +188,7 @@ void OrvStart() {
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
+    g_residentsPG.Register(gServicePG, CreatePlayerService());
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");

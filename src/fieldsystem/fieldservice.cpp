@@ -8,6 +8,7 @@ HeightFieldService::ResourceHandle g_slots[HEIGHTFIELD_SLOT_NUM];
 
 FieldData g_lastGround;
 Space* g_lastGroundSpace = nullptr;
+unsigned g_groundQueries = 0;
 
 bool IsSlot(int n) { return n >= 0 && n < HEIGHTFIELD_SLOT_NUM; }
 
@@ -54,6 +55,7 @@ int ClassifyStep(float a, float b) {
 }
 
 bool GetGroundHeight(float x, float y, float z, const SpaceSystem& spaces) {
+    ++g_groundQueries;
     for (Sector* sector = spaces.GetSectorHead(); sector != nullptr; sector = sector->next) {
         if (!sector->Contains(x, y, z)) continue;
         g_lastGroundSpace = &sector->space;
@@ -71,6 +73,7 @@ bool GetGroundHeight(float x, float y, float z, const SpaceSystem& spaces) {
 
 const FieldData& GetLastGroundData() { return g_lastGround; }
 Space* GetLastGroundSpace() { return g_lastGroundSpace; }
+unsigned GetGroundQueryCount() { return g_groundQueries; }
 
 Vector3 GetSlopeDirection(int n, float x, float z) {
     const HeightField* field = GetHeightField(n);

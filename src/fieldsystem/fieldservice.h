@@ -47,6 +47,8 @@ int ClassifyStep(float a, float b);
 bool GetGroundHeight(float x, float y, float z, const SpaceSystem& spaces);
 const FieldData& GetLastGroundData();
 Space* GetLastGroundSpace();
+// Ground queries made since the program started (wraps); tests and benchmarks count with it.
+unsigned GetGroundQueryCount();
 
 // `HeightField::SlopeDirection` of slot n; zero for no slot or no triangle.
 Vector3 GetSlopeDirection(int n, float x, float z);

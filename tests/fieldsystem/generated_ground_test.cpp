@@ -16,7 +16,7 @@ namespace {
 
 // The layout's heights: terraces, the ramp, plateau and bank, the pool, the wall, else grass.
 float LaidOutHeight(float x, float z) {
-    if (20 <= x && x < 100 && 150 <= z && z < 190) return (const float[]){0.25f, 0.5f, 1.0f, 2.0f}[static_cast<int>((x - 20) / 20)];
+    if (120 <= x && x < 200 && 80 <= z && z < 120) return (const float[]){0.25f, 0.5f, 1.0f, 2.0f}[static_cast<int>((x - 120) / 20)];
     if (150 <= x && x < 235 && 20 <= z && z < 60) {
         if (x < 190) return (x - 150) / 40 * 8;
         if (x < 230) return 8;
@@ -81,7 +81,7 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
         std::vector<int> bits;
     } cases[] = {
         {"grass", 10, 10, {FIELDATR_FLOOR, FIELDATR_G}},
-        {"terrace", 70, 170, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"terrace", 170, 100, {FIELDATR_FLOOR, FIELDATR_D}},
         {"ramp", 170, 40, {FIELDATR_FLOOR, FIELDATR_S}},
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},
@@ -106,11 +106,11 @@ TEST_F(GeneratedGround, StepsAndTheWallFallIntoTheirClasses) {
         float toX, toZ, fromX, fromZ;
         int step;
     } cases[] = {
-        {"onto the first terrace", 30, 170, 15, 170, 1},   // 0.25
-        {"onto the second", 50, 170, 30, 170, 1},          // 0.25
-        {"onto the third", 70, 170, 50, 170, 2},           // 0.5
-        {"onto the fourth", 90, 170, 70, 170, 3},          // 1.0
-        {"off the fourth", 105, 170, 90, 170, -3},         // -2.0
+        {"onto the first terrace", 130, 100, 115, 100, 1},  // 0.25
+        {"onto the second", 150, 100, 130, 100, 1},         // 0.25
+        {"onto the third", 170, 100, 150, 100, 2},          // 0.5
+        {"onto the fourth", 190, 100, 170, 100, 3},         // 1.0
+        {"off the fourth", 205, 100, 190, 100, -3},         // -2.0
         {"into the pool", 200, 200, 175, 200, -2},         // -1.5
         {"against the wall", 112.5f, 130, 105, 130, 5},    // 5.0
         {"up the ramp", 171, 40, 170, 40, 1},              // 0.2 per unit

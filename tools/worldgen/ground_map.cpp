@@ -17,7 +17,7 @@ struct Area {
     bool Holds(float x, float z) const { return x0 <= x && x < x1 && z0 <= z && z < z1; }
 };
 
-constexpr Area kTerraces{20, 150, 100, 190};
+constexpr Area kTerraces{120, 80, 200, 120};  // beside the wall, east of it
 constexpr Area kHill{150, 20, 235, 60};  // ramp 150-190, plateau 190-230, bank 230-235
 constexpr Area kPool{180, 170, 230, 220};
 constexpr Area kWall{110, 100, 115, 160};

@@ -13,7 +13,7 @@ constexpr const char* GROUND_MATERIALS = "map/stage0/stage0.matgy";
 constexpr const char* GROUND_CELLS = "map/stage0/stage0.tcs";
 
 // The heights the ground is laid out with.
-constexpr float GROUND_TERRACE_HEIGHTS[4] = {0.25f, 0.5f, 1.0f, 2.0f};  // x 20-40, 40-60, 60-80, 80-100
+constexpr float GROUND_TERRACE_HEIGHTS[4] = {0.25f, 0.5f, 1.0f, 2.0f};  // x 120-140, 140-160, 160-180, 180-200; z 80-120
 constexpr float GROUND_PLATEAU_HEIGHT = 8.0f;  // x 190-230, z 20-60; ramp from x 150, bank to x 235
 constexpr float GROUND_POOL_BOTTOM = -1.5f;    // x 180-230, z 170-220
 constexpr float GROUND_WALL_HEIGHT = 5.0f;     // x 110-115, z 100-160

@@ -46,7 +46,7 @@ const StateDesc* StateSystem::Evaluate() {
     for (int i = 0; i < current_->transitionCount; ++i) {
         const StateTransition& transition = current_->transitions[i];
         if (transition.predicate() == 0) continue;
-        gStateEvent.Set(transition.predicate);
+        gStateEvent.Set(transition);
         MsgStateEvent.Send(processTask_, &gStateEvent, watcherTask_);
         const unsigned answer = gStateEvent.answer;
         if (answer >= STATE_TARGET_NUM) {

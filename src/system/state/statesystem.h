@@ -42,10 +42,12 @@ struct StateTransition {
 struct StateEvent {
     StatePredicate predicate = nullptr;
     std::uint8_t answer = 0;
+    const StateTransition* transition = nullptr;  // the transition that fired, to read its targets
 
-    void Set(StatePredicate firing) {
-        predicate = firing;
+    void Set(const StateTransition& firing) {
+        predicate = firing.predicate;
         answer = 0;
+        transition = &firing;
     }
 };
 

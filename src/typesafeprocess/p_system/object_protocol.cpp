@@ -35,7 +35,7 @@ TypedMessage<ScriptCommandRecord*, ScriptCommand*> MsgFindCommand;
 TypedMessage<int, float> MsgGetValue;
 TypedMessage<const char*, int> MsgIsName;
 TypedMessage<void, int> MsgGetFlags;
-TypedMessage<void, Sector*> MsgGetSector;
+TypedMessage<void, Space*> MsgGetSector;
 TypedMessage<const ThrowParam*, int> MsgThrow;
 TypedMessage<const Matrix4*, void> MsgSetWorldMatrix;
 TypedMessage<const Vector3*, int> MsgCanExamine;

@@ -18,7 +18,7 @@ class ScriptCommand;        // a module's script command object
 class ScriptVariable;       // a module's script variable object
 struct ScriptCommandRecord; // one tokenised script line
 struct PushParam;           // the push record of the player's push action
-struct Sector;              // a named box of the space system
+class Space;                // a space of the space tree or a sector's space
 
 // The argument of `MsgThrow`: the throw direction and its strength.
 struct ThrowParam {
@@ -78,7 +78,7 @@ extern TypedMessage<ScriptCommandRecord*, ScriptCommand*> MsgFindCommand;  // yo
 extern TypedMessage<int, float> MsgGetValue;                        // a numbered value; 666 is the eye height
 extern TypedMessage<const char*, int> MsgIsName;                    // 1 when the string is your name, else 0
 extern TypedMessage<void, int> MsgGetFlags;                         // your state flags
-extern TypedMessage<void, Sector*> MsgGetSector;                    // the sector you stand in
+extern TypedMessage<void, Space*> MsgGetSector;                     // the space (or sector) you stand in
 extern TypedMessage<const ThrowParam*, int> MsgThrow;               // you are thrown
 extern TypedMessage<const Matrix4*, void> MsgSetWorldMatrix;        // draw your model with this matrix
 extern TypedMessage<const Vector3*, int> MsgCanExamine;             // may the asker examine you from there?

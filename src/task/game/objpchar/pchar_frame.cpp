@@ -1,0 +1,154 @@
+#include "task/game/objpchar/pchar_frame.h"
+
+#include "common/report.h"
+#include "orvcore.h"
+#include "orvcore_direction.h"
+#include "system/spellcasting/spellcastingsystem.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_holders.h"
+#include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_objprobe.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_pchar.h"
+#include "task/gamedata_record.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/pools.h"
+
+float s_fMotionPhase = 0.0f;
+int s_nStateCounter = 0;
+float s_fSecondClock = 0.0f;
+float s_fWobble = 0.0f;
+float s_fFallSpeed = 0.0f;
+int s_nPushFrames = 0;
+int s_nRunLatch = 0;
+Handle s_hTalkScript;
+
+namespace {
+PushParam s_cPushParam;
+constexpr int RIPPLE_FRAMES = 10;
+}  // namespace
+
+int RunTriggerLatch::Update() {
+    s_nRunLatch = GetSystemCore().IsTriggeredRun() != 0 ? 1 : 0;
+    return s_nRunLatch;
+}
+int RunTriggerLatch::UpdateAgain() { return Update(); }
+void RunTriggerLatch::Clear() { s_nRunLatch = 0; }
+
+void PushFrames::Reset() { s_nPushFrames = 0; }
+
+int PushFrames::Count() {
+    if (s_pPlayerWork != nullptr && s_pPlayerWork->cEntry.hitCategories.IsOn(1u << 3) != 0) return ++s_nPushFrames;
+    s_nPushFrames = 0;
+    return 0;
+}
+
+int PushAhead(Handle hSender) {
+    PlayerWork& work = *s_pPlayerWork;
+    SpaceEntry* entry = FindPushable(*s_pGameRun, work.vPos, work.vDir);
+    if (entry == nullptr) return 0;
+    const Handle hObject = entry->hOwner;
+    if (const Vector3* position = MsgGetPosition.Send(hObject, hSender)) {
+        const Vector2 d = DirectionXZ(work.vPos, *position);
+        work.vDir = {d.x, 0.0f, d.y};
+        work.fYaw = YawOfDirection(d);
+    }
+    s_cPushParam.vDirection = work.vDir;
+    s_cPushParam.fStrength = IsMask3Worn() ? 2.0f : 1.0f;
+    s_cPushParam.moved = 0;
+    MsgPush.Send(hObject, &s_cPushParam, hSender);
+    return s_cPushParam.moved != 0 ? 1 : 0;
+}
+
+bool IsTouchingSolid(const PlayerWork& work) { return work.cEntry.hitCategories.IsOn(SOLID_CATEGORIES) != 0; }
+
+bool RefuseUnbuiltRow(StateEvent& event) {
+    if (event.transition == nullptr) return false;
+    const StateDesc* target = event.transition->targets[0];
+    if (target == nullptr || target->process != nullptr) return false;
+    Refuse(event);
+    return true;
+}
+
+bool RefuseWithoutEquipment(StateEvent& event) {
+    if (s_pGameData == nullptr) return false;
+    const GameStatus& status = s_pGameData->status;
+    if ((IsFrom(event, &IsEvent_Attack) && status.sword.equip == OUTFIT_EQUIP_NONE) ||
+        (IsFrom(event, &IsEvent_DefendHeld) && status.shield.equip == OUTFIT_EQUIP_NONE)) {
+        Refuse(event);
+        return true;
+    }
+    return false;
+}
+
+bool RefuseJumpStanding(StateEvent& event) {
+    if ((IsFrom(event, &IsEvent_HopOrDrop) || IsFrom(event, &IsEvent_Jump2)) && IsEvent_Stand() != 0) {
+        Refuse(event);
+        return true;
+    }
+    return false;
+}
+
+bool RefusePushUnlessMoved(StateEvent& event, Handle self) {
+    if (IsFrom(event, &IsEvent_PushLong) && PushAhead(self) == 0) {
+        Refuse(event);
+        return true;
+    }
+    return false;
+}
+
+Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    const Param type = message.GetType();
+    // A hero whose run has ended (or is not known) only answers.
+    const bool live = s_pPlayerWork != nullptr && s_pGameRun != nullptr;
+    if (type == TASKMSG_CREATE) {
+        if (live && calls.enter != nullptr) calls.enter(self);
+        return 0;
+    }
+    if (type == TASKMSG_DESTROY) {
+        if (live && calls.leave != nullptr) calls.leave(self);
+        return 0;
+    }
+    if (type == TASKMSG_FRAME) {
+        if (live && calls.frame != nullptr) calls.frame(self);
+        return 0;
+    }
+    if (type == MsgStateEvent.GetId()) {
+        StateEvent& event = *MsgStateEvent.FromParam(message);
+        if (!RefuseUnbuiltRow(event) && live && calls.event != nullptr) calls.event(event, self);
+        return 0;
+    }
+    if (type == MsgSpell.GetId()) return 0;
+    if ((type == TASKMSG_NUMBER || type == TASKMSG_NUMBER2) && calls.command != nullptr) {
+        calls.command(static_cast<int>(type), static_cast<int>(message.GetParam1()), self);
+        return 0;
+    }
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+void RippleStep(const PlayerWork& work) {
+    if (s_pGameRun->GetWaterDepthClass(work.vPos.y) >= WATER_SURFACE && s_nStateCounter > RIPPLE_FRAMES)
+        s_nStateCounter = 0;  // the ring itself comes with the effects
+}
+
+void AdvanceLoopingPhase(float step) {
+    s_fMotionPhase += step;
+    if (s_fMotionPhase > 1.0f) s_fMotionPhase = 0.0f;
+}
+
+bool IsMask3Worn() { return s_pGameData != nullptr && s_pGameData->status.mask.equip == 3; }
+
+void DamageStep(int ignoreFloor) {
+    PlayerWork& work = *s_pPlayerWork;
+    if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return;
+    if (ApplyDamage(work, s_cMoveProcResult) == 2) RaiseEvent(EVENT_BIGDAMAGE);
+}
+
+void ItemUseStep(Handle self, bool liftOnly) {
+    constexpr std::int32_t kBits[5] = {0, EVENT_LIFT, EVENT_LIFTHEAVY, EVENT_MAGIC, EVENT_DRINK};
+    const int result = UseItem(*s_pPlayerWork, s_pGameRun, self);
+    if (result < 1 || result > (liftOnly ? 2 : 4)) return;
+    RaiseEvent(kBits[result]);
+}

@@ -1,0 +1,43 @@
+// What the hero's states call in modules that come later, held at their quiet answers: the model
+// view (no sprite: posing and placing do nothing), the equipment display timers, the hit test
+// (finds no hit), footsteps, the size pair, item use (nothing used) and the script talk (a talk
+// that is over at once). Each keeps the signature its module will have.
+#pragma once
+
+#include "typesafeprocess/p_system/handle.h"
+
+class GameRun;
+struct MoveRecord;
+struct PlayerWork;
+
+// The view.
+inline void PosePlayer(PlayerWork& work, float phase, int motion) {}
+inline void PlacePlayerModel(PlayerWork& work) {}
+
+// Where the sword and shield are shown: mode 0, 1 or 2 each frame.
+struct EquipReadyTimers {
+    static void Tick(int mode) {}
+    static void Reset() {}
+};
+
+// The damage and footsteps.
+inline int DamageTest(PlayerWork& work, MoveRecord& record, int ignoreFloor) { return 0; }
+inline int ApplyDamage(PlayerWork& work, MoveRecord& record) { return 0; }
+inline void FootstepEffects(int counter, int running) {}
+
+// How high a ledge can be caught and how far below a bank top the hero hangs.
+struct PlayerSize {
+    float fReach = 1.0f;
+    float fBodyHeight = 1.0f;
+};
+inline PlayerSize GetPlayerSize() { return {}; }
+
+// Item use: 0, nothing was used.
+inline int UseItem(PlayerWork& work, GameRun* run, Handle hSender) { return 0; }
+
+// The script talk: no talk task runs, so a talk is done as soon as it starts.
+inline Handle StartScriptTalk(const char* label, GameRun* run, int value) { return Handle(); }
+struct ScriptTalk {
+    static void RunNow(Handle hTalk) {}
+    static bool IsScriptDone(Handle hTalk) { return true; }
+};

@@ -1,0 +1,67 @@
+#include "task/game/objpchar/pchar_objprobe.h"
+
+#include <cstdio>
+
+#include "orvcore_direction.h"
+#include "spacesystem/spaceentry.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_holders.h"
+#include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+char s_szTalkLabel[TALK_LABEL_SZ];
+
+Vector3 PointAhead(Vector3 position, Vector3 direction) { return position + direction * OBJECT_PROBE_DISTANCE; }
+
+SpaceEntry* Answering(GameRun& run, Vector3 p, int category) {
+    return run.GetSpaceSystem().FindAnsweringEntry(p.x, p.y, p.z, category, 1);
+}
+
+}  // namespace
+
+SpaceEntry* FindExaminable(GameRun& run, Vector3 position, Vector3 direction) {
+    const Vector3 p = PointAhead(position, direction);
+    if (SpaceEntry* liftable = Answering(run, p, 2)) return liftable;
+    return Answering(run, p, 1);
+}
+
+SpaceEntry* FindPushable(GameRun& run, Vector3 position, Vector3 direction) {
+    return Answering(run, PointAhead(position, direction), 3);
+}
+
+const char* GetTalkLabel(Vector3 direction, Handle hTarget, Handle hSender) {
+    if (MsgCanExamine.Send(hTarget, &direction, hSender) == 0) return nullptr;
+    const char* name = MsgGetName.Send(hTarget, hSender);
+    std::snprintf(s_szTalkLabel, sizeof s_szTalkLabel, "*%s", name != nullptr ? name : "");
+    return s_szTalkLabel;
+}
+
+const char* TryTalk(PlayerWork& work, GameRun& run, Handle hSender) {
+    SpaceEntry* entry = Answering(run, PointAhead(work.vPos, work.vDir), 1);
+    if (entry == nullptr) return nullptr;
+    const Handle hTarget = entry->hOwner;
+    FaceObject(work, hTarget);
+    return GetTalkLabel(work.vDir, hTarget, hSender);
+}
+
+void FaceObject(PlayerWork& work, Handle hTarget) {
+    const Vector3* target = MsgGetPosition.Send(hTarget, work.hTask);
+    if (target == nullptr) return;
+    const Vector2 d = DirectionXZ(work.vPos, *target);
+    work.vDir = {d.x, 0.0f, d.y};
+    work.fYaw = YawOfDirection(d);
+    PlacePlayerModel(work);
+}
+
+int TryLift(PlayerWork& work, GameRun& run, Handle hSender) {
+    const Vector3 p = PointAhead(work.vPos, work.vDir);
+    SpaceEntry* entry = Answering(run, p, 2);
+    if (entry == nullptr) return 0;
+    const Handle hTarget = entry->hOwner;
+    if (MsgLiftProbe.Send(hTarget, &p, hSender) == 0) return 0;
+    const int flags = MsgGetFlags.Send(hTarget, hSender);
+    s_hHeldObject = hTarget;
+    return (flags & 1) != 0 ? 2 : 1;
+}

@@ -1,0 +1,225 @@
+// The moving states on level ground: walking, running, moving around a lock-on target, and being
+// pushed back by a solid.
+#include "orvcore.h"
+#include "orvcore_direction.h"
+#include "platform/debug_output.h"
+#include "system/tools/geometry_vector.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_frame.h"
+#include "task/game/objpchar/pchar_holders.h"
+#include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_objprobe.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+constexpr float WALK_SPEED = 0.11f;
+constexpr float WALK_TURN_STEP = 0.16f;
+constexpr float RUN_SPEED = 0.16f;
+constexpr float RUN_TURN_STEP = 0.12f;
+constexpr float BUMP_SPEED = 0.066f;
+constexpr float BUMP_LEAVE_TURN = 0.25f;
+
+void PoseMoving(int motion, int running, int equipMode) {
+    PosePlayer(*s_pPlayerWork, s_fMotionPhase, motion);
+    PlacePlayerModel(*s_pPlayerWork);
+    FootstepEffects(s_nStateCounter, running);
+    EquipReadyTimers::Tick(equipMode);
+}
+
+void StartMoving(Handle) {
+    s_nStateCounter = 0;
+    s_cMoveProcResult.SaveStart(*s_pPlayerWork);
+}
+
+void WalkEnter(Handle self) {
+    PushFrames::Reset();
+    s_cMoveProcResult.fSpeed = 0.0f;
+    StartMoving(self);
+}
+
+void WalkFrame(Handle) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    ++s_nStateCounter;
+    DamageStep(0);
+    if (IsTouchingSolid(work)) BumpTurnAway(work, record);
+    PushFrames::Count();
+    record.LoadFromPcb(work, *s_pGameRun);
+    if (CameraRelativeDirection(s_cDirections) == 0) {
+        RaiseEvent(EVENT_END);  // back to standing
+    } else {
+        TurnMoveDirection(record, s_cDirections, WALK_TURN_STEP);
+        record.fSpeed = WALK_SPEED;
+        MoveWalking(record, *s_pGameRun);
+    }
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    AdvanceLoopingPhase(IsMask3Worn() ? 0.03f : 0.06f);
+    PoseMoving(MOTION_WALK2, 0, 2);
+}
+
+void WalkEvent(StateEvent& event, Handle self) {
+    if (RefuseWithoutEquipment(event) || RefuseJumpStanding(event)) return;
+    RefusePushUnlessMoved(event, self);
+}
+
+void RunFrame(Handle) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    ++s_nStateCounter;
+    DamageStep(0);
+    if (IsTouchingSolid(work)) BumpTurnAway(work, record);
+    record.LoadFromPcb(work, *s_pGameRun);
+    if (CameraRelativeDirection(s_cDirections)) TurnMoveDirection(record, s_cDirections, RUN_TURN_STEP);
+    record.fSpeed = RUN_SPEED;  // straight on while run is held, whether or not a direction is
+    MoveWalking(record, *s_pGameRun);
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    AdvanceLoopingPhase(IsMask3Worn() || record.nDepthClass == WATER_WADE ? 0.06f : 0.085f);
+    PoseMoving(MOTION_RUN4, 1, 1);
+}
+
+void RunEvent(StateEvent& event, Handle) {
+    if (RefuseWithoutEquipment(event)) return;
+    if (IsFrom(event, &IsEvent_SuddenSlope)) DebugPrintf("task_run::CEvent_SuddenSlope::On\n");
+}
+
+void LockOnEnter(Handle self) {
+    PushFrames::Reset();
+    StartMoving(self);
+}
+
+void StartTalk(const char* label) {
+    s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
+    RaiseEvent(EVENT_TALK);
+}
+
+// Run/hold pressed beside the target: talk to it, else lift or talk to what is ahead. True when
+// one of them raised its bit (the frame ends there).
+bool LockOnActionButton(Handle self, Handle hTarget, Vector3 d) {
+    PlayerWork& work = *s_pPlayerWork;
+    if (IsEvent_Stand() != 0 && MsgLockOn.Send(hTarget, 2, self) != 0) {
+        if (const char* label = GetTalkLabel({d.x, 0.0f, d.z}, hTarget, self)) {
+            s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
+            FaceObject(work, hTarget);
+            RaiseEvent(EVENT_TALK);
+            return true;
+        }
+    }
+    const int lift = TryLift(work, *s_pGameRun, self);
+    if (lift == 1 || lift == 2) {
+        RaiseEvent(lift == 1 ? EVENT_LIFT : EVENT_LIFTHEAVY);
+        return true;
+    }
+    if (const char* label = TryTalk(work, *s_pGameRun, self)) {
+        StartTalk(label);
+        return true;
+    }
+    return false;
+}
+
+void LockOnFrame(Handle self) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    const SystemCore& core = GetSystemCore();
+    ++s_nStateCounter;
+    PushFrames::Count();
+    const Handle hTarget = GetLockOnTarget();
+    if (hTarget.IsNull() || !PG::EnableTaskHandle(hTarget) || core.IsTriggeredCameraBehind()) {
+        work.vDir = DirectionFromYaw(work.fYaw);
+        RaiseEvent(EVENT_END);
+        return;
+    }
+    DamageStep(0);
+    if (IsTouchingSolid(work)) work.vPos = record.vStartPos;
+    const Vector3* target = MsgGetPosition.Send(hTarget, self);
+    const Vector3 d = Normalized((target != nullptr ? *target : work.vPos) - work.vPos);
+    ItemUseStep(self, true);
+    if (core.IsTriggeredRun() && LockOnActionButton(self, hTarget, d)) return;
+    record.LoadFromPcb(work, *s_pGameRun);
+    record.fYaw = YawOfDirection(NormalizeXZ(d));  // he always faces the target
+    record.fSpeed = 0.0f;
+    const Vector3 moves[4] = {{d.x, 0.0f, d.z}, {-d.x, 0.0f, -d.z}, {d.z, 0.0f, -d.x}, {-d.z, 0.0f, d.x}};
+    const std::uint32_t held[4] = {core.IsHeldUp(), core.IsHeldDown(), core.IsHeldRight(), core.IsHeldLeft()};
+    for (int i = 0; i < 4; ++i) {
+        if (held[i] == 0) continue;
+        record.vMove = moves[i];
+        record.fSpeed = WALK_SPEED;
+        break;
+    }
+    const bool moving = record.fSpeed > 0.0f;
+    if (moving) MoveWalking(record, *s_pGameRun);
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    AdvanceLoopingPhase(0.06f);
+    if (moving) {
+        PoseMoving(MOTION_RUN4, 0, 1);
+    } else {
+        PosePlayer(work, s_fMotionPhase, MOTION_WALK2);
+        PlacePlayerModel(work);
+        EquipReadyTimers::Tick(1);
+    }
+}
+
+void LockOnEvent(StateEvent& event, Handle self) {
+    if (RefuseWithoutEquipment(event) || RefuseJumpStanding(event)) return;
+    RefusePushUnlessMoved(event, self);
+}
+
+void BumpEnter(Handle self) {
+    s_cMoveProcResult.fSpeed = 0.0f;
+    StartMoving(self);
+}
+
+void BumpLeave(Handle) {
+    const Vector3 before = s_cMoveProcResult.vWork1;
+    const Vector2 turned = RotateXZ({before.x, before.z}, BUMP_LEAVE_TURN);
+    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
+}
+
+void BumpFrame(Handle self) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    ++s_nStateCounter;
+    DamageStep(0);
+    if (!IsTouchingSolid(work)) RaiseEvent(EVENT_END);
+    if (GetSystemCore().IsTriggeredRun()) {
+        const int lift = TryLift(work, *s_pGameRun, self);
+        if (lift == 1) RaiseEvent(EVENT_LIFT);
+        if (lift == 2) RaiseEvent(EVENT_LIFTHEAVY);
+    }
+    record.LoadFromPcb(work, *s_pGameRun);
+    const Vector2 out = NormalizeXZ(work.cEntry.vPushOut);
+    record.vMove = {out.x, 0.0f, out.y};
+    record.fSpeed = BUMP_SPEED;
+    AdvanceLoopingPhase(0.06f);
+    MoveWalking(record, *s_pGameRun);
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    PoseMoving(MOTION_WALK2, 0, 2);
+}
+
+void EquipmentEvent(StateEvent& event, Handle) { RefuseWithoutEquipment(event); }
+
+}  // namespace
+
+Param PlayerStateWalk(Handle self) {
+    static const PlayerStateCalls calls{&WalkEnter, nullptr, &WalkFrame, &WalkEvent, nullptr};
+    return AnswerPlayerState(self, calls);
+}
+
+Param PlayerStateRun(Handle self) {
+    static const PlayerStateCalls calls{&StartMoving, nullptr, &RunFrame, &RunEvent, nullptr};
+    return AnswerPlayerState(self, calls);
+}
+
+Param PlayerStateLockOn(Handle self) {
+    static const PlayerStateCalls calls{&LockOnEnter, nullptr, &LockOnFrame, &LockOnEvent, nullptr};
+    return AnswerPlayerState(self, calls);
+}
+
+Param PlayerStateBump(Handle self) {
+    static const PlayerStateCalls calls{&BumpEnter, &BumpLeave, &BumpFrame, &EquipmentEvent, nullptr};
+    return AnswerPlayerState(self, calls);
+}

@@ -1,0 +1,92 @@
+// The hero's action-state table: its shape, and the watcher's pass over it with a live hero.
+#include "task/game/objpchar/pchar_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "pchar_fixture.h"
+#include "task/gamedata_record.h"
+
+namespace {
+
+TEST(PlayerStateTable, EveryTargetIsARowAndEveryRowCanLeave) {
+    const std::set<const StateDesc*> rows(kPlayerStateRows, kPlayerStateRows + PLAYER_STATE_ROW_NUM);
+    ASSERT_EQ(static_cast<std::size_t>(PLAYER_STATE_ROW_NUM), rows.size());
+    for (const StateDesc* row : kPlayerStateRows) {
+        ASSERT_GE(row->transitionCount, 1);
+        for (int i = 0; i < row->transitionCount; ++i) {
+            const StateTransition& t = row->transitions[i];
+            EXPECT_NE(nullptr, t.predicate);
+            EXPECT_TRUE(t.targets[0] == nullptr || rows.count(t.targets[0]) == 1);
+            for (int k = 1; k < STATE_TARGET_NUM; ++k) EXPECT_EQ(nullptr, t.targets[k]);
+        }
+    }
+    // The death rows leave only at their end.
+    for (const StateDesc* death : {&DescDeath, &DescDeathStill}) {
+        ASSERT_EQ(1, death->transitionCount);
+        EXPECT_EQ(&IsEvent_End, death->transitions[0].predicate);
+    }
+}
+
+TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
+    const std::set<const StateDesc*> built = {&DescWait, &DescWalk, &DescRun, &DescLockOn, &DescBump, &DescBumpLockOn,
+                                              &DescLook, &DescTelescope, &DescTalk, &DescTalkSwim, &DescWalkIn1,
+                                              &DescWalkIn2, &DescRestStart};
+    for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
+    EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
+    EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
+    EXPECT_EQ(DescLook.process, DescTelescope.process);
+}
+
+class WatcherTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        StartOn(TestGround{});
+        GetGameRun().SetWaterLevel(-5);  // dry ground: no ripples
+        PlaceStanding(40, 40);
+    }
+};
+
+TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
+    for (std::uint8_t sword : {OUTFIT_EQUIP_NONE, std::uint8_t{0}}) {
+        Data().status.sword.equip = sword;
+        Hold({CTLID_A, CTLID_UP});
+        Frames(1);
+        EXPECT_EQ(&DescWalk, Row()) << int(sword);
+        Hold({CTLID_A, CTLID_UP}, false);
+        Frames(2);
+        ASSERT_EQ(&DescWait, Row());
+    }
+    StateEvent event;
+    event.Set(DescWait.transitions[0]);  // the attack
+    Data().status.sword.equip = OUTFIT_EQUIP_NONE;
+    EXPECT_TRUE(RefuseWithoutEquipment(event));
+    EXPECT_EQ(STATE_EVENT_REFUSE, event.answer);
+    event.Set(DescWait.transitions[0]);
+    Data().status.sword.equip = 0;
+    EXPECT_FALSE(RefuseWithoutEquipment(event));
+    EXPECT_TRUE(RefuseUnbuiltRow(event));  // the attack state comes later
+    event.Set(DescWait.transitions[6]);    // a direction: the walk is built
+    EXPECT_FALSE(RefuseUnbuiltRow(event));
+    EXPECT_EQ(0, event.answer);
+}
+
+TEST_F(WatcherTest, StandingStillNeverSwitchesAndIdlesAfterNinetyOneFrames) {
+    const Handle process = s_cStateSystem.GetProcessTask();
+    Frames(89);  // the wait state counted from its entry: 90 frames now
+    EXPECT_EQ(0, s_cStateSystem.GetEventFlags() & EVENT_IDLE);
+    Frames(1);
+    EXPECT_NE(0, s_cStateSystem.GetEventFlags() & EVENT_IDLE);
+    EXPECT_EQ(&DescWait, Row());  // the rest comes later: refused, still standing
+    EXPECT_EQ(process, s_cStateSystem.GetProcessTask());
+    // No bit outlives a switch.
+    Hold({CTLID_UP});
+    Frames(1);
+    EXPECT_EQ(&DescWalk, Row());
+    EXPECT_EQ(0, s_cStateSystem.GetEventFlags());
+}
+
+}  // namespace
