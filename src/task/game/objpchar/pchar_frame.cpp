@@ -146,9 +146,20 @@ void DamageStep(int ignoreFloor) {
     if (ApplyDamage(work, s_cMoveProcResult) == 2) RaiseEvent(EVENT_BIGDAMAGE);
 }
 
+bool RaiseLiftEvent(int result) {
+    if (result != 1 && result != 2) return false;
+    RaiseEvent(result == 1 ? EVENT_LIFT : EVENT_LIFTHEAVY);
+    return true;
+}
+
+void StartTalkEvent(const char* label) {
+    s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
+    RaiseEvent(EVENT_TALK);
+}
+
 void ItemUseStep(Handle self, bool liftOnly) {
-    constexpr std::int32_t kBits[5] = {0, EVENT_LIFT, EVENT_LIFTHEAVY, EVENT_MAGIC, EVENT_DRINK};
     const int result = UseItem(*s_pPlayerWork, s_pGameRun, self);
-    if (result < 1 || result > (liftOnly ? 2 : 4)) return;
-    RaiseEvent(kBits[result]);
+    if (RaiseLiftEvent(result) || liftOnly) return;
+    if (result == 3) RaiseEvent(EVENT_MAGIC);
+    if (result == 4) RaiseEvent(EVENT_DRINK);
 }

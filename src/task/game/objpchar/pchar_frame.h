@@ -86,6 +86,10 @@ void RippleStep(const PlayerWork& work);
 void AdvanceLoopingPhase(float step);
 // The damage step: a hit found by the hit test takes the life; a knock-back (2) raises its event bit.
 void DamageStep(int ignoreFloor);
+// A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.
+bool RaiseLiftEvent(int result);
+// A talk started on the label (the talk script kept) and the talk bit raised.
+void StartTalkEvent(const char* label);
 // The item use of the standing states: its results 1, 2, 3, 4 raise their bits (only 1 and 2 in
 // the lock-on state, `liftOnly`).
 void ItemUseStep(Handle self, bool liftOnly);

@@ -62,7 +62,8 @@ void WalkFrame(Handle) {
     PoseMoving(MOTION_WALK2, 0, 2);
 }
 
-void WalkEvent(StateEvent& event, Handle self) {
+// The walk's and the lock-on's answers.
+void MovingEvent(StateEvent& event, Handle self) {
     if (RefuseWithoutEquipment(event) || RefuseJumpStanding(event)) return;
     RefusePushUnlessMoved(event, self);
 }
@@ -92,30 +93,20 @@ void LockOnEnter(Handle self) {
     StartMoving(self);
 }
 
-void StartTalk(const char* label) {
-    s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
-    RaiseEvent(EVENT_TALK);
-}
-
 // Run/hold pressed beside the target: talk to it, else lift or talk to what is ahead. True when
 // one of them raised its bit (the frame ends there).
 bool LockOnActionButton(Handle self, Handle hTarget, Vector3 d) {
     PlayerWork& work = *s_pPlayerWork;
     if (IsEvent_Stand() != 0 && MsgLockOn.Send(hTarget, 2, self) != 0) {
         if (const char* label = GetTalkLabel({d.x, 0.0f, d.z}, hTarget, self)) {
-            s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
             FaceObject(work, hTarget);
-            RaiseEvent(EVENT_TALK);
+            StartTalkEvent(label);
             return true;
         }
     }
-    const int lift = TryLift(work, *s_pGameRun, self);
-    if (lift == 1 || lift == 2) {
-        RaiseEvent(lift == 1 ? EVENT_LIFT : EVENT_LIFTHEAVY);
-        return true;
-    }
+    if (RaiseLiftEvent(TryLift(work, *s_pGameRun, self))) return true;
     if (const char* label = TryTalk(work, *s_pGameRun, self)) {
-        StartTalk(label);
+        StartTalkEvent(label);
         return true;
     }
     return false;
@@ -163,11 +154,6 @@ void LockOnFrame(Handle self) {
     }
 }
 
-void LockOnEvent(StateEvent& event, Handle self) {
-    if (RefuseWithoutEquipment(event) || RefuseJumpStanding(event)) return;
-    RefusePushUnlessMoved(event, self);
-}
-
 void BumpEnter(Handle self) {
     s_cMoveProcResult.fSpeed = 0.0f;
     StartMoving(self);
@@ -185,11 +171,7 @@ void BumpFrame(Handle self) {
     ++s_nStateCounter;
     DamageStep(0);
     if (!IsTouchingSolid(work)) RaiseEvent(EVENT_END);
-    if (GetSystemCore().IsTriggeredRun()) {
-        const int lift = TryLift(work, *s_pGameRun, self);
-        if (lift == 1) RaiseEvent(EVENT_LIFT);
-        if (lift == 2) RaiseEvent(EVENT_LIFTHEAVY);
-    }
+    if (GetSystemCore().IsTriggeredRun()) RaiseLiftEvent(TryLift(work, *s_pGameRun, self));
     record.LoadFromPcb(work, *s_pGameRun);
     const Vector2 out = NormalizeXZ(work.cEntry.vPushOut);
     record.vMove = {out.x, 0.0f, out.y};
@@ -205,7 +187,7 @@ void EquipmentEvent(StateEvent& event, Handle) { RefuseWithoutEquipment(event); 
 }  // namespace
 
 Param PlayerStateWalk(Handle self) {
-    static const PlayerStateCalls calls{&WalkEnter, nullptr, &WalkFrame, &WalkEvent, nullptr};
+    static const PlayerStateCalls calls{&WalkEnter, nullptr, &WalkFrame, &MovingEvent, nullptr};
     return AnswerPlayerState(self, calls);
 }
 
@@ -215,7 +197,7 @@ Param PlayerStateRun(Handle self) {
 }
 
 Param PlayerStateLockOn(Handle self) {
-    static const PlayerStateCalls calls{&LockOnEnter, nullptr, &LockOnFrame, &LockOnEvent, nullptr};
+    static const PlayerStateCalls calls{&LockOnEnter, nullptr, &LockOnFrame, &MovingEvent, nullptr};
     return AnswerPlayerState(self, calls);
 }
 

@@ -29,13 +29,8 @@ Param PlayerStateWaitCamera(Handle self);
 // Run/hold pressed while standing: lift what is ahead, then talk to what is ahead.
 void ActionButton(Handle self) {
     PlayerWork& work = *s_pPlayerWork;
-    const int lift = TryLift(work, *s_pGameRun, self);
-    if (lift == 1) RaiseEvent(EVENT_LIFT);
-    if (lift == 2) RaiseEvent(EVENT_LIFTHEAVY);
-    if (const char* label = TryTalk(work, *s_pGameRun, self)) {
-        s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
-        RaiseEvent(EVENT_TALK);
-    }
+    RaiseLiftEvent(TryLift(work, *s_pGameRun, self));
+    if (const char* label = TryTalk(work, *s_pGameRun, self)) StartTalkEvent(label);
 }
 
 void PoseStanding(int equipMode) {

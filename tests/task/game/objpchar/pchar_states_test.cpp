@@ -100,6 +100,19 @@ TEST_F(StateTest, PutDownWhileStandingPrintsAReadyLine) {
         << printed;
 }
 
+TEST_F(StateTest, RunPressedWhileStandingEntersTheCameraPhaseEvenWithNothingAhead) {
+    PlaceStanding(40, 40);
+    Hold({CTLID_B});
+    Frames(1);
+    EXPECT_EQ(CAMERA_MODE_CONTROL, GetPlayerCameraRequest().mode);
+    EXPECT_EQ(1, s_nRunLatch);
+    Frames(1);  // no control camera work runs: back to standing
+    EXPECT_EQ(CAMERA_MODE_DEFAULT, GetPlayerCameraRequest().mode);
+    EXPECT_EQ(0, s_nRunLatch);
+    EXPECT_EQ(&DescWait, Row());
+    EXPECT_EQ(40.0f, Position().z);
+}
+
 // A target that stands at a point and answers where it is.
 Vector3 g_targetPosition;
 Param TargetProc(Handle self) {
