@@ -136,6 +136,7 @@ Param PlayerServiceProc(Handle self) {
     if (type == TASKMSG_DESTROY || type == TASKMSG_RESET) {
         if (s_bWalkInLock != 0 && s_pGameRun != nullptr) s_pGameRun->UnlockPlayState();
         s_bWalkInLock = 0;
+        if (!IsPlayerAlive()) s_pPlayerWork = nullptr;  // a pool reset took him without a word
         ForgetRunRecords();
         return 0;
     }

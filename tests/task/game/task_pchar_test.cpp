@@ -52,6 +52,7 @@ TEST_F(PchrCommandTest, ASecondHeroIsRefusedWhileTheFirstLives) {
     GetGameRun().stage.RequestScene("*again", "", 0);
     Frames(1);
     EXPECT_FALSE(IsPlayerAlive());
+    EXPECT_EQ(nullptr, s_pPlayerWork);
     EXPECT_EQ(0, GetGameRun().IsPlayStateLocked());
     EXPECT_EQ(1, Place("20 0 20 0"));
     EXPECT_EQ(20.0f, Position().x);
