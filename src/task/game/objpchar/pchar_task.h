@@ -9,7 +9,7 @@
 #include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/typedmessage.h"
 
-struct MeshSprite;
+class MeshSprite;
 
 // A tick of a message repeater: its code and the ticks left.
 struct RepeaterTick {
