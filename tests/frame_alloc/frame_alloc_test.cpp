@@ -1,6 +1,7 @@
 // The frame loop makes no heap allocation of the game's own: the real game on a copy of the
 // sample world runs 120 frames of warm-up (the pause and the logo's start), then 600 frames of
-// the logo and the title are counted, on the null backend and on the SDL/OpenGL backend headless.
+// the logo and the title are counted, on the null backend and on the SDL/OpenGL backend headless;
+// and, on the null backend, 600 frames of the hero running and walking on the meadow.
 // Allocations the OpenGL driver and the other libraries make under the game's calls are counted
 // apart and written out.
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@
 #include "quillmesh_app.h"
 #include "quillmesh_sdl.h"
 #include "system/file/test_folder.h"
+#include "orvcore.h"
+#include "system/control/control_ids.h"
+#include "system/control/replay_device.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_pchar.h"
 #include "task/task_gamen.h"
 
 namespace {
@@ -65,6 +71,42 @@ protected:
         return counts;
     }
 
+    // Plays the control word every `period` frames (0 between) through the replay device.
+    static void PlayEvery(std::uint32_t word, int period) {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i % period == 0 ? static_cast<std::int32_t>(word) : 0;
+        gReplayDevice.StartPlayback();
+    }
+
+    // Starts the game, decides through the title and the data select into the game, waits for the
+    // hero to stand after his walk-in, then counts frames of him running and walking about.
+    AllocationCounts CountHeroFrames() {
+        ResetDebugDisplayFlags();
+        started_ = StartGame(backend);
+        EXPECT_TRUE(started_);
+        if (!started_) return {};
+        Application& app = backend.GetGamePlatform().GetApplication();
+        app.RunFrames(kWarmUpFrames);
+        PlayEvery(CTLBIT_A, 20);
+        for (int i = 0; i < REPLAY_FRAME_NUM && !ScreenRunning("GAME"); ++i) app.RunFrames(1);
+        gReplayDevice.Stop();
+        for (int i = 0; i < 200 && !(IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait); ++i) app.RunFrames(1);
+        EXPECT_TRUE(IsPlayerAlive());
+        PlayEvery(CTLBIT_UP | CTLBIT_B, 1);  // warm-up of the hero's own paths: one run
+        app.RunFrames(60);
+        StartCountingAllocations();
+        PlayEvery(CTLBIT_UP | CTLBIT_B, 1);
+        int frames = app.RunFrames(kCountedFrames / 2);
+        PlayEvery(CTLBIT_LEFT, 1);
+        frames += app.RunFrames(kCountedFrames / 2);
+        AllocationCounts counts = StopCountingAllocations();
+        gReplayDevice.Stop();
+        EXPECT_EQ(kCountedFrames, frames);
+        EXPECT_NE(&DescWait, s_cStateSystem.GetCurrent());  // still on the move
+        std::printf("%d frames of the hero: %ld allocations by the game\n", frames, counts.game);
+        return counts;
+    }
+
     TestFolder world;
     InFolder inWorld{world.path()};
     Backend backend;
@@ -79,6 +121,12 @@ using OnTheGlBackend = FrameAllocations<SdlGameBackend>;
 TEST_F(OnTheNullBackend, TheLogoAndTheTitleAllocateNothing) {
     backend.null.log.SetRecording(false);
     const AllocationCounts counts = CountFrames();
+    EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+TEST_F(OnTheNullBackend, TheHeroRunningAndWalkingInTheGameAllocatesNothing) {
+    backend.null.log.SetRecording(false);
+    const AllocationCounts counts = CountHeroFrames();
     EXPECT_EQ(0, counts.game) << counts.gameSites;
 }
 
