@@ -5,7 +5,16 @@
 
 namespace {
 constexpr int TEXT_PRIORITY = 1;
+
+// Moves the coordinate a slide step toward the target, stopping on it; true once it is there.
+bool SlidePageOrigin(std::int32_t& value, int target) {
+    if (value < target)
+        value = value + PAGE_SLIDE_STEP > target ? target : value + PAGE_SLIDE_STEP;
+    else if (value > target)
+        value = value - PAGE_SLIDE_STEP < target ? target : value - PAGE_SLIDE_STEP;
+    return value == target;
 }
+}  // namespace
 
 Sprite2D* NewItemSheetSprite(const ImageRect& rect, int priority) {
     return NewScreenSprite(0, 0, ITEM_SHEET_TEXTURE, rect, priority, ITEM_SHEET_ATTRIBUTE | ATR_HIDE);
@@ -35,12 +44,14 @@ void BlinkPageSprite(std::int32_t& counter, Sprite2D* sprite) {
     if (++counter % ITEM_SHEET_BLINK_FRAMES == 0) sprite->rec.attribute ^= ATR_HIDE;
 }
 
-bool SlidePageOrigin(std::int32_t& value, int target) {
-    if (value < target)
-        value = value + PAGE_SLIDE_STEP > target ? target : value + PAGE_SLIDE_STEP;
-    else if (value > target)
-        value = value - PAGE_SLIDE_STEP < target ? target : value - PAGE_SLIDE_STEP;
-    return value == target;
+void SlidePageFrame(Handle self, std::int32_t& coordinate, int target, void (*place)(), TaskProc next) {
+    const bool there = SlidePageOrigin(coordinate, target);
+    place();
+    if (!there) return;
+    if (next != nullptr)
+        P1::ChangeTaskProcess(self, next);
+    else
+        P1::KillTask(self);
 }
 
 Param AnswerPageState(Handle self, const PageState& state) {

@@ -49,8 +49,9 @@ void PlacePageSprite(S* sprite, int x, int y) {
 // One blink step: every 4th frame of the counter the sprite's hide bit flips.
 void BlinkPageSprite(std::int32_t& counter, Sprite2D* sprite);
 
-// Moves the coordinate a slide step toward the target, stopping on it; true once it is there.
-bool SlidePageOrigin(std::int32_t& value, int target);
+// One frame of a page's slide: the coordinate a step toward the target and the page placed again;
+// once there, the task goes on in `next`, or ends itself when `next` is null.
+void SlidePageFrame(Handle self, std::int32_t& coordinate, int target, void (*place)(), TaskProc next);
 
 // The value wrapped into 0 .. count - 1.
 inline int WrapPageIndex(int value, int count) { return (value % count + count) % count; }

@@ -11,6 +11,8 @@
 
 namespace {
 
+static_assert(ITEMSCREEN_SPRITE_NUM < PoolConfig1::SPRITE_NUM / 2, "the page and the screens around it fit the P1 sprites");
+
 constexpr ImageRect GRID_LABEL = {208, 192, 48, 16};
 constexpr ImageRect KEY_LABEL = {208, 208, 48, 16};
 constexpr ImageRect OPTIONS_LABEL = {160, 160, 64, 16};
@@ -287,13 +289,8 @@ Param MainState(Handle self) {
     return AnswerPageState(self, state);
 }
 
-// The slides in: the moving coordinate grows by 20 a frame up to 0, then the main state.
-void SlideInFrame(Handle self, std::int32_t& coordinate) {
-    const bool there = SlidePageOrigin(coordinate, 0);
-    Place();
-    if (there) P1::ChangeTaskProcess(self, &MainState);
-}
-
+// The slides in: the moving coordinate grows by 20 a frame up to 0, then the main state; the
+// slides out: it falls by 20 a frame down to -256, where the task ends itself.
 Param SlideFromLeftState(Handle self) {
     static const PageState state{
         [](Handle) {
@@ -301,7 +298,7 @@ Param SlideFromLeftState(Handle self) {
             g_work.oy = 0;
         },
         nullptr,
-        [](Handle task) { SlideInFrame(task, g_work.ox); },
+        [](Handle task) { SlidePageFrame(task, g_work.ox, 0, &Place, &MainState); },
     };
     return AnswerPageState(self, state);
 }
@@ -313,23 +310,16 @@ Param SlideDownState(Handle self) {
             g_work.oy = -PAGE_SLIDE_SPAN;
         },
         nullptr,
-        [](Handle task) { SlideInFrame(task, g_work.oy); },
+        [](Handle task) { SlidePageFrame(task, g_work.oy, 0, &Place, &MainState); },
     };
     return AnswerPageState(self, state);
-}
-
-// The slides out: the coordinate falls by 20 a frame down to -256, where the task ends itself.
-void SlideOutFrame(Handle self, std::int32_t& coordinate) {
-    const bool gone = SlidePageOrigin(coordinate, -PAGE_SLIDE_SPAN);
-    Place();
-    if (gone) P1::KillTask(self);
 }
 
 Param SlideUpState(Handle self) {
     static const PageState state{
         nullptr,
         [] { Close(ITEMSCREEN_CLOSED); },
-        [](Handle task) { SlideOutFrame(task, g_work.oy); },
+        [](Handle task) { SlidePageFrame(task, g_work.oy, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
     return AnswerPageState(self, state);
 }
@@ -338,7 +328,7 @@ Param SlideLeftState(Handle self) {
     static const PageState state{
         nullptr,
         [] { Close(ITEMSCREEN_TO_OUTFIT); },
-        [](Handle task) { SlideOutFrame(task, g_work.ox); },
+        [](Handle task) { SlidePageFrame(task, g_work.ox, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
     return AnswerPageState(self, state);
 }

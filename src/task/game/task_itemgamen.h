@@ -21,6 +21,9 @@ constexpr int KEYITEM_FIRST = ITEM_NUM;  // items 24 .. 31
 constexpr int KEYITEM_NUM = 8;
 constexpr int ITEMSCREEN_NAME_NUM = KEYITEM_FIRST + KEYITEM_NUM;
 static_assert(ITEMGRID_COLUMNS * ITEMGRID_ROWS == ITEM_NUM, "the grid holds every usable item");
+// P1 sprites of the page: the grid's label, icons, cells, cursor and name; the key row's; the
+// options button and its highlight.
+constexpr int ITEMSCREEN_SPRITE_NUM = (3 + 2 * ITEM_NUM) + (3 + 2 * KEYITEM_NUM) + 2;
 
 // Start pages: shown at once, slid in from the left; any other value slides down from the top.
 constexpr int ITEMSCREEN_AT_ONCE = -1;

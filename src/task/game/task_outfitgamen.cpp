@@ -10,6 +10,8 @@
 
 namespace {
 
+static_assert(OUTFITSCREEN_SPRITE_NUM < PoolConfig1::SPRITE_NUM / 2, "the page and the screens around it fit the P1 sprites");
+
 constexpr ImageRect NONE_CELL = {192, 96, 24, 32};
 constexpr ImageRect NONE_CURSOR = {216, 96, 24, 32};
 constexpr int NONE_OFFSET = 24;   // the none place left of piece 0
@@ -210,20 +212,8 @@ Param MainState(Handle self) {
     return AnswerPageState(self, state);
 }
 
-// Moves the coordinate a step toward the target and places the page; the task goes on in `next`
-// once it is there, or ends itself when `next` is null.
-void SlideFrame(Handle self, std::int32_t& coordinate, int target, TaskProc next) {
-    const bool there = SlidePageOrigin(coordinate, target);
-    Place();
-    if (!there) return;
-    if (next != nullptr)
-        P1::ChangeTaskProcess(self, next);
-    else
-        P1::KillTask(self);
-}
-
 Param SlideDownState(Handle self) {
-    static const PageState state{nullptr, nullptr, [](Handle task) { SlideFrame(task, g_work.oy, 0, &MainState); }};
+    static const PageState state{nullptr, nullptr, [](Handle task) { SlidePageFrame(task, g_work.oy, 0, &Place, &MainState); }};
     return AnswerPageState(self, state);
 }
 
@@ -234,7 +224,7 @@ Param SlideFromRightState(Handle self) {
             g_work.oy = 0;
         },
         nullptr,
-        [](Handle task) { SlideFrame(task, g_work.ox, 0, &MainState); },
+        [](Handle task) { SlidePageFrame(task, g_work.ox, 0, &Place, &MainState); },
     };
     return AnswerPageState(self, state);
 }
@@ -243,7 +233,7 @@ Param SlideUpState(Handle self) {
     static const PageState state{
         nullptr,
         [] { Close(OUTFITSCREEN_CLOSED); },
-        [](Handle task) { SlideFrame(task, g_work.oy, -PAGE_SLIDE_SPAN, nullptr); },
+        [](Handle task) { SlidePageFrame(task, g_work.oy, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
     return AnswerPageState(self, state);
 }
@@ -252,7 +242,7 @@ Param SlideRightState(Handle self) {
     static const PageState state{
         nullptr,
         [] { Close(OUTFITSCREEN_TO_ITEMS); },
-        [](Handle task) { SlideFrame(task, g_work.ox, PAGE_SLIDE_SPAN, nullptr); },
+        [](Handle task) { SlidePageFrame(task, g_work.ox, PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
     return AnswerPageState(self, state);
 }

@@ -15,6 +15,8 @@
 constexpr int OUTFITSCREEN_TASK_PRIORITY = 4;
 constexpr int OUTFIT_ROW_NUM = 3;  // sword, shield, mask
 constexpr std::uint8_t OUTFIT_SELECT_NONE = OUTFIT_EQUIP_NONE;
+// P1 sprites of the page: a row's label, name, cursor, five icons, five cells and the none cell.
+constexpr int OUTFITSCREEN_SPRITE_NUM = OUTFIT_ROW_NUM * (4 + 2 * OUTFIT_NUM);
 
 // Start page 1 slides in from the right; any other value slides down from the top.
 constexpr int OUTFITSCREEN_FROM_RIGHT = 1;

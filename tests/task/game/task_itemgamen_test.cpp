@@ -35,7 +35,8 @@ TEST_F(ItemScreen, OpensWithTheOwnedIconsOverEmptyCellsAndTheGridFocused) {
     CreateItemScreen(ITEMSCREEN_AT_ONCE);
     EXPECT_EQ(1, Sounds(12));
     EXPECT_EQ(ITEMSCREEN_OPEN, GetItemScreenResult());
-    EXPECT_EQ(sprites - 72, P1::GetSpriteFreeCount()) << "grid 51, key row 19, options 2";
+    EXPECT_EQ(72, ITEMSCREEN_SPRITE_NUM);
+    EXPECT_EQ(sprites - ITEMSCREEN_SPRITE_NUM, P1::GetSpriteFreeCount());
     const struct {
         const Sprite2D* sprite;
         SpritePiece piece;
@@ -122,7 +123,7 @@ TEST_F(ItemScreen, TheScreensKeySlidesItUpAndItClosesWithThreeWhenGone) {
     Frames(1);
     EXPECT_EQ(ITEMSCREEN_CLOSED, GetItemScreenResult());
     EXPECT_FALSE(P1::EnableTaskHandle(GetItemScreenTask()));
-    EXPECT_EQ(sprites + 72, P1::GetSpriteFreeCount());
+    EXPECT_EQ(sprites + ITEMSCREEN_SPRITE_NUM, P1::GetSpriteFreeCount());
     EXPECT_EQ(nullptr, Work().gridCursor);
 }
 
@@ -261,7 +262,7 @@ TEST_F(ItemScreen, TheOptionsButtonAnswersOneForAFrameThenClosesWithTwo) {
     EXPECT_EQ(ITEMSCREEN_TO_OUTFIT, GetItemScreenResult());
     EXPECT_FALSE(P1::EnableTaskHandle(GetItemScreenTask()));
     EXPECT_FALSE(P1::EnableTaskHandle(GetItemScreenInputTask()));
-    EXPECT_EQ(sprites + 72, P1::GetSpriteFreeCount());
+    EXPECT_EQ(sprites + ITEMSCREEN_SPRITE_NUM, P1::GetSpriteFreeCount());
 }
 
 TEST_F(ItemScreen, DecideOnTheGridOrTheKeyRowChoosesNothing) {

@@ -29,7 +29,7 @@ protected:
 TEST_F(OutfitScreen, OpensEachRowOnTheWornPieceWithTheOwnedIcons) {
     const int sprites = P1::GetSpriteFreeCount();
     Open();
-    EXPECT_EQ(sprites - 42, P1::GetSpriteFreeCount()) << "14 a row";
+    EXPECT_EQ(sprites - OUTFITSCREEN_SPRITE_NUM, P1::GetSpriteFreeCount());
     EXPECT_EQ(0, GetOutfitScreenWork().oy);
     const struct {
         const Sprite2D* sprite;
