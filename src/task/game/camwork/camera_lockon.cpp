@@ -15,11 +15,6 @@ namespace {
 constexpr Vector3 kCandidateCentre{0.0f, CAMERA_TARGET_HEIGHT, 0.0f};
 constexpr Vector3 kNextMarkLift{0.0f, 1.0f, 0.0f};
 
-CameraObject& Camera() {
-    CameraObject* camera = GetCameraGlobals().pCamera;
-    VM_VERIFY(camera);
-    return *camera;
-}
 LockOnRecord& RecordOf(Handle self) { return *static_cast<LockOnRecord*>(PG::GetTaskParam(self)); }
 
 bool IsLive(Handle h) { return !h.IsNull() && PG::EnableTaskHandle(h); }
@@ -43,7 +38,7 @@ void LockTo(LockOnRecord& record, Handle hTask) {
     MsgLockOn.Send(hTask, 1, Handle());
     EndMarker(record.hMarker);
     record.hMarker = CreateLockOnMarker(hTask);
-    Camera().TargetRequest().RequestLockOn(hTask);
+    GetCurrentCamera().TargetRequest().RequestLockOn(hTask);
 }
 
 void SwitchTo(Handle self, TaskProc process) { PG::ChangeTaskProcess(self, process); }
@@ -166,7 +161,7 @@ Param LockOnSearchProc(Handle self) {
     if (type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return AnswerCommon(self, type);
     Vector3 centre;
-    const Handle hCandidate = FrontCandidate(Camera(), centre);
+    const Handle hCandidate = FrontCandidate(GetCurrentCamera(), centre);
     if (hCandidate.IsNull()) return 0;
     if (GetSystemCore().IsTriggeredCameraBehind()) {
         record.hTarget = hCandidate;
@@ -181,7 +176,7 @@ Param LockOnSearchProc(Handle self) {
 Param LockOnTrackProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     LockOnRecord& record = RecordOf(self);
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     if (type == TASKMSG_CREATE) {
         PlaySe(LOCKON_SOUND_LOCK, 0);
         record.hMarker = CreateLockOnMarker(record.hTarget);

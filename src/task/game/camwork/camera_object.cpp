@@ -126,6 +126,20 @@ void CameraObject::UpdateUnderwater(const GameRun& run) {
         pUnderwater->rec.attribute |= ATR_HIDE;
 }
 
+CameraObject& GetCurrentCamera() {
+    CameraObject* camera = GetCameraGlobals().pCamera;
+    VM_VERIFY(camera);
+    return *camera;
+}
+
+GameRun& GetCameraGameRun() {
+    GameRun* run = GetCameraGlobals().pGameRun;
+    VM_VERIFY(run);
+    return *run;
+}
+
+void InstallCameraProcess(TaskProc process) { PG::ChangeTaskProcess(GetCurrentCamera().hWorkTask, process); }
+
 bool IsBelowGround(Vector3 point, const GameRun& run) {
     GetGroundHeight(point.x, point.y, point.z, run.spaceSystem);
     return point.y < GetLastGroundData().fHeight;

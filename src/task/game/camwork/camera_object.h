@@ -85,6 +85,12 @@ private:
     void PlaceSpheres();
 };
 
+// The camera of the camera globals and the run it was made in; both stop when there is none.
+CameraObject& GetCurrentCamera();
+GameRun& GetCameraGameRun();
+// Installs a work's process on the current camera's work task (its message 1 arrives at once).
+void InstallCameraProcess(TaskProc process);
+
 // True when the point lies below the ground under it (no ground counts as height 0).
 bool IsBelowGround(Vector3 point, const GameRun& run);
 // Walks from a towards b from t0 in steps of `step` and stops one sample before the ground:

@@ -17,17 +17,6 @@ BackCameraWork g_backWork;
 TalkCameraWork g_talkWork;
 GameOverCameraWork g_gameOverWork;
 
-CameraObject& Camera() {
-    CameraObject* camera = GetCameraGlobals().pCamera;
-    VM_VERIFY(camera);
-    return *camera;
-}
-GameRun& Run() {
-    GameRun* run = GetCameraGlobals().pGameRun;
-    VM_VERIFY(run);
-    return *run;
-}
-void Install(TaskProc process) { PG::ChangeTaskProcess(Camera().hWorkTask, process); }
 
 Vector3 Lerp(Vector3 a, Vector3 b, float t) { return (1.0f - t) * a + t * b; }
 
@@ -48,7 +37,7 @@ GameOverCameraWork& GetGameOverCameraWork() { return g_gameOverWork; }
 
 void BackCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)machine;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     DisableLockOn(camera.lockOn);
     vPos = camera.TargetPosition();
     vDir = camera.TargetDirection();
@@ -58,19 +47,19 @@ void BackCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machin
     vStartOffset = c;
     fT = 0.0f;
     if (request.flag != 0) {
-        Install(&BackBlendProc);
+        InstallCameraProcess(&BackBlendProc);
         return;
     }
     camera.vLookAt = vPos;
     camera.vEye = vPos + vEndOffset;
-    PullInCamera(camera, Run());
+    PullInCamera(camera, GetCameraGameRun());
     camera.ApplyView();
-    Install(&BackFinishProc);
+    InstallCameraProcess(&BackFinishProc);
 }
 
 void BackCameraWork::End(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    EnableLockOn(Camera().lockOn);
+    EnableLockOn(GetCurrentCamera().lockOn);
 }
 
 int BackCameraWork::Query(CameraWorkRequest& request, CameraModeMachine& machine) {
@@ -84,7 +73,7 @@ Param BackBlendProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type != TASKMSG_FRAME) return Unhandled(type);
     BackCameraWork& work = g_backWork;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     work.fT += BACK_BLEND_STEP;
     if (work.fT > 1.0f) work.fT = 1.0f;
     // The eye keeps its distance while it swings, then is pulled in short of the ground.
@@ -92,16 +81,16 @@ Param BackBlendProc(Handle self) {
     const Vector3 hero = camera.TargetPosition();
     camera.vLookAt = hero;
     camera.vEye = hero + work.fDist * o;
-    PullInCamera(camera, Run());
+    PullInCamera(camera, GetCameraGameRun());
     camera.ApplyView();
-    if (work.fT >= 1.0f) Install(&BackFinishProc);
+    if (work.fT >= 1.0f) InstallCameraProcess(&BackFinishProc);
     return 0;
 }
 
 Param BackFinishProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type != TASKMSG_FRAME) return Unhandled(type);
-    Camera().TargetRequest().RequestDefault();
+    GetCurrentCamera().TargetRequest().RequestDefault();
     return 0;
 }
 
@@ -109,7 +98,7 @@ Param BackFinishProc(Handle self) {
 
 void TalkCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     DisableLockOn(camera.lockOn);
     const Vector3 d = camera.TargetDirection();
     const Vector3 p = camera.TargetPosition();
@@ -126,12 +115,12 @@ void TalkCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machin
     vStartEye = camera.vEye;
     vStartLook = camera.vLookAt;
     fT = 0.0f;
-    Install(&TalkBlendProc);
+    InstallCameraProcess(&TalkBlendProc);
 }
 
 void TalkCameraWork::End(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    EnableLockOn(Camera().lockOn);
+    EnableLockOn(GetCurrentCamera().lockOn);
 }
 
 int TalkCameraWork::Query(CameraWorkRequest& request, CameraModeMachine& machine) {
@@ -145,13 +134,13 @@ Param TalkBlendProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type != TASKMSG_FRAME) return Unhandled(type);
     TalkCameraWork& work = g_talkWork;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     work.fT += TALK_BLEND_STEP;
     if (work.fT > 1.0f) work.fT = 1.0f;
     camera.vEye = Lerp(work.vStartEye, work.vEndEye, work.fT);
     camera.vLookAt = Lerp(work.vStartLook, work.vEndLook, work.fT);
     camera.ApplyView();
-    if (work.fT >= 1.0f) Install(&TalkHoldProc);
+    if (work.fT >= 1.0f) InstallCameraProcess(&TalkHoldProc);
     return 0;
 }
 
@@ -165,15 +154,15 @@ Param TalkHoldProc(Handle self) {
 
 void GameOverCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    DisableLockOn(Camera().lockOn);
-    Run().LockPlayState();
-    Install(&GameOverProc);
+    DisableLockOn(GetCurrentCamera().lockOn);
+    GetCameraGameRun().LockPlayState();
+    InstallCameraProcess(&GameOverProc);
 }
 
 Param GameOverProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     GameOverCameraWork& work = g_gameOverWork;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     if (type == TASKMSG_CREATE) {
         work.vPos = camera.TargetPosition();
         work.vOffset = GAMEOVER_RADIUS * Normalized(camera.vEye - work.vPos);
@@ -182,7 +171,7 @@ Param GameOverProc(Handle self) {
     }
     if (type == TASKMSG_NUMBER) return 0;
     if (type != TASKMSG_FRAME) return Unhandled(type);
-    const GameRun& run = Run();
+    const GameRun& run = GetCameraGameRun();
     work.vOffset = TransformCoord(work.vOffset, work.mTurn);
     camera.vEye = work.vPos + work.vOffset;
     // Where the next point of the circle is under the ground the picture holds.

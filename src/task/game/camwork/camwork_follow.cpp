@@ -23,16 +23,6 @@ MoveCameraWork g_moveWork3(kFollowPreset3, FOLLOW_GROUND_BIT_LOW, &MoveCameraWor
 MoveCameraWork g_moveWork4(kFollowPreset4, FOLLOW_GROUND_BIT_FAR, &MoveCameraWork4Proc);
 MoveCameraWork5 g_moveWork5;
 
-CameraObject& Camera() {
-    CameraObject* camera = GetCameraGlobals().pCamera;
-    VM_VERIFY(camera);
-    return *camera;
-}
-const GameRun& Run() {
-    const GameRun* run = GetCameraGlobals().pGameRun;
-    VM_VERIFY(run);
-    return *run;
-}
 
 // The modes every follow work and the edge view hand on unchanged.
 bool IsPassedOn(int mode) {
@@ -59,13 +49,13 @@ void Drift(CameraObject& camera, const GameRun& run, float s) {
 
 Param FollowProc(Handle self, MoveCameraWork& work, int blend) {
     const Param type = PG::GetTaskMessage(self).GetType();
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     switch (type) {
     case TASKMSG_CREATE:
-        g_followState.Start(work.preset_, camera, Run(), camera.hTarget, blend);
+        g_followState.Start(work.preset_, camera, GetCameraGameRun(), camera.hTarget, blend);
         return 0;
     case TASKMSG_FRAME:
-        g_followState.Update(work.preset_, camera, Run(), camera.hTarget);
+        g_followState.Update(work.preset_, camera, GetCameraGameRun(), camera.hTarget);
         return 0;
     case TASKMSG_DESTROY:
     case TASKMSG_NUMBER2:
@@ -196,7 +186,7 @@ void FollowState::ProbeAhead(CameraObject& camera, const GameRun& run, Handle hT
 
 void MoveCameraWork::Begin(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    PG::ChangeTaskProcess(Camera().hWorkTask, process_);
+    InstallCameraProcess(process_);
 }
 
 int MoveCameraWork::Query(CameraWorkRequest& request, CameraModeMachine& machine) {
@@ -225,7 +215,7 @@ Param MoveCameraWork4Proc(Handle self) { return FollowProc(self, g_moveWork4, 1)
 
 void MoveCameraWork5::Begin(CameraWorkRequest& request, CameraModeMachine& machine) {
     (void)request, (void)machine;
-    PG::ChangeTaskProcess(Camera().hWorkTask, &MoveCameraWork5Proc);
+    InstallCameraProcess(&MoveCameraWork5Proc);
 }
 
 int MoveCameraWork5::Query(CameraWorkRequest& request, CameraModeMachine& machine) {
@@ -236,7 +226,7 @@ int MoveCameraWork5::Query(CameraWorkRequest& request, CameraModeMachine& machin
 Param MoveCameraWork5Proc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     MoveCameraWork5& work = g_moveWork5;
-    CameraObject& camera = Camera();
+    CameraObject& camera = GetCurrentCamera();
     if (type == TASKMSG_CREATE) {
         work.fT = 0.0f;
         work.vStartEye = camera.vEye;
