@@ -109,6 +109,17 @@ CameraModeMachine& GetCameraModeMachine();
 // pWork = the work of the mode; unchanged for a mode without a work (0, 1, 4 and unknown ones).
 void SelectCameraWork(CameraWorkRequest& request, int mode, CameraModeMachine& machine);
 
+// ---- What the target's states read ----
+
+// The task the lock-on holds, null when none (and while no camera exists).
+Handle GetLockOnTarget();
+// Clears the locked task without any message.
+void ClearLockOnTarget();
+// 1 between `Begin` and `End` of the look, telescope and control works, else 0.
+int IsLookWorkActive();
+int IsTelescopeWorkActive();
+int IsControlWorkActive();
+
 // ---- The camera globals ----
 
 struct CameraGlobals {

@@ -4,6 +4,7 @@
 // camera-behind, and releases on camera-behind with down held or when nothing is left.
 #pragma once
 
+#include "task/game/sub_camera.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
@@ -19,10 +20,6 @@ constexpr int LOCKON_MARK_TYPE = 0;
 // target is cleared first.
 Handle CreateLockOnTask(LockOnRecord& record);
 
-// The locked task, null when none.
-Handle GetLockOnTarget();
-// Clears the locked task without any message.
-void ClearLockOnTarget();
 // The target cleared and the task switched to the idle process (a lock is released); works that
 // need the camera alone call it in `Begin`, and `EnableLockOn` (back to searching) in `End`.
 void DisableLockOn(LockOnRecord& record);

@@ -6,6 +6,7 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/game_run.h"
+#include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -80,10 +81,12 @@ MoveCameraWork& GetMoveCameraWork4() { return g_moveWork4; }
 MoveCameraWork5& GetMoveCameraWork5() { return g_moveWork5; }
 
 void FollowFrame::Compute(const CameraObject& camera, Handle hTask) {
-    (void)hTask;  // the camera's own target
-    vDir = camera.TargetDirection();
+    const Vector3* direction = MsgGetDirection.Send(hTask, Handle());
+    const Vector3* position = MsgGetPosition.Send(hTask, Handle());
+    VM_VERIFY(direction && position);
+    vDir = *direction;
     vEye = camera.vEye;
-    vPos = camera.TargetPosition();
+    vPos = *position;
     vToHero = vPos - vEye;
     vToHeroUnit = Normalized(vToHero);
     fDist = Length3(vToHero);

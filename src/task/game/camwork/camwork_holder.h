@@ -14,9 +14,5 @@ public:
 
 HolderCameraWork& GetHolderCameraWork();
 
-// 1 between `Begin` and `End` of the look, telescope and control works; 0 while they are held.
-int IsLookWorkActive();
-int IsTelescopeWorkActive();
-int IsControlWorkActive();
 // The works' own state reset when a camera is made (their active flags 0).
 void ResetHolderCameraWorks();
