@@ -7,6 +7,7 @@
 
 #include "orvservice.h"
 #include "support/stop_matchers.h"
+#include "support/task_system_start.h"
 #include "system/control/control_ids.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/camera_fixture.h"
@@ -71,6 +72,7 @@ TEST_F(CameraTest, ASecondItemReplacesTheFirstCamera) {
 
 TEST_F(CameraTest, TaskAnswers) {
     StartOn();
+    const std::uint32_t usedBefore = PoolUse<PG>::Used();
     MakeHeroAndCamera({100, 0, 100});
     Frames(2);
     const Handle hCamera = GetCameraGlobals().hCameraTask;
@@ -93,6 +95,7 @@ TEST_F(CameraTest, TaskAnswers) {
     EXPECT_EQ(freeSprites + CAMERA_SPHERE_NUM + 1, PG::GetSpriteFreeCount()) << "markers and tint freed";
     EXPECT_TRUE(gServicePG.FindSubTask("CAMERA", false).IsNull());
     EXPECT_EQ(nullptr, GetCameraGlobals().pCamera);
+    EXPECT_EQ(usedBefore, PoolUse<PG>::Used()) << "the camera object's memory is given back";
 }
 
 TEST_F(CameraTest, AStageResetForgetsTheCameraButKeepsTheRun) {

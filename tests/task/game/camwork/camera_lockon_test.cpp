@@ -140,4 +140,37 @@ TEST_F(LockOnTest, AWorkThatDisablesLockOnReleasesTheLockedTaskAndSearchesAgainW
     EXPECT_EQ(a.hTask, GetLockOnTarget());
 }
 
+// A task at the lock-on's priority that runs before it and deletes a monster once asked.
+struct Killer {
+    TestMonster* victim = nullptr;
+};
+Param KillerProc(Handle self) {
+    Killer* k = static_cast<Killer*>(PG::GetTaskParam(self));
+    if (PG::GetTaskMessage(self).GetType() == TASKMSG_FRAME && k->victim != nullptr) {
+        MsgDelete.Send(k->victim->hTask, Handle());
+        k->victim = nullptr;
+    }
+    return 0;
+}
+
+// The hit pass listed the monster on sphere 1, then it died before the lock-on ran: it is passed
+// over (asking it for its position would find no task).
+TEST_F(CameraTest, ACandidateDeletedAfterTheHitPassIsPassedOver) {
+    StartOn();
+    Killer killer;
+    PG::CreateTask(&KillerProc, CAMERA_LOCKON_TASK_PRIORITY, &killer);
+    TestTarget& hero = MakeHeroAndCamera({100, 0, 100});
+    (void)hero;
+    Camera().vEye = {100, 1.5f, 98};
+    TestMonster& a = MakeMonster({100, 0, 103});
+    TestMonster& b = MakeMonster({100.5f, 0, 104});
+    Frames(2);
+    killer.victim = &a;
+    HoldControl(CTLID_LS, true);
+    Frames(1);
+    HoldControl(CTLID_LS, false);
+    EXPECT_EQ(b.hTask, GetLockOnTarget());
+    EXPECT_TRUE(a.lockCodes.empty());
+}
+
 }  // namespace
