@@ -29,6 +29,7 @@
 #include "task/task_gamen.h"
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
+#include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
 #include "task/logo/logo.h"
 #include "task/staffroll/staffroll.h"
@@ -187,6 +188,8 @@ void OrvStart() {
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
+    g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
+    // The hero's service registers here, third with the PG service.
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");
