@@ -29,6 +29,7 @@
 #include "task/task_gamen.h"
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
+#include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_pchar.h"
 #include "task/logo/logo.h"
@@ -188,6 +189,7 @@ void OrvStart() {
     g_residentsP1.Register(gServiceP1, CreateTitleTask());
     g_residentsP1.Register(gServiceP1, CreateLogoTask());
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
+    g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);

@@ -95,6 +95,12 @@ Picture MakeMenuSheet() {
         sheet.Fill(x, 116, 1, 8, 0xff000000u | (0x30u << 16) | (g << 8) | 0xff);
     }
     DrawOutline(sheet, 0, 128 + 2, 128, 12, LABEL);
+    // The door gauge: its fill (drawn cut to the gauge) and its frame, both 64 × 8.
+    for (int x = 0; x < 64; ++x) {
+        const std::uint32_t r = 0xc0 + static_cast<std::uint32_t>(x) * 0x3f / 63;
+        sheet.Fill(80 + x, 16 + 1, 1, 6, 0xff000000u | (r << 16) | (0x60u << 8) | 0x30u);
+    }
+    DrawOutline(sheet, 80, 24, 64, 8, LABEL);
     return sheet;
 }
 

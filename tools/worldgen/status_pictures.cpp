@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common_bitmap.h"
+#include "item_screen_pictures.h"
 
 namespace {
 
@@ -171,5 +172,6 @@ Picture MakeItemSheet() {
         sheet.Fill(x + 8, y + 9, 16, 20, 0xffd0d0e0);
         sheet.Fill(x + 10, y + 14, 12, 13, contents[i]);
     }
+    DrawItemScreenPieces(sheet);
     return sheet;
 }

@@ -5,7 +5,8 @@
 //   letters "GAMEOVER";
 //   "common/items.bmp"    the item sheet of texture slot 15: 6 × 4 cells of 32 × 32, item n at
 //                         (32 (n mod 6), 32 (n / 6)), and the bottle contents 1..4 at (192, 0),
-//                         (224, 0), (192, 32), (224, 32);
+//                         (224, 0), (192, 32), (224, 32); the item and equipment screens'
+//                         pieces below and beside them (item_screen_pictures.h);
 //   the condition icon, 16 × 16 at (128, 48) of the effect sheet.
 // Pure green (0x00FF00) marks the transparent parts.
 #pragma once
@@ -17,7 +18,7 @@
 #include "pixel_font.h"
 
 constexpr int ITEM_SHEET_WIDTH = 256;
-constexpr int ITEM_SHEET_HEIGHT = 128;
+constexpr int ITEM_SHEET_HEIGHT = 256;
 
 // Draws the pictures into the common bitmap (COMMON_BITMAP_SIZE² pixels).
 void DrawStatusPictures(std::vector<std::uint32_t>& common);

@@ -13,7 +13,9 @@
 #include "task/game/game_fixture.h"
 #include "task/game/task_gameend.h"
 #include "task/game/task_gameover.h"
-#include "task/game/task_gamescreens.h"
+#include "task/game/task_itemgamen.h"
+#include "task/game/task_optiongamen.h"
+#include "task/game/task_outfitgamen.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ protected:
         GameRunTest::SetUp();
         WriteStage({"*enter", "@END", "*start", "@SCENE *main", "*main", "@LFLG00 ON", "@END", "*exit", "@END"});
         WriteStage({"*enter", "@END", "*start", "@END", "*exit", "@END"}, "script/stage1/next.txt");
-        ResetGameScreensOpened();
         StartRun();
         Frames(1);  // the scene change "*start" asked for
         TakeLabels();
@@ -34,6 +35,20 @@ protected:
         HoldControl(id, true);
         Frames(1);
         HoldControl(id, false);
+    }
+    // Runs frames until the condition holds (at most `limit`); false when it never did.
+    bool FramesUntil(bool (*condition)(), int limit) {
+        for (int n = 0; n < limit; ++n) {
+            Frames(1);
+            if (condition()) return true;
+        }
+        return false;
+    }
+    // The screens key, then the frames until the item screen stands still with its focus task.
+    void OpenItemScreen() {
+        Press(CTLID_START);
+        ASSERT_TRUE(StateIs(&GameStateItemScreen));
+        ASSERT_TRUE(FramesUntil([] { return P1::EnableTaskHandle(GetItemScreenInputTask()); }, 20));
     }
     void OpenEndGameMenu() {
         Press(CTLID_LS2);
@@ -125,33 +140,78 @@ TEST_F(GameStateTest, UnderThePlayStateLockEndGameDoesNothingButAPendingStageCha
     HoldControl(CTLID_START, true);
     Frames(1);
     EXPECT_TRUE(StateIs(&GameStateMain)) << "nor do the screens open";
-    EXPECT_EQ(0, GetLastGameScreenOpened().count);
 }
 
 // The screens key opens the screen the player used last: equipment after the equipment screen,
-// the item screen otherwise. The screens close at once, back to the main state.
+// the item screen otherwise, with the game pools paused. The key again slides it up; once it has
+// closed, play goes on.
 struct ScreensCase {
     int last;
-    GameScreenKind opened;
+    TaskProc state;
+    Handle (*input)();
 };
 class ScreensKey : public GameStateTest, public ::testing::WithParamInterface<ScreensCase> {};
 
-TEST_P(ScreensKey, OpensTheLastScreen) {
+TEST_P(ScreensKey, OpensTheLastScreenAndTheKeyClosesItAgain) {
     SetLastGameScreen(GetParam().last);
     Press(CTLID_START);
-    EXPECT_EQ(GetParam().opened, GetLastGameScreenOpened().kind);
-    EXPECT_EQ(0, GetLastGameScreenOpened().page);
+    EXPECT_TRUE(StateIs(GetParam().state));
     EXPECT_NE(0, IsGameTaskPaused());
-    Frames(1);
-    EXPECT_TRUE(StateIs(&GameStateMain));
+    EXPECT_NE(0, IsGameDrawEnabled()) << "the game stays drawn behind the page";
+    static Handle (*input)();
+    input = GetParam().input;
+    ASSERT_TRUE(FramesUntil([] { return P1::EnableTaskHandle(input()); }, 20)) << "slid down";
+    Press(CTLID_START);
+    EXPECT_TRUE(FramesUntil([] { return StateIs(&GameStateMain); }, 20));
     EXPECT_EQ(0, IsGameTaskPaused());
     EXPECT_EQ(GetParam().last, GetLastGameScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Last, ScreensKey, ::testing::Values(ScreensCase{0, GAMESCREEN_ITEM}, ScreensCase{1, GAMESCREEN_OUTFIT}),
+INSTANTIATE_TEST_SUITE_P(Last, ScreensKey,
+                         ::testing::Values(ScreensCase{0, &GameStateItemScreen, &GetItemScreenInputTask},
+                                           ScreensCase{1, &GameStateOutfitScreen, &GetOutfitScreenInputTask}),
                          [](const ::testing::TestParamInfo<ScreensCase>& info) {
                              return info.param.last == 0 ? std::string("Items") : std::string("Equipment");
                          });
+
+// The view button goes from one page to the other; the screen used last is remembered.
+TEST_F(GameStateTest, TheViewButtonGoesBetweenTheItemAndEquipmentScreens) {
+    OpenItemScreen();
+    Press(CTLID_RS);
+    EXPECT_EQ(ITEMSCREEN_TO_OUTFIT, GetItemScreenResult()) << "set as the slide-out starts";
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateOutfitScreen));
+    EXPECT_EQ(1, GetLastGameScreen());
+    ASSERT_TRUE(FramesUntil([] { return P1::EnableTaskHandle(GetOutfitScreenInputTask()); }, 20));
+    Press(CTLID_RS);
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateItemScreen));
+    EXPECT_EQ(0, GetLastGameScreen());
+    EXPECT_NE(0, IsGameTaskPaused());
+}
+
+// The options button: the option screen over an undrawn game; closing it (here by the screens
+// key) brings the item screen back at once, already in place.
+TEST_F(GameStateTest, TheOptionsButtonOpensTheOptionsAndTheirClosingTheItemScreenAtOnce) {
+    OpenItemScreen();
+    Press(CTLID_UP);
+    Press(CTLID_A);
+    EXPECT_EQ(ITEMSCREEN_OPTIONS, GetItemScreenResult());
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateOptionScreen));
+    EXPECT_EQ(0, IsGameDrawEnabled());
+    EXPECT_EQ(ITEMSCREEN_TO_OUTFIT, GetItemScreenResult()) << "the page closed behind the options";
+    EXPECT_EQ(nullptr, GetItemScreenWork().gridCursor);
+    Press(CTLID_START);
+    EXPECT_EQ(3, GetOptionScreenResult());
+    Frames(1);
+    EXPECT_TRUE(StateIs(&GameStateItemScreen));
+    EXPECT_NE(0, IsGameDrawEnabled());
+    EXPECT_NE(0, IsGameTaskPaused());
+    EXPECT_EQ(0, GetItemScreenWork().ox);
+    EXPECT_EQ(0, GetItemScreenWork().oy);
+    EXPECT_TRUE(P1::EnableTaskHandle(GetItemScreenInputTask())) << "open at once";
+}
 
 TEST_F(GameStateTest, LifeAtZeroOpensGameOverWhoseChoiceFinishesTheGameWithLifeSix) {
     Data().status.lifeMax = 16;

@@ -1,0 +1,16 @@
+#include "task/game/task_effect.h"
+
+#include "common/report.h"
+
+Handle CreateMarkEffect(int type, float x, float y, float z) {
+    VM_VERIFY(type<MARK_TYP_MAX);
+    (void)x, (void)y, (void)z;
+    return Handle();
+}
+
+Handle CreateLockOnMarker(Handle hTarget) {
+    (void)hTarget;
+    return Handle();
+}
+
+void CreateHitFlashEffect(float x, float y, float z) { (void)x, (void)y, (void)z; }

@@ -1,0 +1,15 @@
+// The effect creators the camera and the hero call. Until the effect tasks exist they make
+// nothing: the creators that return a task answer the null handle, and their callers send no
+// message to a null marker.
+#pragma once
+
+#include "typesafeprocess/p_system/handle.h"
+
+constexpr int MARK_TYP_MAX = 7;
+
+// A mark of type 0 to 6 at the point; the mark's task.
+Handle CreateMarkEffect(int type, float x, float y, float z);
+// The corner marker over the locked task; the camera ends it with message 666.
+Handle CreateLockOnMarker(Handle hTarget);
+// A short white flash at the point.
+void CreateHitFlashEffect(float x, float y, float z);
