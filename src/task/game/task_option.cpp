@@ -1,0 +1,434 @@
+#include "task/game/task_option.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "common/report.h"
+#include "d3dservice.h"
+#include "fieldsystem/fieldservice.h"
+#include "orvcore_random.h"
+#include "render_camera.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_task.h"
+#include "task/game/sub_pchar.h"
+#include "task/game/task_effect.h"
+#include "typesafeprocess/p_system/ccbclass.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/pools.h"
+#include "xgy/motion_matrix.h"
+#include "xgy/xgy_resources.h"
+#include "xgy/xservice.h"
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr std::uint32_t SHADOW_ATTRIBUTE = ATR_ENABLE_COLOR | ATR_ZWRITE_OFF;
+constexpr std::uint32_t SILHOUETTE_ATTRIBUTE = 0x30000;
+constexpr std::uint32_t SILHOUETTE_COLOUR = 0x12646464;
+constexpr std::uint32_t PLANAR_ATTRIBUTE = ATR_ZWRITE_OFF | ATR_DISABLE_TEXTURE | ATR_ENABLE_COLOR;
+constexpr std::uint32_t PLANAR_COLOUR = 0xFF000000;
+constexpr std::uint32_t GLOW_COLOUR = 0x00FAFAFA;
+constexpr std::uint32_t GLOW_ATTRIBUTE = ATR_ADD | ATR_ZWRITE_OFF;
+constexpr std::uint32_t GAUGE_ATTRIBUTE = 0x2000000;
+constexpr int SILHOUETTE_SUBLAYER = 1;
+constexpr int PLANAR_SUBLAYER = 1;
+
+struct ShadowWork {
+    BillboardSprite* pSprite = nullptr;
+    Handle hOwner;
+    float fSize = 0.0f;
+    Vector3 vPos;
+};
+struct SilhouetteWork {
+    Handle hSelf;
+    MeshSprite* pSprite = nullptr;
+    Handle hOwner;
+};
+struct PlanarShadowWork {
+    Handle hSelf;
+    MeshSprite* pSprite = nullptr;
+    MeshFileServicePG::ResourceHandle hMesh;
+    Handle hOwner;
+};
+struct GlowWork {
+    Handle hOwner;
+    std::int32_t nCount = 0;
+    float fAngle = 0.0f;
+    BillboardSprite* pSprite = nullptr;
+};
+struct SparkleWork {
+    Handle hOwner;
+    std::int32_t nCount = 0;
+};
+struct DoorGaugeWork {
+    Handle hOwner;
+    std::int32_t nUnused = 0;
+    float fFill = 1.0f;
+    Sprite2D* pFill = nullptr;
+    Sprite2D* pFrame = nullptr;
+    std::int32_t bVisible = 1;
+};
+
+template <class W>
+using OptionCcb = CcbClass<W, PG>;
+
+// A task of PG with its record in a control block; stops on "pCcb" when none is left.
+template <class W>
+W& CreateOption(Param (*proc)(Handle), Handle& hTask) {
+    OptionCcb<W>* pCcb = OptionCcb<W>::Create();
+    VM_VERIFY(pCcb);
+    hTask = PG::CreateTask(proc, OPTION_PRIORITY, pCcb);
+    return *pCcb->GetWork(hTask);
+}
+
+template <class W>
+W& WorkOf(Handle self) {
+    auto* pCcb = static_cast<OptionCcb<W>*>(PG::GetTaskParam(self));
+    VM_VERIFY(pCcb);
+    return *pCcb->GetWork(self);
+}
+
+template <class W>
+void FreeBlock(Handle self) {
+    OptionCcb<W>::Destroy(static_cast<OptionCcb<W>*>(PG::GetTaskParam(self)));
+    PG::SetTaskParam(self, nullptr);
+}
+
+bool OwnerGone(Handle hOwner) { return hOwner.IsNull() || !PG::EnableTaskHandle(hOwner); }
+
+Vector3 OwnerPosition(Handle hOwner, Handle self) {
+    const Vector3* p = MsgGetPosition.Send(hOwner, self);
+    return p != nullptr ? *p : Vector3{};
+}
+
+void Hide(std::uint32_t& attribute, bool hidden) {
+    if (hidden) {
+        attribute |= ATR_HIDE;
+    } else {
+        attribute &= ~ATR_HIDE;
+    }
+}
+
+void FreeSprite(Sprite* sprite) {
+    if (sprite == nullptr) return;
+    PG::UnlinkSprite(sprite);
+    PG::FreeSprite(sprite);
+}
+
+float GroundUnder(Vector3 p) {
+    if (s_pGameRun == nullptr) return p.y;
+    GetGroundHeight(p.x, p.y, p.z, s_pGameRun->GetSpaceSystem());
+    return GetLastGroundData().fHeight;
+}
+
+// The owner's mesh file (a PG mesh copy), null when it has none.
+MeshFile* OwnerMesh(const ModelMeshRecord* model) {
+    if (model == nullptr || model->hMesh.IsNull()) return nullptr;
+    const MeshFileServicePG::ResourceHandle h(model->hMesh);
+    return MeshFileServicePG::IsValid(h) ? MeshFileServicePG::GetData(h) : nullptr;
+}
+
+// r below 255: an offset of up to `reach` either way.
+float RandomOffset(float reach) { return reach * (1.0f - 2.0f * static_cast<float>(RandomBelow(255)) / 255.0f); }
+
+// The common answers: a message no option knows is "Invalid State".
+Param Unknown() {
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+}  // namespace
+
+// ---- Blob shadow ----
+
+Handle CreateShadowOption(Handle hOwner, float size) {
+    Handle hTask;
+    ShadowWork& w = CreateOption<ShadowWork>(&ShadowOptionProc, hTask);
+    w.hOwner = hOwner;
+    w.fSize = size;
+    w.pSprite = PG::NewSprite<BillboardSprite>();
+    VM_VERIFY(w.pSprite);
+    TransformMatrix t;
+    t.Scale(size, size, size);
+    w.pSprite->rec.world.matrix = t.m;
+    SetSprite3DImageRec(w.pSprite, kShadowImage);
+    w.pSprite->rec.colour = SHADOW_OPTION_COLOUR;
+    w.pSprite->rec.attribute = SHADOW_ATTRIBUTE;
+    w.pSprite->rec.alpha = SHADOW_OPTION_ALPHA;
+    PG::LinkSprite(w.pSprite, SHADOW_OPTION_LAYER, 0);
+    return hTask;
+}
+
+Param ShadowOptionProc(Handle self) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE) return 0;
+    if (type == TASKMSG_DESTROY) {  // the pool frees the sprite and block with the map
+        return 0;
+    }
+    if (type == TASKMSG_FRAME) {
+        ShadowWork& w = WorkOf<ShadowWork>(self);
+        if (OwnerGone(w.hOwner)) {
+            FreeSprite(w.pSprite);
+            FreeBlock<ShadowWork>(self);
+            PG::KillTask(self);
+            return 0;
+        }
+        Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+        const Vector3 owner = OwnerPosition(w.hOwner, self);
+        w.vPos = {owner.x, GroundUnder(owner) + SHADOW_OPTION_LIFT, owner.z};
+        TransformMatrix t;
+        t.Scale(w.fSize, w.fSize, w.fSize);
+        t.RotateZXY(PI / 2.0f, 0.0f, 0.0f);
+        t.Translate(w.vPos.x, w.vPos.y, w.vPos.z);
+        w.pSprite->rec.world.matrix = t.m;
+        return 0;
+    }
+    if (type == MsgDelete.GetId()) {
+        ShadowWork& w = WorkOf<ShadowWork>(self);
+        FreeSprite(w.pSprite);
+        FreeBlock<ShadowWork>(self);
+        PG::KillTask(self);
+        return 0;
+    }
+    return Unknown();
+}
+
+// ---- Silhouette ----
+
+Handle CreateSilhouetteOption(Handle hOwner) {
+    Handle hTask;
+    SilhouetteWork& w = CreateOption<SilhouetteWork>(&SilhouetteOptionProc, hTask);
+    w.hSelf = hTask;
+    w.hOwner = hOwner;
+    w.pSprite = PG::NewSprite<MeshSprite>();
+    VM_VERIFY(w.pSprite);
+    w.pSprite->rec.attribute = SILHOUETTE_ATTRIBUTE;
+    w.pSprite->rec.colour = SILHOUETTE_COLOUR;
+    if (const MeshSprite* model = MsgGetModelSprite.Send(hOwner, hTask)) {
+        w.pSprite->rec.hMesh = model->rec.hMesh;
+        w.pSprite->rec.meshIndex = model->rec.meshIndex;
+        w.pSprite->rec.textureSlot = model->rec.textureSlot;
+    }
+    PG::LinkSprite(w.pSprite, SILHOUETTE_OPTION_LAYER, SILHOUETTE_SUBLAYER);
+    return hTask;
+}
+
+Param SilhouetteOptionProc(Handle self) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    const Param type = message.GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    const auto release = [&] {
+        SilhouetteWork& w = WorkOf<SilhouetteWork>(self);
+        FreeSprite(w.pSprite);
+        FreeBlock<SilhouetteWork>(self);
+        PG::KillTask(self);
+        return Param(0);
+    };
+    if (type == TASKMSG_FRAME) {
+        SilhouetteWork& w = WorkOf<SilhouetteWork>(self);
+        if (OwnerGone(w.hOwner)) return release();
+        Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+        const Vector3 p = OwnerPosition(w.hOwner, self);
+        TransformMatrix t;
+        t.RotateZXY(0.0f, MsgGetYaw.Send(w.hOwner, self) + PI, 0.0f);
+        t.Translate(p.x, p.y, p.z);
+        w.pSprite->rec.world.matrix = t.m;
+        return 0;
+    }
+    if (type == MsgDelete.GetId()) return release();
+    if (type == TASKMSG_NUMBER && message.GetParam1() == 666) return 0;
+    return Unknown();
+}
+
+// ---- Planar shadow ----
+
+Handle CreatePlanarShadowOption(Handle hOwner) {
+    Handle hTask;
+    PlanarShadowWork& w = CreateOption<PlanarShadowWork>(&PlanarShadowOptionProc, hTask);
+    w.hSelf = hTask;
+    w.hOwner = hOwner;
+    w.pSprite = PG::NewSprite<MeshSprite>();
+    VM_VERIFY(w.pSprite);
+    w.pSprite->rec.attribute = PLANAR_ATTRIBUTE;
+    w.pSprite->rec.colour = PLANAR_COLOUR;
+    w.pSprite->rec.textureSlot = 0;
+    w.hMesh = MeshFileServicePG::Create();
+    const ModelMeshRecord* model = MsgGetModelMesh.Send(hOwner, hTask);
+    if (MeshFile* source = OwnerMesh(model); source != nullptr && source->GetNum() > model->nItem) {
+        MeshFileServicePG::Copy(w.hMesh, *source);
+        w.pSprite->rec.meshIndex = static_cast<std::uint8_t>(model->nItem);
+    }
+    w.pSprite->rec.hMesh = w.hMesh;
+    PG::LinkSprite(w.pSprite, SHADOW_OPTION_LAYER, PLANAR_SUBLAYER);
+    return hTask;
+}
+
+Param PlanarShadowOptionProc(Handle self) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    if (type != TASKMSG_FRAME) return Unknown();
+    PlanarShadowWork& w = WorkOf<PlanarShadowWork>(self);
+    if (OwnerGone(w.hOwner)) {
+        MeshFileServicePG::Release(w.hMesh);
+        FreeSprite(w.pSprite);
+        FreeBlock<PlanarShadowWork>(self);
+        PG::KillTask(self);
+        return 0;
+    }
+    Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+    const ModelMeshRecord* model = MsgGetModelMesh.Send(w.hOwner, self);
+    MeshFile* own = MeshFileServicePG::IsValid(w.hMesh) ? MeshFileServicePG::GetData(w.hMesh) : nullptr;
+    if (MeshFile* source = OwnerMesh(model); source != nullptr && own != nullptr) {
+        const int item = model->nItem;
+        if (item < source->GetNum() && item < own->GetNum())
+            FlattenToShadow(*own->Get(item), *source->Get(item), Matrix4::Identity(), {1.0f, 1.0f, 1.0f});
+    }
+    const Vector3 p = OwnerPosition(w.hOwner, self);
+    TransformMatrix t;
+    t.Translate(p.x, GroundUnder(p) + PLANAR_SHADOW_LIFT, p.z);
+    w.pSprite->rec.world.matrix = t.m;
+    return 0;
+}
+
+// ---- Glow ----
+
+Handle CreateGlowOption(Handle hOwner) {
+    Handle hTask;
+    GlowWork& w = CreateOption<GlowWork>(&GlowOptionProc, hTask);
+    w.hOwner = hOwner;
+    w.pSprite = PG::NewSprite<BillboardSprite>();
+    VM_VERIFY(w.pSprite);
+    TransformMatrix t;
+    t.Scale(GLOW_OPTION_SCALE, GLOW_OPTION_SCALE, GLOW_OPTION_SCALE);
+    w.pSprite->rec.world.matrix = t.m;
+    SetSprite3DImageRec(w.pSprite, kGlowImages[0]);
+    w.pSprite->rec.colour = GLOW_COLOUR;
+    w.pSprite->rec.attribute = GLOW_ATTRIBUTE;
+    PG::LinkSprite(w.pSprite, GLOW_OPTION_LAYER, 0);
+    return hTask;
+}
+
+Param GlowOptionProc(Handle self) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    const auto release = [&] {
+        GlowWork& w = WorkOf<GlowWork>(self);
+        FreeSprite(w.pSprite);
+        FreeBlock<GlowWork>(self);
+        PG::KillTask(self);
+        return Param(0);
+    };
+    if (type == MsgDelete.GetId()) return release();
+    if (type != TASKMSG_FRAME) return Unknown();
+    GlowWork& w = WorkOf<GlowWork>(self);
+    if (OwnerGone(w.hOwner)) return release();
+    ++w.nCount;
+    w.fAngle += 0.1f;
+    const Vector3 o = OwnerPosition(w.hOwner, self);
+    const Vector3 p{o.x + 0.4f * std::sin(w.fAngle), o.y + 0.75f + 0.2f * std::cos(w.fAngle),
+                    o.z + 0.4f * std::sin(w.fAngle)};
+    TransformMatrix t;
+    t.Scale(GLOW_OPTION_SCALE, GLOW_OPTION_SCALE, GLOW_OPTION_SCALE);
+    t.Translate(p.x, p.y, p.z);
+    w.pSprite->rec.world.matrix = t.m;
+    SetSprite3DImageRec(w.pSprite, kGlowImages[w.nCount & 1]);
+    if (w.nCount % GLOW_FLASH_FRAMES == 0)
+        CreateHitFlashEffect(p.x + RandomOffset(0.2f), p.y + RandomOffset(0.2f), p.z + RandomOffset(0.2f));
+    return 0;
+}
+
+// ---- Sparkle ----
+
+Handle CreateHolderOption(Handle hOwner) {
+    Handle hTask;
+    SparkleWork& w = CreateOption<SparkleWork>(&HolderOptionProc, hTask);
+    w.hOwner = hOwner;
+    return hTask;
+}
+
+Param HolderOptionProc(Handle self) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    if (type != TASKMSG_FRAME) return Unknown();
+    SparkleWork& w = WorkOf<SparkleWork>(self);
+    if (OwnerGone(w.hOwner)) {
+        FreeBlock<SparkleWork>(self);
+        PG::KillTask(self);
+        return 0;
+    }
+    if (++w.nCount % SPARKLE_FLASH_FRAMES == 0) {
+        const Vector3 o = OwnerPosition(w.hOwner, self);
+        CreateHitFlashEffect(o.x + RandomOffset(0.5f), o.y + RandomOffset(0.5f), o.z + RandomOffset(0.5f));
+    }
+    return 0;
+}
+
+// ---- Door gauge ----
+
+namespace {
+
+Sprite2D* NewGaugeSprite(const SpriteImageRec& image) {
+    Sprite2D* sprite = PG::NewSprite<Sprite2D>();
+    VM_VERIFY(sprite);
+    SetSpriteImageRec(sprite, image);
+    sprite->rec.alpha = 255;
+    sprite->rec.attribute = GAUGE_ATTRIBUTE;
+    PG::LinkSprite(sprite, DOOR_GAUGE_LAYER, 0);
+    return sprite;
+}
+
+void ApplyGaugeVisibility(DoorGaugeWork& w) {
+    Hide(w.pFrame->rec.attribute, w.bVisible == 0);
+    Hide(w.pFill->rec.attribute, w.bVisible == 0 || w.fFill == 0.0f);
+}
+
+}  // namespace
+
+Handle CreateDoorOverlayOption(Handle hOwner) {
+    Handle hTask;
+    DoorGaugeWork& w = CreateOption<DoorGaugeWork>(&DoorOverlayOptionProc, hTask);
+    w.hOwner = hOwner;
+    w.pFill = NewGaugeSprite(kDoorGaugeFill);
+    w.pFrame = NewGaugeSprite(kDoorGaugeFrame);
+    return hTask;
+}
+
+Param DoorOverlayOptionProc(Handle self) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    const Param type = message.GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    DoorGaugeWork& w = WorkOf<DoorGaugeWork>(self);
+    const auto release = [&] {
+        FreeSprite(w.pFill);
+        FreeSprite(w.pFrame);
+        FreeBlock<DoorGaugeWork>(self);
+        PG::KillTask(self);
+        return Param(0);
+    };
+    if (type == MsgSetOverlayFade.GetId()) {
+        const OverlayFadeParam* fade = MsgSetOverlayFade.FromParam(message);
+        VM_VERIFY(fade != nullptr && fade->mode == 0);
+        w.fFill = fade->value < 0.0f ? 0.0f : fade->value;
+        if (w.fFill > 0.0f)
+            w.pFill->rec.srcWidth = static_cast<std::uint16_t>(static_cast<float>(DOOR_GAUGE_WIDTH) * w.fFill);
+        ApplyGaugeVisibility(w);
+        return 0;
+    }
+    if (type == MsgSetVisible.GetId()) {
+        w.bVisible = MsgSetVisible.FromParam(message);
+        ApplyGaugeVisibility(w);
+        return 0;
+    }
+    if (type == MsgDelete.GetId()) return release();
+    if (type != TASKMSG_FRAME) return Unknown();
+    if (OwnerGone(w.hOwner)) return release();
+    const Vector3 o = OwnerPosition(w.hOwner, self) + Vector3{0.0f, DOOR_GAUGE_RAISE, 0.0f};
+    ScreenViewport surface;
+    surface.width = surface.height = static_cast<std::uint32_t>(GetRenderTargetSize());
+    const Vector2 s = ProjectToScreen(o, Matrix4::Identity(), gRenderCamera.GetView(), gRenderCamera.GetProjection(), surface);
+    for (Sprite2D* sprite : {w.pFill, w.pFrame}) {
+        sprite->rec.x = static_cast<std::int32_t>(s.x) - 32;
+        sprite->rec.y = static_cast<std::int32_t>(s.y) - 4;
+    }
+    return 0;
+}
