@@ -12,7 +12,6 @@
 #include "task/game/objpchar/pchar_task.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
-#include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "xgy/motion_matrix.h"
@@ -33,45 +32,6 @@ constexpr std::uint32_t GAUGE_ATTRIBUTE = 0x2000000;
 constexpr int SILHOUETTE_SUBLAYER = 1;
 constexpr int PLANAR_SUBLAYER = 1;
 
-struct ShadowWork {
-    BillboardSprite* pSprite = nullptr;
-    Handle hOwner;
-    float fSize = 0.0f;
-    Vector3 vPos;
-};
-struct SilhouetteWork {
-    Handle hSelf;
-    MeshSprite* pSprite = nullptr;
-    Handle hOwner;
-};
-struct PlanarShadowWork {
-    Handle hSelf;
-    MeshSprite* pSprite = nullptr;
-    MeshFileServicePG::ResourceHandle hMesh;
-    Handle hOwner;
-};
-struct GlowWork {
-    Handle hOwner;
-    std::int32_t nCount = 0;
-    float fAngle = 0.0f;
-    BillboardSprite* pSprite = nullptr;
-};
-struct SparkleWork {
-    Handle hOwner;
-    std::int32_t nCount = 0;
-};
-struct DoorGaugeWork {
-    Handle hOwner;
-    std::int32_t nUnused = 0;
-    float fFill = 1.0f;
-    Sprite2D* pFill = nullptr;
-    Sprite2D* pFrame = nullptr;
-    std::int32_t bVisible = 1;
-};
-
-template <class W>
-using OptionCcb = CcbClass<W, PG>;
-
 // A task of PG with its record in a control block; stops on "pCcb" when none is left.
 template <class W>
 W& CreateOption(Param (*proc)(Handle), Handle& hTask) {
@@ -83,9 +43,9 @@ W& CreateOption(Param (*proc)(Handle), Handle& hTask) {
 
 template <class W>
 W& WorkOf(Handle self) {
-    auto* pCcb = static_cast<OptionCcb<W>*>(PG::GetTaskParam(self));
-    VM_VERIFY(pCcb);
-    return *pCcb->GetWork(self);
+    W* work = OptionWorkOf<W>(self);
+    VM_VERIFY(work);
+    return *work;
 }
 
 template <class W>
@@ -143,7 +103,7 @@ Param Unknown() {
 
 Handle CreateShadowOption(Handle hOwner, float size) {
     Handle hTask;
-    ShadowWork& w = CreateOption<ShadowWork>(&ShadowOptionProc, hTask);
+    ShadowOptionWork& w = CreateOption<ShadowOptionWork>(&ShadowOptionProc, hTask);
     w.hOwner = hOwner;
     w.fSize = size;
     w.pSprite = PG::NewSprite<BillboardSprite>();
@@ -166,10 +126,10 @@ Param ShadowOptionProc(Handle self) {
         return 0;
     }
     if (type == TASKMSG_FRAME) {
-        ShadowWork& w = WorkOf<ShadowWork>(self);
+        ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
         if (OwnerGone(w.hOwner)) {
             FreeSprite(w.pSprite);
-            FreeBlock<ShadowWork>(self);
+            FreeBlock<ShadowOptionWork>(self);
             PG::KillTask(self);
             return 0;
         }
@@ -184,9 +144,9 @@ Param ShadowOptionProc(Handle self) {
         return 0;
     }
     if (type == MsgDelete.GetId()) {
-        ShadowWork& w = WorkOf<ShadowWork>(self);
+        ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
         FreeSprite(w.pSprite);
-        FreeBlock<ShadowWork>(self);
+        FreeBlock<ShadowOptionWork>(self);
         PG::KillTask(self);
         return 0;
     }
@@ -197,7 +157,7 @@ Param ShadowOptionProc(Handle self) {
 
 Handle CreateSilhouetteOption(Handle hOwner) {
     Handle hTask;
-    SilhouetteWork& w = CreateOption<SilhouetteWork>(&SilhouetteOptionProc, hTask);
+    SilhouetteOptionWork& w = CreateOption<SilhouetteOptionWork>(&SilhouetteOptionProc, hTask);
     w.hSelf = hTask;
     w.hOwner = hOwner;
     w.pSprite = PG::NewSprite<MeshSprite>();
@@ -218,14 +178,14 @@ Param SilhouetteOptionProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     const auto release = [&] {
-        SilhouetteWork& w = WorkOf<SilhouetteWork>(self);
+        SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
         FreeSprite(w.pSprite);
-        FreeBlock<SilhouetteWork>(self);
+        FreeBlock<SilhouetteOptionWork>(self);
         PG::KillTask(self);
         return Param(0);
     };
     if (type == TASKMSG_FRAME) {
-        SilhouetteWork& w = WorkOf<SilhouetteWork>(self);
+        SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
         if (OwnerGone(w.hOwner)) return release();
         Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
         const Vector3 p = OwnerPosition(w.hOwner, self);
@@ -244,7 +204,7 @@ Param SilhouetteOptionProc(Handle self) {
 
 Handle CreatePlanarShadowOption(Handle hOwner) {
     Handle hTask;
-    PlanarShadowWork& w = CreateOption<PlanarShadowWork>(&PlanarShadowOptionProc, hTask);
+    PlanarShadowOptionWork& w = CreateOption<PlanarShadowOptionWork>(&PlanarShadowOptionProc, hTask);
     w.hSelf = hTask;
     w.hOwner = hOwner;
     w.pSprite = PG::NewSprite<MeshSprite>();
@@ -267,11 +227,11 @@ Param PlanarShadowOptionProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return Unknown();
-    PlanarShadowWork& w = WorkOf<PlanarShadowWork>(self);
+    PlanarShadowOptionWork& w = WorkOf<PlanarShadowOptionWork>(self);
     if (OwnerGone(w.hOwner)) {
         MeshFileServicePG::Release(w.hMesh);
         FreeSprite(w.pSprite);
-        FreeBlock<PlanarShadowWork>(self);
+        FreeBlock<PlanarShadowOptionWork>(self);
         PG::KillTask(self);
         return 0;
     }
@@ -294,7 +254,7 @@ Param PlanarShadowOptionProc(Handle self) {
 
 Handle CreateGlowOption(Handle hOwner) {
     Handle hTask;
-    GlowWork& w = CreateOption<GlowWork>(&GlowOptionProc, hTask);
+    GlowOptionWork& w = CreateOption<GlowOptionWork>(&GlowOptionProc, hTask);
     w.hOwner = hOwner;
     w.pSprite = PG::NewSprite<BillboardSprite>();
     VM_VERIFY(w.pSprite);
@@ -312,15 +272,15 @@ Param GlowOptionProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     const auto release = [&] {
-        GlowWork& w = WorkOf<GlowWork>(self);
+        GlowOptionWork& w = WorkOf<GlowOptionWork>(self);
         FreeSprite(w.pSprite);
-        FreeBlock<GlowWork>(self);
+        FreeBlock<GlowOptionWork>(self);
         PG::KillTask(self);
         return Param(0);
     };
     if (type == MsgDelete.GetId()) return release();
     if (type != TASKMSG_FRAME) return Unknown();
-    GlowWork& w = WorkOf<GlowWork>(self);
+    GlowOptionWork& w = WorkOf<GlowOptionWork>(self);
     if (OwnerGone(w.hOwner)) return release();
     ++w.nCount;
     w.fAngle += 0.1f;
@@ -341,7 +301,7 @@ Param GlowOptionProc(Handle self) {
 
 Handle CreateHolderOption(Handle hOwner) {
     Handle hTask;
-    SparkleWork& w = CreateOption<SparkleWork>(&HolderOptionProc, hTask);
+    SparkleOptionWork& w = CreateOption<SparkleOptionWork>(&HolderOptionProc, hTask);
     w.hOwner = hOwner;
     return hTask;
 }
@@ -350,9 +310,9 @@ Param HolderOptionProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return Unknown();
-    SparkleWork& w = WorkOf<SparkleWork>(self);
+    SparkleOptionWork& w = WorkOf<SparkleOptionWork>(self);
     if (OwnerGone(w.hOwner)) {
-        FreeBlock<SparkleWork>(self);
+        FreeBlock<SparkleOptionWork>(self);
         PG::KillTask(self);
         return 0;
     }
@@ -377,7 +337,7 @@ Sprite2D* NewGaugeSprite(const SpriteImageRec& image) {
     return sprite;
 }
 
-void ApplyGaugeVisibility(DoorGaugeWork& w) {
+void ApplyGaugeVisibility(DoorGaugeOptionWork& w) {
     Hide(w.pFrame->rec.attribute, w.bVisible == 0);
     Hide(w.pFill->rec.attribute, w.bVisible == 0 || w.fFill == 0.0f);
 }
@@ -386,7 +346,7 @@ void ApplyGaugeVisibility(DoorGaugeWork& w) {
 
 Handle CreateDoorOverlayOption(Handle hOwner) {
     Handle hTask;
-    DoorGaugeWork& w = CreateOption<DoorGaugeWork>(&DoorOverlayOptionProc, hTask);
+    DoorGaugeOptionWork& w = CreateOption<DoorGaugeOptionWork>(&DoorOverlayOptionProc, hTask);
     w.hOwner = hOwner;
     w.pFill = NewGaugeSprite(kDoorGaugeFill);
     w.pFrame = NewGaugeSprite(kDoorGaugeFrame);
@@ -397,11 +357,11 @@ Param DoorOverlayOptionProc(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    DoorGaugeWork& w = WorkOf<DoorGaugeWork>(self);
+    DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
     const auto release = [&] {
         FreeSprite(w.pFill);
         FreeSprite(w.pFrame);
-        FreeBlock<DoorGaugeWork>(self);
+        FreeBlock<DoorGaugeOptionWork>(self);
         PG::KillTask(self);
         return Param(0);
     };

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+#include "common/math3d.h"
+#include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/handle.h"
+#include "typesafeprocess/p_system/pools.h"
+#include "xgy/xgy_resources.h"
 #include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
@@ -32,6 +36,52 @@ constexpr SpriteImageRec kShadowImage{9, 0, 176, 32, 32};
 constexpr SpriteImageRec kGlowImages[2] = {{9, 64, 240, 32, 16}, {9, 96, 240, 32, 16}};
 constexpr SpriteImageRec kDoorGaugeFill{3, 80, 16, 64, 8};
 constexpr SpriteImageRec kDoorGaugeFrame{3, 80, 24, 64, 8};
+
+// The work records, each in a control block of PG that is the task's user pointer.
+struct ShadowOptionWork {
+    BillboardSprite* pSprite = nullptr;
+    Handle hOwner;
+    float fSize = 0.0f;
+    Vector3 vPos;
+};
+struct SilhouetteOptionWork {
+    Handle hSelf;
+    MeshSprite* pSprite = nullptr;
+    Handle hOwner;
+};
+struct PlanarShadowOptionWork {
+    Handle hSelf;
+    MeshSprite* pSprite = nullptr;
+    MeshFileServicePG::ResourceHandle hMesh;
+    Handle hOwner;
+};
+struct GlowOptionWork {
+    Handle hOwner;
+    std::int32_t nCount = 0;
+    float fAngle = 0.0f;
+    BillboardSprite* pSprite = nullptr;
+};
+struct SparkleOptionWork {
+    Handle hOwner;
+    std::int32_t nCount = 0;
+};
+struct DoorGaugeOptionWork {
+    Handle hOwner;
+    std::int32_t nUnused = 0;
+    float fFill = 1.0f;
+    Sprite2D* pFill = nullptr;
+    Sprite2D* pFrame = nullptr;
+    std::int32_t bVisible = 1;
+};
+
+template <class W>
+using OptionCcb = CcbClass<W, PG>;
+// The record of an option task; null when the task has no block.
+template <class W>
+W* OptionWorkOf(Handle hTask) {
+    auto* pCcb = static_cast<OptionCcb<W>*>(PG::GetTaskParam(hTask));
+    return pCcb != nullptr ? pCcb->GetWork(hTask) : nullptr;
+}
 
 Handle CreateShadowOption(Handle hOwner, float size);
 Handle CreateSilhouetteOption(Handle hOwner);
