@@ -106,7 +106,8 @@ void ShiftFace(PlayerWork& work, const PlayerResources& r, float du, float dv) {
     MaterialSet* materials = Loaded<MaterialSetServiceP1>(r.hMaterial);
     MeshItem* source = SourceItem(r);
     MeshItem* own = OwnItem(work);
-    if (materials == nullptr || materials->GetNum() <= PLAYER_FACE_MATERIAL) {
+    if (materials == nullptr) return;  // the missing file was reported when it was loaded
+    if (materials->GetNum() <= PLAYER_FACE_MATERIAL) {
         VM_ASSERT(!"the hero's material set has no face material");
         return;
     }
