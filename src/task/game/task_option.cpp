@@ -54,6 +54,30 @@ void FreeBlock(Handle self) {
     PG::SetTaskParam(self, nullptr);
 }
 
+void FreeSprite(Sprite* sprite) {
+    if (sprite == nullptr) return;
+    PG::UnlinkSprite(sprite);
+    PG::FreeSprite(sprite);
+}
+
+// Frees the option's sprites and its block and ends its task.
+template <class W>
+Param EndOption(Handle self, std::initializer_list<Sprite*> sprites) {
+    for (Sprite* sprite : sprites) FreeSprite(sprite);
+    FreeBlock<W>(self);
+    PG::KillTask(self);
+    return 0;
+}
+
+// A mesh sprite of PG with the attribute word and colour (stops when none is left).
+MeshSprite* NewModelSprite(std::uint32_t attribute, std::uint32_t colour) {
+    MeshSprite* sprite = PG::NewSprite<MeshSprite>();
+    VM_VERIFY(sprite);
+    sprite->rec.attribute = attribute;
+    sprite->rec.colour = colour;
+    return sprite;
+}
+
 bool OwnerGone(Handle hOwner) { return hOwner.IsNull() || !PG::EnableTaskHandle(hOwner); }
 
 Vector3 OwnerPosition(Handle hOwner, Handle self) {
@@ -67,12 +91,6 @@ void Hide(std::uint32_t& attribute, bool hidden) {
     } else {
         attribute &= ~ATR_HIDE;
     }
-}
-
-void FreeSprite(Sprite* sprite) {
-    if (sprite == nullptr) return;
-    PG::UnlinkSprite(sprite);
-    PG::FreeSprite(sprite);
 }
 
 float GroundUnder(Vector3 p) {
@@ -127,12 +145,7 @@ Param ShadowOptionProc(Handle self) {
     }
     if (type == TASKMSG_FRAME) {
         ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
-        if (OwnerGone(w.hOwner)) {
-            FreeSprite(w.pSprite);
-            FreeBlock<ShadowOptionWork>(self);
-            PG::KillTask(self);
-            return 0;
-        }
+        if (OwnerGone(w.hOwner)) return EndOption<ShadowOptionWork>(self, {w.pSprite});
         Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
         const Vector3 owner = OwnerPosition(w.hOwner, self);
         w.vPos = {owner.x, GroundUnder(owner) + SHADOW_OPTION_LIFT, owner.z};
@@ -143,13 +156,7 @@ Param ShadowOptionProc(Handle self) {
         w.pSprite->rec.world.matrix = t.m;
         return 0;
     }
-    if (type == MsgDelete.GetId()) {
-        ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
-        FreeSprite(w.pSprite);
-        FreeBlock<ShadowOptionWork>(self);
-        PG::KillTask(self);
-        return 0;
-    }
+    if (type == MsgDelete.GetId()) return EndOption<ShadowOptionWork>(self, {WorkOf<ShadowOptionWork>(self).pSprite});
     return Unknown();
 }
 
@@ -160,10 +167,7 @@ Handle CreateSilhouetteOption(Handle hOwner) {
     SilhouetteOptionWork& w = CreateOption<SilhouetteOptionWork>(&SilhouetteOptionProc, hTask);
     w.hSelf = hTask;
     w.hOwner = hOwner;
-    w.pSprite = PG::NewSprite<MeshSprite>();
-    VM_VERIFY(w.pSprite);
-    w.pSprite->rec.attribute = SILHOUETTE_ATTRIBUTE;
-    w.pSprite->rec.colour = SILHOUETTE_COLOUR;
+    w.pSprite = NewModelSprite(SILHOUETTE_ATTRIBUTE, SILHOUETTE_COLOUR);
     if (const MeshSprite* model = MsgGetModelSprite.Send(hOwner, hTask)) {
         w.pSprite->rec.hMesh = model->rec.hMesh;
         w.pSprite->rec.meshIndex = model->rec.meshIndex;
@@ -177,13 +181,7 @@ Param SilhouetteOptionProc(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    const auto release = [&] {
-        SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
-        FreeSprite(w.pSprite);
-        FreeBlock<SilhouetteOptionWork>(self);
-        PG::KillTask(self);
-        return Param(0);
-    };
+    const auto release = [&] { return EndOption<SilhouetteOptionWork>(self, {WorkOf<SilhouetteOptionWork>(self).pSprite}); };
     if (type == TASKMSG_FRAME) {
         SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
         if (OwnerGone(w.hOwner)) return release();
@@ -207,10 +205,7 @@ Handle CreatePlanarShadowOption(Handle hOwner) {
     PlanarShadowOptionWork& w = CreateOption<PlanarShadowOptionWork>(&PlanarShadowOptionProc, hTask);
     w.hSelf = hTask;
     w.hOwner = hOwner;
-    w.pSprite = PG::NewSprite<MeshSprite>();
-    VM_VERIFY(w.pSprite);
-    w.pSprite->rec.attribute = PLANAR_ATTRIBUTE;
-    w.pSprite->rec.colour = PLANAR_COLOUR;
+    w.pSprite = NewModelSprite(PLANAR_ATTRIBUTE, PLANAR_COLOUR);
     w.pSprite->rec.textureSlot = 0;
     w.hMesh = MeshFileServicePG::Create();
     const ModelMeshRecord* model = MsgGetModelMesh.Send(hOwner, hTask);
@@ -230,10 +225,7 @@ Param PlanarShadowOptionProc(Handle self) {
     PlanarShadowOptionWork& w = WorkOf<PlanarShadowOptionWork>(self);
     if (OwnerGone(w.hOwner)) {
         MeshFileServicePG::Release(w.hMesh);
-        FreeSprite(w.pSprite);
-        FreeBlock<PlanarShadowOptionWork>(self);
-        PG::KillTask(self);
-        return 0;
+        return EndOption<PlanarShadowOptionWork>(self, {w.pSprite});
     }
     Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
     const ModelMeshRecord* model = MsgGetModelMesh.Send(w.hOwner, self);
@@ -271,13 +263,7 @@ Handle CreateGlowOption(Handle hOwner) {
 Param GlowOptionProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    const auto release = [&] {
-        GlowOptionWork& w = WorkOf<GlowOptionWork>(self);
-        FreeSprite(w.pSprite);
-        FreeBlock<GlowOptionWork>(self);
-        PG::KillTask(self);
-        return Param(0);
-    };
+    const auto release = [&] { return EndOption<GlowOptionWork>(self, {WorkOf<GlowOptionWork>(self).pSprite}); };
     if (type == MsgDelete.GetId()) return release();
     if (type != TASKMSG_FRAME) return Unknown();
     GlowOptionWork& w = WorkOf<GlowOptionWork>(self);
@@ -311,11 +297,7 @@ Param HolderOptionProc(Handle self) {
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return Unknown();
     SparkleOptionWork& w = WorkOf<SparkleOptionWork>(self);
-    if (OwnerGone(w.hOwner)) {
-        FreeBlock<SparkleOptionWork>(self);
-        PG::KillTask(self);
-        return 0;
-    }
+    if (OwnerGone(w.hOwner)) return EndOption<SparkleOptionWork>(self, {});
     if (++w.nCount % SPARKLE_FLASH_FRAMES == 0) {
         const Vector3 o = OwnerPosition(w.hOwner, self);
         CreateHitFlashEffect(o.x + RandomOffset(0.5f), o.y + RandomOffset(0.5f), o.z + RandomOffset(0.5f));
@@ -358,13 +340,7 @@ Param DoorOverlayOptionProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
-    const auto release = [&] {
-        FreeSprite(w.pFill);
-        FreeSprite(w.pFrame);
-        FreeBlock<DoorGaugeOptionWork>(self);
-        PG::KillTask(self);
-        return Param(0);
-    };
+    const auto release = [&] { return EndOption<DoorGaugeOptionWork>(self, {w.pFill, w.pFrame}); };
     if (type == MsgSetOverlayFade.GetId()) {
         const OverlayFadeParam* fade = MsgSetOverlayFade.FromParam(message);
         VM_VERIFY(fade != nullptr && fade->mode == 0);
