@@ -291,6 +291,35 @@ TEST_F(ViewTest, HidingTheHeroHidesHisEquipmentAndModelModesMoveTheSprite) {
     EXPECT_FALSE(MeshFileServicePG::IsValid(MeshFileServicePG::ResourceHandle(before)));
 }
 
+TEST_F(ViewTest, TheWornMaskSetsTheModelModeTheEntryFlagAndTheBodyChange) {
+    PlayerWork& w = Work();
+    const struct {
+        std::uint8_t mask;
+        std::uint32_t attribute;
+        std::uint32_t entryFlag;
+    } cases[] = {{OUTFIT_EQUIP_NONE, ATR_ENABLE_COLOR, 0}, {1, 0, 0}, {3, 0, 0x2}, {4, 0x100000, 0}};
+    for (const auto& c : cases) {
+        w.pSpr->rec.attribute = ATR_ENABLE_COLOR;
+        Data().status.mask.equip = c.mask;
+        DeletePlayerMask(w);
+        CreatePlayerMask(w);
+        EXPECT_FALSE(w.hMask.IsNull()) << int(c.mask);
+        EXPECT_EQ(c.attribute, w.pSpr->rec.attribute) << int(c.mask);
+        EXPECT_EQ(c.entryFlag, w.cEntry.dwAttribute & 0x2) << int(c.mask);
+        ClearEntryFlags(w, 0x2);
+        EXPECT_EQ(c.entryFlag, w.cEntry.dwAttribute & 0x2) << "mask 3 keeps its flag " << int(c.mask);
+    }
+    // Mask 2 lifts the neck by 1 in every pose.
+    Data().status.mask.equip = OUTFIT_EQUIP_NONE;
+    PosePlayer(w, 0.3f, MOTION_WAIT);
+    const float neck = w.cSkin.cBones.Get(w.nBoneNeck)->position.z;
+    Data().status.mask.equip = 2;
+    PosePlayer(w, 0.3f, MOTION_WAIT);
+    EXPECT_NEAR(neck + 1.0f, w.cSkin.cBones.Get(w.nBoneNeck)->position.z, 1e-5f);
+    EXPECT_EQ(1.7f, MsgGetValue.Send(Hero(), VALUE_EYE_HEIGHT, Handle()));
+    Data().status.mask.equip = OUTFIT_EQUIP_NONE;
+}
+
 // A motion of length 0 would make every phase a division by zero: the file is refused, named.
 class MotionFileTest : public ViewTest {
 protected:
