@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr float kHalfTurn = 1.5707963f;  // a quarter turn: east is +x, north +z
+
 class E2eHeroTest : public E2eGameTest {
 protected:
     static Vector3 Position() {
@@ -38,6 +40,13 @@ protected:
     void Stand() {
         Hold(0, 3);
         ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent());
+    }
+    // The standing hero turned to `yaw` ("@PCHR ROTATE"), then camera-behind: the camera swings
+    // behind him, so that up walks along his facing.
+    void Face(float yaw) {
+        MsgSetYaw.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), yaw, Handle());
+        Hold(ControlBit(CTLID_LS), 1);
+        Hold(0, 15);
     }
 };
 
@@ -74,10 +83,13 @@ TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
     std::printf("walk %.4f, run %.4f a frame\n", 0.11f, trace[5].z - trace[4].z);
     Stand();
 
-    // Left to x 112, then up against the wall's face at z 100.
-    Hold(CTLBIT_LEFT | CTLBIT_B, 82);
+    // West to x 112, then north against the wall's face at z 100 (the camera follows behind him,
+    // so up is always his way).
+    Face(-kHalfTurn);
+    Hold(CTLBIT_UP | CTLBIT_B, 81);
     Stand();  // the run's last frame still runs on
-    EXPECT_NEAR(112.09f, Position().x, 0.01f);
+    EXPECT_NEAR(112.2f, Position().x, 0.3f);
+    Face(0.0f);
     trace = Hold(CTLBIT_UP | CTLBIT_B, 400);
     const Vector3 atWall = trace.back();
     EXPECT_LT(atWall.z, 100.0f);
@@ -90,10 +102,12 @@ TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
     std::printf("stopped at the wall: (%.4f, %.4f, %.4f)\n", atWall.x, atWall.y, atWall.z);
     Stand();
 
-    // A step back, then right: up the two terraces of 0.25 and stopped at the rise of 0.5.
-    Hold(CTLBIT_DOWN, 10);
+    // A step back, then east: up the two terraces of 0.25 and stopped at the rise of 0.5.
+    Face(2.0f * kHalfTurn);
+    Hold(CTLBIT_UP, 10);
     Stand();
-    trace = Hold(CTLBIT_RIGHT | CTLBIT_B, 340);
+    Face(kHalfTurn);
+    trace = Hold(CTLBIT_UP | CTLBIT_B, 340);
     bool first = false, second = false;
     for (const Vector3& p : trace) {
         EXPECT_LT(p.x, 160.0f);

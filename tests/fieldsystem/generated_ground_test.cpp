@@ -49,10 +49,10 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     MaterialSet materials;
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
-    ASSERT_EQ(5, materials.GetNum());
-    const char* surfaces[5] = {"SF_G", "SF_D", "SF_S", "SF_W", "SF_"};
+    const char* surfaces[] = {"SF_G", "SF_D", "SF_S", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC"};
+    ASSERT_EQ(8, materials.GetNum());
     int faces = 0;
-    for (int m = 0; m < 5; ++m) {
+    for (int m = 0; m < 8; ++m) {
         EXPECT_STREQ(surfaces[m], materials.Get(m)->surfaceName) << m;
         EXPECT_EQ(3 * faces, materials.Get(m)->nStartIndex) << m;
         faces += materials.Get(m)->nFaceCount;
@@ -86,6 +86,9 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},
         {"wall top", 112.5f, 130, {FIELDATR_FLOOR}},
+        {"camera patch A", 25, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CA}},
+        {"camera patch B", 35, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CB}},
+        {"camera patch C", 45, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CC}},
     };
     for (const Case& c : cases) {
         const FieldData ground = Ground(c.x, c.z);

@@ -12,6 +12,7 @@
 
 #include "debug_display_flags.h"
 #include "frame_alloc/alloc_counter.h"
+#include "support/null_game.h"
 #include "orv.h"
 #include "orvservice.h"
 #include "platform/null/null_backend.h"
@@ -30,17 +31,7 @@ namespace {
 constexpr int kWarmUpFrames = 120;
 constexpr int kCountedFrames = 600;
 
-class NullGameBackend : public GameBackend {
-public:
-    bool Initialize() override { return true; }
-    Platform& GetGamePlatform() override { return null.platform; }
-    NullBackend null;
-};
-
-bool ScreenRunning(const char* name) {
-    const GamenManager& manager = GetGamenManager();
-    return manager.IsRunning() != 0 && manager.GetGamen() == gServiceP1.FindTask(name, true);
-}
+bool ScreenRunning(const char* name) { return NullGameScreenRunning(name); }
 
 template <class Backend>
 class FrameAllocations : public ::testing::Test {
@@ -71,13 +62,6 @@ protected:
         return counts;
     }
 
-    // Plays the control word every `period` frames (0 between) through the replay device.
-    static void PlayEvery(std::uint32_t word, int period) {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i % period == 0 ? static_cast<std::int32_t>(word) : 0;
-        gReplayDevice.StartPlayback();
-    }
-
     // Starts the game, decides through the title and the data select into the game, waits for the
     // hero to stand after his walk-in, then counts frames of him running and walking about.
     AllocationCounts CountHeroFrames() {
@@ -87,11 +71,7 @@ protected:
         if (!started_) return {};
         Application& app = backend.GetGamePlatform().GetApplication();
         app.RunFrames(kWarmUpFrames);
-        PlayEvery(CTLBIT_A, 20);
-        for (int i = 0; i < REPLAY_FRAME_NUM && !ScreenRunning("GAME"); ++i) app.RunFrames(1);
-        gReplayDevice.Stop();
-        for (int i = 0; i < 200 && !(IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait); ++i) app.RunFrames(1);
-        EXPECT_TRUE(IsPlayerAlive());
+        EXPECT_TRUE(ReachStandingHero(app));
         PlayEvery(CTLBIT_UP | CTLBIT_B, 1);  // warm-up of the hero's own paths: one run
         app.RunFrames(60);
         StartCountingAllocations();

@@ -172,7 +172,7 @@ Picture MakeTitleSheet() {
 }
 
 // The effect sheet: four sparkle frames, a four-pointed star that opens and fades, on black
-// (the sparkle adds its light).
+// (the sparkle adds its light); the blob shadow under the characters and the glow's two frames.
 Picture MakeEffectSheet() {
     Picture sheet(FRONT_SHEET_SIZE, FRONT_SHEET_SIZE, 0xff000000);
     for (int f = 0; f < 4; ++f) {
@@ -190,6 +190,24 @@ Picture MakeEffectSheet() {
         }
     }
     DrawConditionIcon(sheet);
+    // The blob shadow: a soft disc at (0, 176), 32 × 32.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::sqrt((x + 0.5f - 16.0f) * (x + 0.5f - 16.0f) + (y + 0.5f - 16.0f) * (y + 0.5f - 16.0f));
+            const float v = std::clamp((15.0f - d) / 6.0f, 0.0f, 1.0f);
+            sheet.Put(x, 176 + y, Rgb(v, v, v));
+        }
+    }
+    // The two glow frames at (64, 240) and (96, 240), 32 × 16: a warm oval, brighter in the second.
+    for (int f = 0; f < 2; ++f) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const float dx = (x + 0.5f - 16.0f) / 16.0f, dy = (y + 0.5f - 8.0f) / 8.0f;
+                const float v = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy)) * (f == 0 ? 0.7f : 1.0f);
+                sheet.Put(64 + 32 * f + x, 240 + y, Rgb(v, v * 0.9f, v * 0.5f));
+            }
+        }
+    }
     return sheet;
 }
 

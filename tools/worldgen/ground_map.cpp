@@ -21,7 +21,10 @@ constexpr Area kTerraces{120, 80, 200, 120};  // beside the wall, east of it
 constexpr Area kHill{150, 20, 235, 60};  // ramp 150-190, plateau 190-230, bank 230-235
 constexpr Area kPool{180, 170, 230, 220};
 constexpr Area kWall{110, 100, 115, 160};
-constexpr Area kFeatures[] = {kTerraces, kHill, kPool, kWall};
+// Three grass patches whose surface letters CA, CB and CC choose the camera's follow presets.
+constexpr Area kCameraPatches[3] = {{20, 200, 30, 210}, {30, 200, 40, 210}, {40, 200, 50, 210}};
+constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
+constexpr Area kFeatures[] = {kTerraces, kHill, kPool, kWall, kCameraPatches[0], kCameraPatches[1], kCameraPatches[2]};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -56,6 +59,16 @@ void AddGrass(GroundBuilder& ground) {
             ground.AddFloor(column * kTile, z, end * kTile, z + kTile, 0.0f);
             column = end;
         }
+    }
+}
+
+// The camera patches: flat grass at 0, each its own part.
+void AddCameraPatches(GroundBuilder& ground) {
+    const char* names[3] = {"grass_ca", "grass_cb", "grass_cc"};
+    for (int i = 0; i < 3; ++i) {
+        const Area& a = kCameraPatches[i];
+        ground.BeginPart(names[i], kCameraPatchSurfaces[i], 0xFF54A242);
+        ground.AddFloor(a.x0, a.z0, a.x1, a.z1, 0.0f);
     }
 }
 
@@ -126,6 +139,7 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddHill(ground);
     AddPool(ground);
     AddWallBlock(ground);
+    AddCameraPatches(ground);
 
     MCB mcb;
     mcb.Init(g_groundMemory, g_groundMemory + sizeof g_groundMemory, 6, 6, 6, 6);

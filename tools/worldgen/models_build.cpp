@@ -47,6 +47,14 @@ void ModelBuilder::BeginPart(const char* name, std::uint32_t colour) {
     parts_.push_back(part);
 }
 
+void ModelBuilder::PinPartUv(float u, float v) {
+    const BuiltPart& part = parts_.back();
+    for (int i = part.firstVertex; i < part.firstVertex + part.vertexCount; ++i) {
+        vertices_[static_cast<std::size_t>(i)].u = u;
+        vertices_[static_cast<std::size_t>(i)].v = v;
+    }
+}
+
 int ModelBuilder::AddVertex(Vector3 position, Vector3 normal, float u, float v, int bone) {
     MeshVertex vertex;
     vertex.position = position;

@@ -43,6 +43,9 @@ public:
     // A quad facing -z (toward the model's front) with the given texture rectangle.
     void AddFrontQuad(Vector3 centre, float width, float height, float u0, float v0, float u1, float v1, int bone);
 
+    // Every vertex of the current part samples the one texel at (u, v) (a part coloured by its
+    // vertices on a textured model).
+    void PinPartUv(float u, float v);
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
     const std::vector<BuiltPart>& Parts() const { return parts_; }
 

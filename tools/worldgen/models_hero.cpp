@@ -5,6 +5,7 @@
 
 #include "file_written.h"
 #include "models_build.h"
+#include "pixel_font.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
 #include "xgy/motion_tree.h"
@@ -41,6 +42,14 @@ Vector3 ModelPosition(int bone) {
     return p;
 }
 
+// The body parts take their colour from the sheet: part n samples the middle of swatch n.
+constexpr std::uint32_t kPartColours[4] = {0xFF2E8B3A, 0xFFF0C8A0, 0xFF6B4A2B, 0xFFC89632};
+constexpr int SWATCH_X = 192, SWATCH_SIZE = 16;
+void PinToSwatch(ModelBuilder& model, int n) {
+    const float size = static_cast<float>(HERO_SHEET_SIZE);
+    model.PinPartUv((SWATCH_X + SWATCH_SIZE * n + SWATCH_SIZE / 2) / size, (SWATCH_SIZE / 2) / size);
+}
+
 // A limb capsule from a bone's joint to its child's joint.
 void AddLimb(ModelBuilder& model, int bone, int child, float radius) {
     model.AddCapsule(ModelPosition(bone), ModelPosition(child), radius, bone, 8, 2);
@@ -54,6 +63,7 @@ void BuildHero(ModelBuilder& model) {
     model.AddBox(hips + Vector3{0, 0.03f, 0}, {0.2f, 0.12f, 0.13f}, BONE_HIPS);
     model.AddBox(chest + Vector3{0, 0.03f, 0}, {0.24f, 0.2f, 0.14f}, BONE_CHEST);
 
+    PinToSwatch(model, 0);
     model.BeginPart("skin", 0xFFF0C8A0);  // material 1: neck, arms and hands
     AddLimb(model, BONE_NECK, BONE_HEAD, 0.035f);
     AddLimb(model, BONE_LEFT_UPPER_ARM, BONE_LEFT_FOREARM, 0.04f);
@@ -63,6 +73,7 @@ void BuildHero(ModelBuilder& model) {
     model.AddBox(ModelPosition(BONE_LEFT_HAND) + Vector3{0, -0.03f, 0}, {0.05f, 0.07f, 0.05f}, BONE_LEFT_HAND);
     model.AddBox(ModelPosition(BONE_RIGHT_HAND) + Vector3{0, -0.03f, 0}, {0.05f, 0.07f, 0.05f}, BONE_RIGHT_HAND);
 
+    PinToSwatch(model, 1);
     model.BeginPart("legs", 0xFF6B4A2B);  // material 2: trousers and boots
     AddLimb(model, BONE_LEFT_THIGH, BONE_LEFT_SHIN, 0.05f);
     AddLimb(model, BONE_LEFT_SHIN, BONE_LEFT_FOOT, 0.045f);
@@ -71,13 +82,71 @@ void BuildHero(ModelBuilder& model) {
     model.AddBox(ModelPosition(BONE_LEFT_FOOT) + Vector3{0, -0.01f, -0.03f}, {0.08f, 0.06f, 0.14f}, BONE_LEFT_FOOT);
     model.AddBox(ModelPosition(BONE_RIGHT_FOOT) + Vector3{0, -0.01f, -0.03f}, {0.08f, 0.06f, 0.14f}, BONE_RIGHT_FOOT);
 
+    PinToSwatch(model, 2);
     model.BeginPart("hair", 0xFFC89632);  // material 3: the head
     model.AddSphere(head + Vector3{0, 0.09f, 0}, 0.11f, BONE_HEAD, 12, 8);
+
+    PinToSwatch(model, 3);
 
     // Material 4: the face, a quad in front of the head whose texture coordinates the game
     // shifts for expressions and blinking.
     model.BeginPart("face", 0xFFFFFFFF);
-    model.AddFrontQuad(head + Vector3{0, 0.08f, -0.112f}, 0.14f, 0.12f, 0.0f, 0.75f, 0.1875f, 0.9375f, BONE_HEAD);
+    model.AddFrontQuad(head + Vector3{0, 0.08f, -0.112f}, 0.14f, 0.12f, HERO_FACE_U, HERO_FACE_V,
+                       HERO_FACE_U + HERO_FACE_SIZE, HERO_FACE_V + HERO_FACE_SIZE, BONE_HEAD);
+}
+
+// One face cell: skin, hair fringe, the eyes (open 0, half 1, shut 2 for the blink; by
+// expression otherwise) and the mouth.
+enum class Eyes { Open, Half, Shut, Wide, Angry, Sad };
+enum class Mouth { Line, Open, Smile, Frown };
+void DrawFace(Picture& sheet, int x0, int y0, Eyes eyes, Mouth mouth) {
+    const int cell = static_cast<int>(HERO_FACE_SIZE * HERO_SHEET_SIZE);  // 48
+    constexpr std::uint32_t SKIN = 0xFFF0C8A0, HAIR = 0xFFC89632, DARK = 0xFF302018, WHITE = 0xFFFFFFFF, LIP = 0xFFA04040;
+    sheet.Fill(x0, y0, cell, cell, SKIN);
+    sheet.Fill(x0, y0, cell, 8, HAIR);
+    for (int side = 0; side < 2; ++side) {
+        const int ex = x0 + (side == 0 ? 10 : 26), ey = y0 + 18;
+        switch (eyes) {
+            case Eyes::Open: sheet.Fill(ex, ey, 12, 8, WHITE), sheet.Fill(ex + 4, ey + 1, 5, 7, DARK); break;
+            case Eyes::Half: sheet.Fill(ex, ey + 3, 12, 5, WHITE), sheet.Fill(ex + 4, ey + 4, 5, 4, DARK), sheet.Fill(ex, ey + 2, 12, 2, DARK); break;
+            case Eyes::Shut: sheet.Fill(ex, ey + 5, 12, 2, DARK); break;
+            case Eyes::Wide: sheet.Fill(ex - 1, ey - 2, 14, 12, WHITE), sheet.Fill(ex + 4, ey + 2, 4, 4, DARK); break;
+            case Eyes::Angry:
+                sheet.Fill(ex, ey + 2, 12, 6, WHITE), sheet.Fill(ex + 4, ey + 3, 5, 5, DARK);
+                for (int i = 0; i < 12; ++i) sheet.Put(ex + i, ey - 2 + (side == 0 ? i / 4 : 3 - i / 4), DARK);
+                break;
+            case Eyes::Sad:
+                sheet.Fill(ex, ey + 1, 12, 7, WHITE), sheet.Fill(ex + 4, ey + 3, 5, 5, DARK);
+                for (int i = 0; i < 12; ++i) sheet.Put(ex + i, ey - 2 + (side == 0 ? 3 - i / 4 : i / 4), DARK);
+                break;
+        }
+    }
+    const int mx = x0 + 17, my = y0 + 36;
+    switch (mouth) {
+        case Mouth::Line: sheet.Fill(mx, my, 14, 2, LIP); break;
+        case Mouth::Open: sheet.Fill(mx + 3, my - 2, 8, 7, DARK); break;
+        case Mouth::Smile:
+            for (int i = 0; i < 14; ++i) sheet.Fill(mx + i, my + (i > 2 && i < 11 ? 2 : 0), 1, 2, LIP);
+            break;
+        case Mouth::Frown:
+            for (int i = 0; i < 14; ++i) sheet.Fill(mx + i, my + (i > 2 && i < 11 ? 0 : 2), 1, 2, LIP);
+            break;
+    }
+}
+
+Picture MakeHeroSheet() {
+    Picture sheet(HERO_SHEET_SIZE, HERO_SHEET_SIZE, 0xFFFFFFFF);
+    for (int n = 0; n < 4; ++n) sheet.Fill(SWATCH_X + SWATCH_SIZE * n, 0, SWATCH_SIZE, SWATCH_SIZE, kPartColours[n]);
+    const int cell = static_cast<int>(HERO_FACE_SIZE * HERO_SHEET_SIZE);
+    const int x0 = static_cast<int>(HERO_FACE_U * HERO_SHEET_SIZE), y0 = static_cast<int>(HERO_FACE_V * HERO_SHEET_SIZE);
+    DrawFace(sheet, x0, y0, Eyes::Open, Mouth::Line);             // face 0
+    DrawFace(sheet, x0 + cell, y0, Eyes::Half, Mouth::Line);      // blink frame 1
+    DrawFace(sheet, x0 + 2 * cell, y0, Eyes::Shut, Mouth::Line);  // blink frame 2
+    DrawFace(sheet, x0, y0 + cell, Eyes::Wide, Mouth::Open);      // face 1: surprise
+    DrawFace(sheet, x0 + cell, y0 + cell, Eyes::Shut, Mouth::Smile);      // face 2: joy
+    DrawFace(sheet, x0 + 2 * cell, y0 + cell, Eyes::Angry, Mouth::Frown);  // face 3: anger
+    DrawFace(sheet, x0 + 3 * cell, y0 + cell, Eyes::Sad, Mouth::Frown);    // face 4: sorrow
+    return sheet;
 }
 
 }  // namespace
@@ -87,6 +156,7 @@ bool WriteHeroModel(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const auto file = [&](const char* extension) { return (dir / (std::string("Tobrin_wait.") + extension)).string(); };
 
+    if (!WritePicture(folder / HERO_SHEET_FILE, MakeHeroSheet())) return false;
     ModelBuilder model;
     BuildHero(model);
     MeshFile mesh;

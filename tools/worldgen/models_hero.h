@@ -48,7 +48,18 @@ struct HeroMotion {
 constexpr int HERO_MOTION_COUNT = 28;
 extern const HeroMotion kHeroMotions[HERO_MOTION_COUNT];
 
-// Writes "chr/Tobrin/Tobrin_wait.{mgy,bgy,tgy,matgy,avbgy}" under the folder.
+// The hero's sheet "chr/Tobrin/Tobrin.bmp" (game texture 0): one face cell is 0.1875 of the sheet.
+// Face 0 sits at (HERO_FACE_U, HERO_FACE_V) with the two blink frames to its right; faces 1 to 4
+// lie one cell lower at u 0, 0.1875, 0.375 and 0.5625. The face starts at v 0.5 so that the lower
+// row ends inside the sheet (at 0.875). The body parts sample colour swatches along the top edge
+// (x 192 to 255), so the model looks right with the texture alone.
+constexpr int HERO_SHEET_SIZE = 256;
+constexpr float HERO_FACE_U = 0.0f;
+constexpr float HERO_FACE_V = 0.5f;
+constexpr float HERO_FACE_SIZE = 0.1875f;
+constexpr const char* HERO_SHEET_FILE = "chr/Tobrin/Tobrin.bmp";
+
+// Writes "chr/Tobrin/Tobrin_wait.{mgy,bgy,tgy,matgy,avbgy}" and the sheet under the folder.
 bool WriteHeroModel(const std::filesystem::path& folder, MCB& mcb);
 // Writes "chr/Tobrin/Tobrin_<motion>.kgy" for the 28 motions.
 bool WriteHeroMotions(const std::filesystem::path& folder, MCB& mcb);

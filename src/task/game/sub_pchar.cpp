@@ -13,6 +13,7 @@
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_task.h"
+#include "task/game/objpchar/pchar_view.h"
 
 const char* const kPlayerMotionNames[PLAYER_MOTION_NUM] = {
     "run4",     "walk2",    "wait",      "swim",      "swim_wait", "sitdown",   "jump",    "jump2",
@@ -36,6 +37,7 @@ Handle s_hHeldObject;
 namespace {
 
 PlayerPcb* s_pPlayerPcb = nullptr;
+CameraWorkRequest s_cCameraRequest;
 Handle s_hPlayerInputTask;
 bool s_bReleasing = false;  // ReleasePlayer's own delete message is not a second release
 
@@ -91,6 +93,8 @@ void PlayerDebugText::Update(const PlayerWork& work) {
     AnsiToWide(szText, PLAYER_DEBUG_TEXT_SZ, text);
 }
 
+CameraWorkRequest& GetPlayerCameraRequest() { return s_cCameraRequest; }
+
 bool IsPlayerAlive() { return !s_hPlayerTask.IsNull() && PG::EnableTaskHandle(s_hPlayerTask); }
 
 int PlayerMotionLength(int motion) {
@@ -123,10 +127,12 @@ void CreatePlayer(float x, float y, float z, float angle, int flags) {
     work.cGround.Assign(GetLastGroundData());
     work.vPos = {x, y, z};
     work.vDir = DirectionFromYaw(angle);
-    work.fYaw = angle;  // the view comes with the model; until then the hero has no sprite
+    work.fYaw = angle;
 
     const StateDesc* initial = (flags & 1) != 0 ? &DescWalkIn2 : (flags & 2) != 0 ? &DescRestStart : &DescWalkIn1;
     work.hState = s_cStateSystem.Create(initial);
+    CreatePlayerView(work, work.vPos, work.vDir);
+    PlacePlayerModel(work);
 
     work.cEntry.Attach(run.GetSpaceSystem().GetRoot(), 0, hTask, x, y, z, PLAYER_ENTRY_RADIUS);
     RegisterGameObject(work.entry, hTask);
@@ -146,6 +152,7 @@ void ReleasePlayer() {
     s_bReleasing = true;
     PlayerWork& work = *s_pPlayerWork;
     s_cDebugText.Release();
+    ReleasePlayerView(work);
     DeleteGameObject(work.entry);
     if (work.cEntry.pSpace != nullptr) work.cEntry.Detach();
     s_cStateSystem.Release();

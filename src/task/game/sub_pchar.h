@@ -11,6 +11,7 @@
 #include "fieldsystem/fieldtriangle.h"
 #include "spacesystem/spaceentry.h"
 #include "system/state/statesystem.h"
+#include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/pcbclass.h"
@@ -120,6 +121,9 @@ extern StateSystem s_cStateSystem;
 extern PlayerResources s_cPlayerResources;
 extern PlayerDebugText s_cDebugText;
 extern Handle s_hHeldObject;               // the object the hero lifts or carries
+
+// The hero's one camera request record, handed to the camera with `MsgGetCameraRequest`.
+CameraWorkRequest& GetPlayerCameraRequest();
 
 // True while a hero's master task lives.
 bool IsPlayerAlive();

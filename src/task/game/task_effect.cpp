@@ -13,4 +13,13 @@ Handle CreateLockOnMarker(Handle hTarget) {
     return Handle();
 }
 
-void CreateHitFlashEffect(float x, float y, float z) { (void)x, (void)y, (void)z; }
+namespace {
+int s_nHitFlashes = 0;
+}  // namespace
+
+void CreateHitFlashEffect(float x, float y, float z) {
+    (void)x, (void)y, (void)z;
+    ++s_nHitFlashes;
+}
+
+int CountHitFlashes() { return s_nHitFlashes; }

@@ -13,3 +13,5 @@ Handle CreateMarkEffect(int type, float x, float y, float z);
 Handle CreateLockOnMarker(Handle hTarget);
 // A short white flash at the point.
 void CreateHitFlashEffect(float x, float y, float z);
+// The flashes asked for since start-up (the flash itself comes with the effect tasks).
+int CountHitFlashes();

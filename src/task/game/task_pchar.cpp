@@ -40,10 +40,18 @@ void LoadFile(typename Service::ResourceHandle& handle, const char* suffix) {
         ReportFileError(path, "cannot be read: the hero goes without it");
 }
 
+// A motion must last at least one frame: phases divide by its length.
 void LoadMotion(int n) {
     char suffix[PATH_SZ];
     std::snprintf(suffix, sizeof suffix, "%s.kgy", kPlayerMotionNames[n]);
-    LoadFile<KeyFileServiceP1>(s_cPlayerResources.hMotion[n], suffix);
+    KeyFileServiceP1::ResourceHandle& h = s_cPlayerResources.hMotion[n];
+    LoadFile<KeyFileServiceP1>(h, suffix);
+    KeyFile* keys = KeyFileServiceP1::IsValid(h) ? KeyFileServiceP1::GetData(h) : nullptr;
+    if (keys == nullptr || keys->GetNum() == 0 || keys->GetLength() > 0) return;
+    char path[PATH_SZ];
+    std::snprintf(path, sizeof path, "%s%s", PLAYER_FILE_STEM, suffix);
+    ReportFileError(path, "has a motion length of 0 or less: the hero goes without it");
+    keys->Release(*P1::GetMcb());
 }
 
 GameData* FindGameData() { return MsgGetGameData.Send(gServiceP0.FindTask("GAMEDATA", true), Handle()); }
@@ -144,7 +152,7 @@ Param PlayerServiceProc(Handle self) {
         s_pGameRun = MsgGameRunStart.FromParam(message);
         s_pGameData = FindGameData();
         LoadPlayerResources();
-        EquipReadyTimers::Reset();
+        EquipReadyTimers::Clear();
         return 0;
     }
     if (type == MsgGameRunEnd.GetId()) {

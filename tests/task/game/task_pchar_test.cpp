@@ -108,7 +108,7 @@ TEST_F(PchrCommandTest, TheMasterTaskAnswers) {
     EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 1, Handle()));
     EXPECT_EQ(1, Work().bColorOverride);
     EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 2, Handle()));
-    EXPECT_EQ(0, PG::SendTaskMessage(hero, 777, 3, Handle()));
+    EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 3, Handle()));  // a silhouette bound to him
     // A heart with life at its maximum still sounds; the game data keeps the clamp.
     Data().status.life = Data().status.lifeMax;
     MsgPickUp.Send(hero, PICKUP_HEART, Handle());

@@ -4,7 +4,7 @@
 #include "orvcore_direction.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"

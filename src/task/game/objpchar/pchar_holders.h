@@ -1,24 +1,15 @@
-// What the hero's states call in modules that come later, held at their quiet answers: the model
-// view (no sprite: posing and placing do nothing), the equipment display timers, the hit test
+// What the hero's states call in modules that come later, held at their quiet answers: the hit test
 // (finds no hit), footsteps, the size pair, item use (nothing used) and the script talk (a talk
 // that is over at once). Each keeps the signature its module will have.
 #pragma once
 
+#include "task/game/objpchar/pchar_view.h"
 #include "typesafeprocess/p_system/handle.h"
 
 class GameRun;
 struct MoveRecord;
 struct PlayerWork;
 
-// The view.
-inline void PosePlayer(PlayerWork& work, float phase, int motion) {}
-inline void PlacePlayerModel(PlayerWork& work) {}
-
-// Where the sword and shield are shown: mode 0, 1 or 2 each frame.
-struct EquipReadyTimers {
-    static void Tick(int mode) {}
-    static void Reset() {}
-};
 
 // The damage and footsteps.
 inline int DamageTest(PlayerWork& work, MoveRecord& record, int ignoreFloor) { return 0; }

@@ -5,7 +5,7 @@
 #include "platform/debug_output.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"

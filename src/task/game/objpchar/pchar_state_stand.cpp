@@ -7,7 +7,7 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
@@ -52,7 +52,7 @@ void WaitFrame(Handle self) {
     AdvanceLoopingPhase(STAND_PHASE_STEP);
     DamageStep(0);
     if (IsTouchingSolid(work)) RaiseEvent(EVENT_BUMP);
-    if (core.IsTriggeredCameraBehind()) GetPlayerCameraRequest().RequestBack(0);
+    if (core.IsTriggeredCameraBehind()) GetPlayerCameraRequest().RequestBack(false);
     if (core.IsTriggeredRun()) {
         ActionButton(self);
         PG::ChangeTaskProcess(self, &PlayerStateWaitCamera);

@@ -3,7 +3,7 @@
 #include "fieldsystem/fieldservice.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -23,7 +23,7 @@ constexpr float WALKIN_SPEED = 0.11f;
 void WalkInEnter(Handle) {
     s_pGameRun->LockPlayState();
     s_bWalkInLock = 1;
-    GetPlayerCameraRequest().RequestBack(1);  // the camera jumps behind the hero at once
+    GetPlayerCameraRequest().RequestBack(true);  // a cut: the camera behind the hero at once
     s_nStateCounter = 0;
     s_cMoveProcResult.SaveStart(*s_pPlayerWork);
 }

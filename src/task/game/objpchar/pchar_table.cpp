@@ -5,7 +5,7 @@
 #include "orvcore.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"

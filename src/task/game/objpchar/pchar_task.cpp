@@ -7,12 +7,14 @@
 #include "system/spellcasting/spellname.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_states.h"
+#include "task/game/objpchar/pchar_view.h"
+#include "task/game/task_option.h"
 #include "task/game/sub_pchar.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
@@ -36,7 +38,6 @@ constexpr float MARK_RAISE = 1.25f;
 
 Vector3 s_vAnswer;  // the vector replies
 ModelMeshRecord s_cMeshAnswer;
-int s_bVisible = 1;
 int s_nExamineCounter = 0;
 int s_bTapArmed = 0;
 int s_nTapCounter = 0;
@@ -54,7 +55,9 @@ float EyeHeight() {
     return EYE_HEIGHT;
 }
 
-void SetVisible(int shown) { s_bVisible = shown != 0 ? 1 : 0; }  // the model and the equipment come later
+void SetVisible(int shown) {
+    if (s_pPlayerWork != nullptr) SetPlayerVisible(*s_pPlayerWork, shown != 0 ? 1 : 0);
+}
 
 // A pick-up: its sound and the request to the game data, sent as the hero.
 void PickUp(int code, Handle self) {
@@ -76,23 +79,28 @@ void PickUp(int code, Handle self) {
     }
 }
 
-// 777: 0 and 1 switch the colour override, 2 takes the camera's directions again; the character
-// options of 3 to 5 come with the options.
+// 777: 0 and 1 switch the colour override, 2 takes the camera's directions again, 3 to 5 bind a
+// character option to the hero: the silhouette, the planar shadow, the blob shadow.
 Param Command777(int value) {
     PlayerWork& work = *s_pPlayerWork;
     switch (value) {
         case 0:
         case 1:
-            work.bColorOverride = value;
+            SetColorOverride(work, value);
             return 1;
         case 2:
             CameraRelativeDirection(s_cDirections);
             PlacePlayerModel(work);
             return 1;
         case 3:
+            CreateSilhouetteOption(work.hTask);
+            return 1;
         case 4:
+            CreatePlanarShadowOption(work.hTask);
+            return 1;
         case 5:
-            return 0;
+            CreateShadowOption(work.hTask, PLAYER_SHADOW_SIZE);
+            return 1;
         default:
             VM_ASSERT(!"777");
             return 0;
@@ -146,7 +154,6 @@ void ResetPlayerTaskCounters() {
     s_bTapArmed = 0;
     s_nTapCounter = 0;
     s_bDoubleTap = 0;
-    s_bVisible = 1;
 }
 
 bool IsDoubleTapUp() { return s_bDoubleTap != 0; }
@@ -177,8 +184,7 @@ Param PlayerTask(Handle self) {
     PlayerWork& work = *s_pPlayerWork;
     if (type == MsgGetSector.GetId()) return MsgGetSector.ToParam(work.pSector);
     if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(Answer(work.vPos));
-    if (type == MsgGetHeadPosition.GetId())  // the head bone comes with the view: the eye point
-        return MsgGetHeadPosition.ToParam(Answer(work.vPos + Vector3{0.0f, EYE_HEIGHT, 0.0f}));
+    if (type == MsgGetHeadPosition.GetId()) return MsgGetHeadPosition.ToParam(Answer(GetHeadPosition(work)));
     if (type == MsgGetDirection.GetId()) return MsgGetDirection.ToParam(Answer(work.vDir));
     if (type == MsgSetDirection.GetId()) {
         if (const Vector3* d = MsgSetDirection.FromParam(message)) work.vDir = *d;
@@ -201,7 +207,7 @@ Param PlayerTask(Handle self) {
         SetVisible(MsgSetVisible.FromParam(message));
         return 0;
     }
-    if (type == MsgIsVisible.GetId()) return s_bVisible;
+    if (type == MsgIsVisible.GetId()) return IsPlayerVisible(work);
     if (type == MsgGetFlags.GetId()) return static_cast<Param>(work.nStatus);
     if (type == MsgSetColor.GetId()) {
         const ColorParam* colour = MsgSetColor.FromParam(message);
@@ -234,7 +240,7 @@ Param PlayerTask(Handle self) {
     if (type == TASKMSG_NUMBER2) return PG::SendTaskMessage(work.hState, type, message.GetParam1(), message.GetParam2());
     if (type == 777) return Command777(static_cast<int>(message.GetParam1()));
     if (type == 778) {
-        work.nFace = static_cast<std::int32_t>(message.GetParam1());
+        SetPlayerFace(work, static_cast<int>(message.GetParam1()));
         return 0;
     }
     if (type == MsgPickUp.GetId()) {
@@ -273,5 +279,6 @@ Param PlayerInputTask(Handle self) {
         s_bTapArmed = 1;
         s_nTapCounter = 0;
     }
-    return 0;  // the face comes with the view
+    if (s_pPlayerWork != nullptr) BlinkPlayer(*s_pPlayerWork);
+    return 0;
 }

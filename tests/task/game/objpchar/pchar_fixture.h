@@ -13,7 +13,7 @@
 #include "fieldsystem/fieldtriangle.h"
 #include "system/control/control_ids.h"
 #include "task/game/game_run.h"
-#include "task/game/objpchar/pchar_camera_holder.h"
+#include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_table.h"
@@ -66,7 +66,6 @@ protected:
         Frames(1);  // the scene change: the map is known from here on
     }
     void TearDown() override {
-        SetLockOnTarget(Handle());
         GetPlayerCameraRequest() = CameraWorkRequest{};
         GetGameRun().SetWaterLevel(0.0f);
         GameRunTest::TearDown();

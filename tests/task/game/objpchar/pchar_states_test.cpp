@@ -24,7 +24,7 @@ TEST_F(StateTest, TheWalkInWalksTwentyOneFramesWithTheControlsLocked) {
     EXPECT_EQ(&DescWalkIn1, Row());
     EXPECT_NE(0, GetGameRun().IsPlayStateLocked());
     EXPECT_EQ(CAMERA_MODE_BACK, GetPlayerCameraRequest().mode);
-    EXPECT_EQ(1, GetPlayerCameraRequest().flag);  // behind the hero at once
+    EXPECT_EQ(0, GetPlayerCameraRequest().flag);  // a cut: behind the hero at once
     Frames(20);
     EXPECT_EQ(&DescWalkIn1, Row());
     EXPECT_NEAR(42.2f, Position().z, 1e-4f);
@@ -113,18 +113,32 @@ TEST_F(StateTest, RunPressedWhileStandingEntersTheCameraPhaseEvenWithNothingAhea
     EXPECT_EQ(40.0f, Position().z);
 }
 
-// A target that stands at a point and answers where it is.
-Vector3 g_targetPosition;
-Param TargetProc(Handle self) {
+// A lock-on candidate of the camera's: a category-7 sphere that answers where it is.
+struct Candidate {
+    SpaceEntry sphere;
+    Vector3 pos;
+    Handle hTask;
+};
+Param CandidateProc(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);
-    if (message.GetType() == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&g_targetPosition);
+    Candidate* c = static_cast<Candidate*>(PG::GetTaskParam(self));
+    if (message.GetType() == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&c->pos);
     return 0;
 }
 
-TEST_F(StateTest, AroundALockOnTargetUpWinsAndThereIsNoDiagonal) {
+TEST_F(StateTest, TheCamerasLockOnTurnsTheHeroToItsTargetAndUpWinsWithoutADiagonal) {
     PlaceStanding(40, 40);
-    g_targetPosition = {40, 0, 50};
-    SetLockOnTarget(PG::CreateTask(&TargetProc, 14, nullptr));
+    ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
+    Candidate target;
+    target.pos = {40, 0, 43};
+    target.hTask = PG::CreateTask(&CandidateProc, 14, &target);
+    target.sphere.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 7, target.hTask, 40, 0, 43, 0.5f);
+    Frames(2);
+    ASSERT_EQ(&DescWait, Row()) << "a candidate alone does not turn the hero";
+    HoldControl(CTLID_LS, true);  // camera-behind: the camera locks on
+    Frames(1);
+    HoldControl(CTLID_LS, false);
+    ASSERT_EQ(target.hTask, GetLockOnTarget());
     Frames(1);
     ASSERT_EQ(&DescLockOn, Row());
     Hold({CTLID_UP, CTLID_RIGHT});
@@ -137,10 +151,15 @@ TEST_F(StateTest, AroundALockOnTargetUpWinsAndThereIsNoDiagonal) {
     Hold({CTLID_UP}, false);  // right alone: around the target
     Frames(1);
     EXPECT_NEAR(before.x + 0.11f, Position().x, 1e-3f);
-    SetLockOnTarget(Handle());
     Hold({CTLID_RIGHT}, false);
+    HoldControl(CTLID_LS, true);  // camera-behind again: the camera lets go, and so does the hero
+    Frames(1);
+    HoldControl(CTLID_LS, false);
+    EXPECT_TRUE(GetLockOnTarget().IsNull());
     Frames(1);
     EXPECT_EQ(&DescWait, Row());
+    target.sphere.Detach();
+    PG::KillTask(target.hTask);
 }
 
 // A solid: a category-4 sphere a little ahead of the hero.

@@ -1,0 +1,142 @@
+// The hero seen and followed on the sample world, headless: the walk-in's cut puts the camera
+// behind him; pictures of him standing on his blob shadow and mid-walk; in a walk with turns the
+// follow camera keeps its height, its distance and its eye on him; put-down prints the hero's
+// and the camera's ready lines for the same place; a script hides hero and shadow in one frame;
+// at the drop of the top terrace the edge view comes in its 16th frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_game.h"
+#include "platform/sdl/gl_test_support.h"
+#include "render_camera.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_view.h"
+#include "task/game/sub_camera.h"
+#include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
+constexpr float kQuarterTurn = 1.5707963f;
+
+class E2eHeroViewTest : public E2eGameTest {
+protected:
+    E2eHeroViewTest() {
+        // A label of the test's own in the copied stage: the script hides the hero.
+        std::ofstream stage(std::filesystem::path(world.path()) / "script/stage0/stage0x.txt",
+                            std::ios::binary | std::ios::app);
+        stage << "*hidehero\r\n@SENDMSG PCHR 666 0\r\n@END\r\n";
+    }
+    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
+    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
+    // Plays one control word for `frames` frames; `each` runs after every frame.
+    void Hold(std::uint32_t word, int frames, const std::function<void()>& each = [] {}) {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < frames ? static_cast<std::int32_t>(word) : 0;
+        gReplayDevice.StartPlayback();
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(1, App().RunFrames(1));
+            each();
+        }
+        gReplayDevice.Stop();
+    }
+    // Into the game and through the walk-in: the hero stands.
+    void ReachStandingHero() {
+        ReachGame();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
+        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
+    }
+    // The follow camera's rules in this frame: eye 1.5 above the feet, 1.5 to 3.0 away
+    // horizontally, looking at him.
+    static void ExpectFollowing(const std::string& when) {
+        const Vector3 hero = Position(), eye = gRenderCamera.GetEye(), at = gRenderCamera.GetLookAt();
+        EXPECT_NEAR(hero.y + 1.5f, eye.y, 1e-3f) << when;
+        const float flat = std::hypot(eye.x - hero.x, eye.z - hero.z);
+        EXPECT_GE(flat, 1.5f - 1e-3f) << when;
+        EXPECT_LE(flat, 3.0f + 1e-3f) << when;
+        EXPECT_LT(std::hypot(at.x - hero.x, at.z - hero.z), 0.05f) << when;
+    }
+};
+
+TEST_F(E2eHeroViewTest, TheHeroIsSeenFromBehindAndFollowedThroughAWalkWithTurns) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    // The walk-in's cut put the camera straight behind him (he walked in facing +z).
+    const Vector3 hero = Position(), eye = gRenderCamera.GetEye();
+    EXPECT_NEAR(hero.x, eye.x, 1e-3f);
+    EXPECT_LT(eye.z, hero.z - 1.4f);
+    std::printf("after the walk-in: hero (%.3f, %.3f, %.3f), eye (%.3f, %.3f, %.3f)\n", hero.x, hero.y, hero.z, eye.x,
+                eye.y, eye.z);
+    ExpectFollowing("standing");
+    ASSERT_EQ(3, App().RunFrames(3));
+    EXPECT_TRUE(MatchesGolden("e2e_hero_standing", kWindow, kWindow, Frame(), kTolerance));
+
+    Hold(CTLBIT_UP, 12);
+    EXPECT_TRUE(MatchesGolden("e2e_hero_walking", kWindow, kWindow, Frame(), kTolerance));
+
+    int frame = 0;
+    const auto check = [&] { ExpectFollowing("frame " + std::to_string(++frame)); };
+    Hold(CTLBIT_UP | CTLBIT_LEFT, 40, check);
+    Hold(CTLBIT_UP, 20, check);
+    Hold(CTLBIT_UP | CTLBIT_RIGHT, 60, check);
+    Hold(CTLBIT_RIGHT, 30, check);
+    Hold(0, 5, check);
+
+    // Put-down: the hero's line and the camera's, for the same place.
+    testing::internal::CaptureStderr();
+    Hold(ControlBit(CTLID_C), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    float x, y, z, yaw, ex, ey, ez, lx, ly, lz;
+    const std::size_t heroLine = printed.find("@@@@@ @PCHR ITEM PCHR");
+    const std::size_t cameraLine = printed.find("@@@@@ @CAMERA LOOKAT");
+    ASSERT_NE(std::string::npos, heroLine) << printed;
+    ASSERT_NE(std::string::npos, cameraLine) << printed;
+    ASSERT_EQ(4, std::sscanf(printed.c_str() + heroLine, "@@@@@ @PCHR ITEM PCHR\t%f\t%f\t%f %f", &x, &y, &z, &yaw));
+    ASSERT_EQ(6, std::sscanf(printed.c_str() + cameraLine, "@@@@@ @CAMERA LOOKAT %f %f %f\t%f %f %f", &ex, &ey, &ez, &lx,
+                             &ly, &lz));
+    EXPECT_NEAR(x, lx, 1e-3f);
+    EXPECT_NEAR(z, lz, 1e-3f);
+    EXPECT_NEAR(y + 1.5f, ey, 1e-3f);
+    const float flat = std::hypot(ex - x, ez - z);
+    EXPECT_GE(flat, 1.5f - 1e-3f);
+    EXPECT_LE(flat, 3.0f + 1e-3f);
+
+    // "@SENDMSG PCHR 666 0": hero and shadow gone in the same frame.
+    const std::vector<std::uint32_t> shown = Frame();
+    GetGameRun().stage.RequestEvent("*hidehero");
+    ASSERT_GT(RunUntil([] { return IsPlayerVisible(*s_pPlayerWork) == 0; }, 10), 0);
+    const std::vector<std::uint32_t> hidden = Frame();
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_NE(shown, hidden);
+    EXPECT_EQ(hidden, Frame()) << "nothing of him is left to go a frame later";
+}
+
+TEST_F(E2eHeroViewTest, AtTheDropOfTheTopTerraceTheEdgeViewComesInItsSixteenthFrame) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    // Turned east with the camera behind him, then set on the top terrace (2 high) at its drop.
+    MsgSetYaw.Send(Hero(), kQuarterTurn, Handle());
+    Hold(ControlBit(CTLID_LS), 1);
+    Hold(0, 15);
+    s_pPlayerWork->vPos = {199.6f, 2.0f, 100.0f};
+    ASSERT_EQ(1, App().RunFrames(1));  // the eye, far behind, is pulled in to its longest distance
+    ExpectFollowing("at the drop");
+    int frames = 0;
+    while (GetCameraModeMachine().mode != CAMERA_MODE_MOVE5 && frames < 40) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        ++frames;
+    }
+    std::printf("edge view after %d frames\n", frames);
+    EXPECT_EQ(16, frames);
+}
+
+}  // namespace

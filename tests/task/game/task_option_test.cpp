@@ -1,0 +1,109 @@
+// Character options bound to owners: the blob shadow under the hero follows his visibility the
+// same frame and ends with him, the glow and the sparkle flash on their 8th and 5th frames, the
+// door gauge's fill width and visibility.
+#include "task/game/task_option.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "objpchar/pchar_fixture.h"
+#include "system/tools/geometry_vector.h"
+#include "task/game/objpchar/pchar_view.h"
+#include "task/game/task_effect.h"
+
+namespace {
+
+// An owner that stands at a point.
+Vector3 g_ownerAt{10.0f, 2.0f, 10.0f};
+Param OwnerProc(Handle self) {
+    const TaskMessage m = PG::GetTaskMessage(self);
+    if (m.type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&g_ownerAt);
+    if (m.type == MsgIsVisible.GetId()) return 1;
+    return 0;
+}
+
+class OptionTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        StartOn(TestGround{}.Floor(0, 0, 50, 50, 1.5f));
+    }
+};
+
+TEST_F(OptionTest, TheBlobShadowLiesUnderTheHeroHidesWithHimTheSameFrameAndEndsWithHim) {
+    PlaceStanding(20, 20);
+    ASSERT_EQ(1, PG::SendTaskMessage(Hero(), 777, 5, Handle()));  // the script's way
+    const Handle hShadow = CreateShadowOption(Hero(), PLAYER_SHADOW_SIZE);  // one the test can see
+    Frames(1);
+    const ShadowOptionWork& shadow = *OptionWorkOf<ShadowOptionWork>(hShadow);
+    EXPECT_TRUE(shadow.pSprite->IsLinked());
+    const Matrix4& m = shadow.pSprite->rec.world.matrix;
+    EXPECT_NEAR(20.0f, m.m[3][0], 1e-4f);
+    EXPECT_NEAR(1.5f + SHADOW_OPTION_LIFT, m.m[3][1], 1e-4f);
+    EXPECT_NEAR(0.64f, Length3({m.m[0][0], m.m[0][1], m.m[0][2]}), 1e-4f) << "the hero's size";
+    EXPECT_NEAR(1.0f, std::fabs(m.m[1][2]) / 0.64f, 1e-4f) << "lying flat";
+    EXPECT_EQ(0u, shadow.pSprite->rec.attribute & ATR_HIDE);
+
+    ASSERT_EQ(1, Run("@SENDMSG PCHR 666 0"));
+    Frames(1);
+    EXPECT_NE(0u, Work().pSpr->rec.attribute & ATR_HIDE);
+    EXPECT_NE(0u, shadow.pSprite->rec.attribute & ATR_HIDE);
+    ASSERT_EQ(1, Run("@SENDMSG PCHR 666 1"));
+    Frames(1);
+    EXPECT_EQ(0u, shadow.pSprite->rec.attribute & ATR_HIDE);
+
+    MsgDelete.Send(Hero(), Handle());
+    Frames(1);
+    EXPECT_FALSE(PG::EnableTaskHandle(hShadow)) << "gone with its owner";
+}
+
+TEST_F(OptionTest, TheGlowFlashesEveryEighthFrameAndTheSparkleEveryFifth) {
+    const Handle hOwner = PG::CreateTask(&OwnerProc, 14, nullptr);
+    const struct {
+        Handle (*create)(Handle);
+        int every;
+    } cases[] = {{&CreateGlowOption, GLOW_FLASH_FRAMES}, {&CreateHolderOption, SPARKLE_FLASH_FRAMES}};
+    for (const auto& c : cases) {
+        const Handle hOption = c.create(hOwner);
+        std::vector<int> flashes;
+        for (int frame = 1; frame <= 3 * c.every; ++frame) {
+            const int before = CountHitFlashes();
+            Frames(1);
+            if (CountHitFlashes() != before) flashes.push_back(frame);
+        }
+        EXPECT_EQ((std::vector<int>{c.every, 2 * c.every, 3 * c.every}), flashes);
+        MsgDelete.Send(hOption, Handle());
+        if (PG::EnableTaskHandle(hOption)) PG::KillTask(hOption);
+    }
+    const Handle hGlow = CreateGlowOption(hOwner);
+    PG::KillTask(hOwner);
+    Frames(1);
+    EXPECT_FALSE(PG::EnableTaskHandle(hGlow)) << "gone with its owner";
+}
+
+TEST_F(OptionTest, TheDoorGaugeFillIsSixtyFourTexelsTimesTheFadeAndHidesAtZero) {
+    const Handle hOwner = PG::CreateTask(&OwnerProc, 14, nullptr);
+    const Handle hGauge = CreateDoorOverlayOption(hOwner);
+    const DoorGaugeOptionWork& w = *OptionWorkOf<DoorGaugeOptionWork>(hGauge);
+    const struct {
+        float value;
+        std::uint16_t width;
+        bool fillShown;
+    } cases[] = {{0.5f, 32, true}, {0.25f, 16, true}, {-0.5f, 16, false}, {1.0f, 64, true}};
+    for (const auto& c : cases) {
+        const OverlayFadeParam fade{0, c.value};
+        MsgSetOverlayFade.Send(hGauge, &fade, Handle());
+        EXPECT_EQ(c.width, w.pFill->rec.srcWidth) << c.value;
+        EXPECT_EQ(c.fillShown, (w.pFill->rec.attribute & ATR_HIDE) == 0) << c.value;
+        EXPECT_EQ(0u, w.pFrame->rec.attribute & ATR_HIDE) << c.value;
+    }
+    MsgSetVisible.Send(hGauge, 0, Handle());
+    EXPECT_NE(0u, w.pFill->rec.attribute & ATR_HIDE);
+    EXPECT_NE(0u, w.pFrame->rec.attribute & ATR_HIDE);
+    MsgDelete.Send(hGauge, Handle());
+    EXPECT_FALSE(PG::EnableTaskHandle(hGauge));
+    PG::KillTask(hOwner);
+}
+
+}  // namespace
