@@ -235,8 +235,7 @@ bool GlGraphicsDevice::PrepareDraw(const GlProgram& program, bool points) {
     return true;
 }
 
-bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
-                                      const std::uint16_t* indices) {
+bool GlGraphicsDevice::PrepareEffectDraw(PrimitiveType type) {
     const GlProgram* program = effectContext_.activeProgram;
     if (!IsReady() || program == nullptr) {
         DebugOutput("OpenGL: a draw without an effect pass begun was skipped\n");
@@ -246,7 +245,27 @@ bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void*
     state_.Depth(depthTest_, depthWrite_);
     state_.Raster(GlCullFace(cull_), GlFrontFace(target_.flipped), fill_ == FillMode::Wireframe);
     state_.Blend(effectContext_.activeBlend);
+    return true;
+}
+
+bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
+                                      const std::uint16_t* indices) {
+    if (!PrepareEffectDraw(type)) return false;
     return geometry_.Draw(format_, type, count, vertices, vertexCount, stride, indices);
+}
+
+GeometryId GlGraphicsDevice::CreateGeometry(const GfxMeshVertex* vertices, int vertexCount,
+                                            const std::uint16_t* indices, int indexCount) {
+    return IsReady() ? geometry_.Keep(vertices, vertexCount, indices, indexCount) : GeometryId::None;
+}
+
+void GlGraphicsDevice::ReleaseGeometry(GeometryId geometry) {
+    if (IsReady()) geometry_.Release(geometry);
+}
+
+bool GlGraphicsDevice::DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) {
+    if (!PrepareEffectDraw(type)) return false;
+    return geometry_.DrawKept(type, geometry, firstIndex, count);
 }
 
 bool GlGraphicsDevice::DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) {

@@ -69,6 +69,11 @@ public:
     bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                               const void* vertices, int stride) override;
 
+    GeometryId CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                              int indexCount) override;
+    void ReleaseGeometry(GeometryId geometry) override;
+    bool DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) override;
+
     FontId CreateFont(int height) override;
     void ReleaseFont(FontId font) override;
     int DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) override;
@@ -76,6 +81,7 @@ public:
     // For tests: framebuffers made for render-target pairs, and times a stream ring started again.
     int framebuffersMade() const { return surfaces_.framebuffersMade(); }
     int streamWraps() const { return geometry_.wraps(); }
+    int geometriesKept() const { return geometry_.kept(); }
 
 private:
     void OnContextCreated() override;
@@ -90,6 +96,8 @@ private:
     GlTarget BindTarget();
     bool DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
                         const std::uint16_t* indices);
+    // The effect's program, the target and the render states for a draw; false when it cannot be.
+    bool PrepareEffectDraw(PrimitiveType type);
 
     SdlWindow& window_;
     GlState state_;
