@@ -54,12 +54,26 @@ protected:
         drawer.DrawMesh(&rec);
         return GeometryEntries();
     }
+    // The geometry and draw entries of the log since the last call, with the device's geometry
+    // ids named #1, #2 … in the order this test first met them.
     std::vector<std::string> GeometryEntries() {
         std::vector<std::string> kept;
-        for (const std::string& entry : TakeLog())
-            if (entry.find("Geometry") != std::string::npos || entry.rfind("DrawIndexed", 0) == 0) kept.push_back(entry);
+        for (std::string entry : TakeLog()) {
+            if (entry.find("Geometry") == std::string::npos && entry.rfind("DrawIndexed", 0) != 0) continue;
+            for (const char* before : {"-> ", "ReleaseGeometry "}) {
+                const std::size_t at = entry.find(before);
+                if (at == std::string::npos) continue;
+                const std::size_t from = at + std::string(before).size();
+                const std::string id = entry.substr(from);
+                auto known = std::find(ids.begin(), ids.end(), id);
+                if (known == ids.end()) known = ids.insert(ids.end(), id);
+                entry = entry.substr(0, from) + "#" + std::to_string(known - ids.begin() + 1);
+            }
+            kept.push_back(entry);
+        }
         return kept;
     }
+    std::vector<std::string> ids;
 
     MCB mcb;
     MeshItem item;
@@ -71,7 +85,7 @@ using Entries = std::vector<std::string>;
 
 TEST_F(MeshGeometryTest, AnUnchangedMeshIsSentOnceAndThenDrawnFromTheDevicesCopy) {
     EXPECT_EQ(Entries{"DrawIndexedPrimitive trianglelist 2"}, Draw());
-    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> 1", "DrawGeometry trianglelist 2"}), Draw());
+    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> #1", "DrawGeometry trianglelist 2"}), Draw());
     EXPECT_EQ(Entries{"DrawGeometry trianglelist 2"}, Draw());
     EXPECT_EQ(1, KeptMeshGeometryCount());
     EXPECT_EQ(1, device().GeometryCount());
@@ -90,12 +104,12 @@ TEST_F(MeshGeometryTest, AChangedMeshIsSentWithItsDrawAndKeptAgainOnlyOnceItHold
     Draw();
     item.pVertices[3].position.x = 9.0f;
     MeshItemChanged(item);
-    EXPECT_EQ((Entries{"ReleaseGeometry 1", "DrawIndexedPrimitive trianglelist 2"}), Draw());
+    EXPECT_EQ((Entries{"ReleaseGeometry #1", "DrawIndexedPrimitive trianglelist 2"}), Draw());
     EXPECT_FLOAT_EQ(9.0f, device().draws().back().meshVertices[3].x);
-    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> 2", "DrawGeometry trianglelist 2"}), Draw());
+    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> #2", "DrawGeometry trianglelist 2"}), Draw());
     EXPECT_FLOAT_EQ(9.0f, device().draws().back().meshVertices[3].x);
     // Texture coordinates from the screen change the mesh at every draw: it is always sent.
-    EXPECT_EQ((Entries{"ReleaseGeometry 2", "DrawIndexedPrimitive trianglelist 2"}), Draw(ATR_SCREEN_UV));
+    EXPECT_EQ((Entries{"ReleaseGeometry #2", "DrawIndexedPrimitive trianglelist 2"}), Draw(ATR_SCREEN_UV));
     EXPECT_EQ(Entries{"DrawIndexedPrimitive trianglelist 2"}, Draw(ATR_SCREEN_UV));
     EXPECT_EQ(0, device().GeometryCount());
 }
@@ -105,15 +119,15 @@ TEST_F(MeshGeometryTest, TheCopyGoesWithTheMeshsArraysAndWithTheDevice) {
     Draw();
     ASSERT_EQ(1, device().GeometryCount());
     ReleaseMeshItem(item, mcb);
-    EXPECT_EQ(Entries{"ReleaseGeometry 1"}, GeometryEntries());
+    EXPECT_EQ(Entries{"ReleaseGeometry #1"}, GeometryEntries());
     EXPECT_EQ(0, KeptMeshGeometryCount());
 
     // A new mesh in the same memory is a new content: sent first, kept after.
     ASSERT_EQ(1, CreateMeshItem(item, 4, 2, mcb));
     EXPECT_EQ(Entries{"DrawIndexedPrimitive trianglelist 2"}, Draw());
-    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> 2", "DrawGeometry trianglelist 2"}), Draw());
+    EXPECT_EQ((Entries{"CreateGeometry 4 6 -> #2", "DrawGeometry trianglelist 2"}), Draw());
     ReleaseMeshGeometries();
-    EXPECT_EQ(Entries{"ReleaseGeometry 2"}, GeometryEntries());
+    EXPECT_EQ(Entries{"ReleaseGeometry #2"}, GeometryEntries());
     EXPECT_EQ(0, device().GeometryCount());
 }
 

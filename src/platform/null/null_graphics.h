@@ -143,7 +143,9 @@ private:
     std::uint32_t nextTexture_ = 1;
     std::uint32_t nextSurface_ = 3;
     std::uint32_t nextFont_ = 1;
-    std::uint32_t nextGeometry_ = 1;
+    // Geometry ids count up across every null device of the program, so that an id of an earlier
+    // device never names one of a later.
+    inline static std::uint32_t nextGeometry_ = 1;
 
     SurfaceId colour_ = NULL_BACK_BUFFER_SURFACE;
     SurfaceId depth_ = NULL_BACK_BUFFER_DEPTH_SURFACE;

@@ -158,6 +158,11 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
     return TraceGlErrors(gl_, "draw");
 }
 
+namespace {
+// Geometries made so far by every device of the program: ids stay distinct across devices too.
+std::uint32_t gGeometriesMade = 0;
+}  // namespace
+
 GlGeometry::Kept* GlGeometry::Find(GeometryId geometry) {
     const auto id = static_cast<std::uint32_t>(geometry);
     if (id == 0) return nullptr;
@@ -170,9 +175,7 @@ void GlGeometry::Free(Kept& kept) {
     gl_.DeleteVertexArrays(1, &kept.vertexArray);
     gl_.DeleteBuffers(1, &kept.vertices);
     gl_.DeleteBuffers(1, &kept.indices);
-    const std::uint32_t reuses = kept.reuses + 1;
     kept = Kept{};
-    kept.reuses = reuses;
     --keptCount_;
 }
 
@@ -211,7 +214,7 @@ GeometryId GlGeometry::Keep(const GfxMeshVertex* vertices, int vertexCount, cons
     // The streams' vertex arrays read the vertex ring, as they expect.
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
     kept.indexCount = indexCount;
-    kept.id = kept.reuses * GL_GEOMETRY_MAX + static_cast<std::uint32_t>(slot) + 1;
+    kept.id = ++gGeometriesMade % (UINT32_MAX / GL_GEOMETRY_MAX) * GL_GEOMETRY_MAX + static_cast<std::uint32_t>(slot) + 1;
     ++keptCount_;
     if (!TraceGlErrors(gl_, "geometry upload")) {
         Free(kept);

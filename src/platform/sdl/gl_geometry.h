@@ -9,7 +9,8 @@
 // Geometry kept on the device (meshes that do not change) lives in buffers of its own, one pair
 // and a vertex array per geometry, filled once; its indices are checked when it is made, and a
 // draw of it checks only that its range lies inside them. Ids carry their slot and a count of the
-// slot's reuses, so a released id names nothing even after its slot holds another geometry.
+// geometries every device has made, so a released id (or one of another device) names nothing
+// even after its slot holds another geometry.
 #pragma once
 
 #include <cstddef>
@@ -63,8 +64,7 @@ private:
         GLuint vertices = 0;
         GLuint indices = 0;
         int indexCount = 0;
-        std::uint32_t id = 0;     // 0: the slot is free
-        std::uint32_t reuses = 0;
+        std::uint32_t id = 0;  // 0: the slot is free
     };
 
     // The kept geometry of an id; null for none or a released one.
