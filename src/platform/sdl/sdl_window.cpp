@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <cstdlib>
-
 #include "platform/debug_output.h"
 #include "platform/presentation.h"
 
@@ -26,14 +24,6 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    // The offscreen driver's windows are seen by nobody: their pictures are only read back. There
-    // Mesa's software rasteriser draws on the calling thread unless told otherwise: at this
-    // game's sizes its worker threads cost more in hand-overs than they save (it reads the
-    // setting when the driver is loaded, with the first window).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    seen_ = driver == nullptr || SDL_strcmp(driver, "offscreen") != 0;
-    if (!seen_) setenv("LP_NUM_THREADS", "0", 0);
-
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) {
@@ -51,6 +41,9 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
         Close();
         return false;
     }
+    // The offscreen driver's windows are seen by nobody: their pictures are only read back.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    seen_ = driver == nullptr || SDL_strcmp(driver, "offscreen") != 0;
     ChoosePacing();
     if (!backBuffer_.Create(gl_, width, height)) {
         Close();
