@@ -100,6 +100,9 @@ protected:
     void MeshEffectSetUp(std::uint32_t attribute, const std::uint8_t* atlasCell, TextureId texture,
                          std::uint32_t colour, std::uint8_t alpha, const Matrix4& world);
     void MeshItemDraw(MeshItem& item, std::uint32_t attribute);
+    // `faceCount` triangles of the item's indices from `firstIndex` on: from the device's kept copy
+    // when the item is unchanged since it was last drawn, else from memory.
+    bool DrawItemTriangles(const MeshItem& item, int firstIndex, int faceCount);
     void EndEffect();
 
     GraphicsDevice* device_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "d3dservice.h"
 #include "drawer.h"
+#include "render_mesh_geometry.h"
+#include "render_sphere_map.h"
 #include "system/tools/geometry_vector.h"
 #include "xgy/xservice.h"
 
@@ -16,13 +18,21 @@ TextureId Resolve(TextureResolver resolver, const std::uint8_t* slot, const std:
 }
 }  // namespace
 
+bool MeshDrawerBase::DrawItemTriangles(const MeshItem& item, int firstIndex, int faceCount) {
+    const GeometryId kept = MeshGeometryFor(*device_, item);
+    if (kept != GeometryId::None) {
+        if (device_->DrawGeometry(PrimitiveType::TriangleList, kept, firstIndex, faceCount)) return true;
+        ForgetMeshGeometry(item);  // the copy was refused: drawn from memory instead
+    }
+    return device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, item.nVerticesNum, faceCount,
+                                         item.pIndices + firstIndex, item.pVertices, MESH_STRIDE);
+}
+
 void MeshDrawerBase::MeshItemDraw(MeshItem& item, std::uint32_t attribute) {
-    if (attribute & ATR_SPHERE_MAP) SphereMapTexCoords(item, world_, view_);
+    if (attribute & ATR_SPHERE_MAP) SphereMapWhereChanged(item, world_, view_, nullptr);
     if (attribute & ATR_SCREEN_UV) ScreenSpaceTexCoords(item, world_, view_, projection_);
     if (item.nVerticesNum > 0 && item.pVertices && item.nFacesNum > 0) {
-        if (!device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, item.nVerticesNum, item.nFacesNum,
-                                           item.pIndices, item.pVertices, MESH_STRIDE))
-            D3D_TRACE("pd3dDevice->DrawIndexedPrimitiveUP");
+        if (!DrawItemTriangles(item, 0, item.nFacesNum)) D3D_TRACE("pd3dDevice->DrawIndexedPrimitiveUP");
     }
     gDrawCounters.triangles += item.nFacesNum;
 }
@@ -49,10 +59,9 @@ void MeshDrawerBase::DrawMeshParts(const MeshPartDrawRec* rec) {
                         static_cast<std::int64_t>(material->nStartIndex) + 3ll * material->nFaceCount <=
                             3ll * pMesh->nFacesNum;
     if (pMesh->nVerticesNum > 0 && pMesh->pVertices && inside) {
-        if (rec->attribute & ATR_SPHERE_MAP) SphereMapTexCoordsInRange(*pMesh, world_, view_, *material);
-        if (material->nFaceCount > 0 &&
-            !device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, pMesh->nVerticesNum, material->nFaceCount,
-                                           pMesh->pIndices + material->nStartIndex, pMesh->pVertices, MESH_STRIDE))
+        if (rec->attribute & ATR_SPHERE_MAP)
+            SphereMapWhereChanged(*pMesh, world_, view_, material);
+        if (material->nFaceCount > 0 && !DrawItemTriangles(*pMesh, material->nStartIndex, material->nFaceCount))
             D3D_TRACE("pd3dDevice->DrawIndexedPrimitiveUP");
         gDrawCounters.triangles += material->nFaceCount;
     }
@@ -79,8 +88,7 @@ void MeshDrawerBase::DrawScrollMesh(const ScrollMeshDrawRec* rec) {
     if (!lastResult_) D3D_TRACE("g_pEffect->Begin(&nPasses, 0)");
     if (!effect_->BeginPass(1)) D3D_TRACE("g_pEffect->BeginPass(1)");
     if (pMesh->nVerticesNum > 0 && pMesh->pVertices && pMesh->nFacesNum > 0 &&
-        !device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, pMesh->nVerticesNum, pMesh->nFacesNum,
-                                       pMesh->pIndices, pMesh->pVertices, MESH_STRIDE))
+        !DrawItemTriangles(*pMesh, 0, pMesh->nFacesNum))
         D3D_TRACE("pd3dDevice->DrawIndexedPrimitiveUP");
     if (!effect_->EndPass()) D3D_TRACE("g_pEffect->EndPass()");
     if (!effect_->End()) D3D_TRACE("g_pEffect->End()");

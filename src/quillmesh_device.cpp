@@ -9,6 +9,7 @@
 #include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "render_effect_handles.h"
+#include "render_mesh_geometry.h"
 #include "system/resource/resource.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool HandleDeviceCreated(GraphicsDevice& device) {
     }
     g_pEffectDevice = &device;
     RenderHandles(*g_pEffect);  // names resolved once, here
+    InstallMeshGeometryHook();
     gRenderCamera.SetViewParams({0.0f, 0.0f, -15.5f}, {0.0f, 0.0f, 0.0f});
     return true;
 }
@@ -82,6 +84,7 @@ void HandleDeviceLost() {
 }
 
 void HandleDeviceDestroyed() {
+    ReleaseMeshGeometries();
     if (g_pEffect != nullptr && g_pEffectDevice != nullptr) g_pEffectDevice->ReleaseEffect(g_pEffect);
     g_pEffect = nullptr;
     g_pEffectDevice = nullptr;

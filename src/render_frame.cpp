@@ -7,6 +7,7 @@
 #include "quillmesh_hud.h"
 #include "render_camera.h"
 #include "render_effect_handles.h"
+#include "render_sphere_map.h"
 #include "runflags.h"
 #include "system/resource/resource.h"
 #include "system/tools/profile.h"
@@ -117,6 +118,7 @@ int GetQuadCount() { return gLastQuads; }
 int GetTriangleCount() { return gLastTriangles; }
 
 void ResetRenderState() {
+    ResetSphereMapRecords();
     gEffectTime = 0.0f;
     gLastQuads = 0;
     gLastTriangles = 0;

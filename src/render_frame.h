@@ -28,5 +28,5 @@ void Render(GraphicsDevice& device, GraphicsEffect& effect, bool debugShown);
 // The last frame's 2D quads and mesh triangles.
 int GetQuadCount();
 int GetTriangleCount();
-// Puts the frame's effect time and the last counts back to 0.
+// Puts the frame's effect time and the last counts back to 0 and forgets the sphere-map records.
 void ResetRenderState();

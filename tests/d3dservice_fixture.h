@@ -7,6 +7,8 @@
 #include "d3dservice.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
+#include "render_mesh_geometry.h"
+#include "render_sphere_map.h"
 
 class NullDeviceTest : public ::testing::Test {
 protected:
@@ -16,6 +18,8 @@ protected:
         backend.log.Clear();
     }
     void TearDown() override {
+        ReleaseMeshGeometries();
+        ResetSphereMapRecords();
         gRenderText.Release();
         cTextureMasking.Release();
         gFontA.Release();

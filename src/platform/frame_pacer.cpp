@@ -9,9 +9,9 @@ PacingClock RealPacingClock() {
     return clock;
 }
 
-double WaitUntil(const PacingClock& clock, double deadline) {
+double WaitUntil(const PacingClock& clock, double deadline, double spinSeconds) {
     double now = clock.now();
-    const double sleepFor = deadline - PACING_SPIN_SECONDS - now;
+    const double sleepFor = deadline - spinSeconds - now;
     if (sleepFor > 0.0) {
         clock.sleep(sleepFor);
         now = clock.now();
@@ -48,7 +48,7 @@ void FramePacer::WaitForNextFrame() {
         next_ = now;
         return;
     }
-    WaitUntil(clock_, next_);
+    WaitUntil(clock_, next_, 0.0);
 }
 
 void FramePacer::CheckSync(double now) {

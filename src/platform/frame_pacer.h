@@ -7,8 +7,9 @@
 // absolute grid, so that waking a little late never adds up; a frame more than a whole period
 // late starts the grid again from its end instead of running a burst of frames to catch up.
 //
-// Waits sleep until about a millisecond before their deadline and spin only the rest, so a
-// paced frame costs next to no processor time yet starts on time.
+// The frame limiter's waits sleep until about a millisecond before their deadline and spin only
+// the rest. The pacer's only sleep, to the grid's deadline: a wake a little late is caught up by
+// the grid, and spinning a millisecond of every frame would cost a sixteenth of a core.
 #pragma once
 
 // The clock and the sleep a pacer uses: the platform's unless a test passes its own.
@@ -21,9 +22,9 @@ PacingClock RealPacingClock();
 // The part of a wait that is spent spinning rather than sleeping.
 constexpr double PACING_SPIN_SECONDS = 0.001;
 
-// Waits until `clock.now()` reaches `deadline`: one sleep to `PACING_SPIN_SECONDS` before it
-// (none when it is closer than that), then spins. Returns the time it ended at.
-double WaitUntil(const PacingClock& clock, double deadline);
+// Waits until `clock.now()` reaches `deadline`: one sleep to `spinSeconds` before it (none when
+// it is closer than that), then spins. Returns the time it ended at.
+double WaitUntil(const PacingClock& clock, double deadline, double spinSeconds = PACING_SPIN_SECONDS);
 
 class FramePacer {
 public:

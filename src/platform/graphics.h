@@ -49,6 +49,7 @@ struct BackBufferSize {
 enum class TextureId : std::uint32_t { None = 0 };
 enum class SurfaceId : std::uint32_t { None = 0 };
 enum class FontId : std::uint32_t { None = 0 };
+enum class GeometryId : std::uint32_t { None = 0 };
 
 struct TextureSize {
     int width = 0;
@@ -261,6 +262,20 @@ public:
     // `count` primitives of 16-bit `indices` into `vertexCount` vertices.
     virtual bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                                       const void* vertices, int stride) = 0;
+
+    // ---- Geometry kept by the device: mesh vertices and their triangles' indices given once ----
+
+    // Keeps `vertexCount` mesh vertices and `indexCount` 16-bit indices until released, checking
+    // once, here, that every index names one of the vertices. None (reason on the debug output)
+    // for a bad count or index, or when the device is not ready or has no room.
+    virtual GeometryId CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                                      int indexCount) = 0;
+    // None and unknown ids are ignored.
+    virtual void ReleaseGeometry(GeometryId geometry) = 0;
+    // `count` primitives of the kept indices from `firstIndex` on, in the mesh vertex format, with
+    // the effect pass begun last, as DrawIndexedPrimitive would draw them from memory. False when
+    // nothing was drawn (unknown geometry, a range beyond its indices, no pass begun).
+    virtual bool DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) = 0;
 
     // ---- Fonts: one face (the system's Japanese Gothic) at a cell height in pixels ----
 

@@ -5,6 +5,18 @@
 
 #include "common/report.h"
 
+namespace {
+std::uint32_t gLastMeshStamp = 0;
+MeshReleaseHook gMeshReleaseHook = nullptr;
+}  // namespace
+
+void MeshItemChanged(MeshItem& item) {
+    if (++gLastMeshStamp == 0) ++gLastMeshStamp;  // 0 stays the stamp of an empty item
+    item.stamp = gLastMeshStamp;
+}
+
+void SetMeshReleaseHook(MeshReleaseHook hook) { gMeshReleaseHook = hook; }
+
 int CreateMeshItem(MeshItem& item, int vertexCount, int faceCount, MCB& mcb) {
     ClearMeshItem(item);
     if (vertexCount < 0 || faceCount < 0 || faceCount > INT32_MAX / 3) {
@@ -31,10 +43,12 @@ int CreateMeshItem(MeshItem& item, int vertexCount, int faceCount, MCB& mcb) {
     item.pVertices = vertices;
     item.nFacesNum = faceCount;
     item.pIndices = indices;
+    MeshItemChanged(item);
     return 1;
 }
 
 void ReleaseMeshItem(MeshItem& item, MCB& mcb) {
+    if (gMeshReleaseHook != nullptr && (item.pVertices != nullptr || item.pIndices != nullptr)) gMeshReleaseHook(item);
     if (item.pVertices != nullptr) mcb.McbFree(item.pVertices);
     if (item.pIndices != nullptr) mcb.McbFree(item.pIndices);
     ClearMeshItem(item);
@@ -45,6 +59,7 @@ void ClearMeshItem(MeshItem& item) {
     item.pVertices = nullptr;
     item.nFacesNum = 0;
     item.pIndices = nullptr;
+    item.stamp = 0;
 }
 
 int CopyMeshItem(MeshItem& dst, MeshItem& src, MCB& mcb) {

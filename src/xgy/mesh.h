@@ -28,11 +28,17 @@ struct MeshItem;
 void ReleaseMeshItem(MeshItem& item, MCB& mcb);
 
 // One mesh: a triangle list over its own vertices.
+//
+// `stamp` tells the mesh's contents apart from every other content any mesh had during the run:
+// it is new when the item is made and after every change of its vertices or indices
+// (`MeshItemChanged`; every vertex service of xservice.h and the skinning call it). The device's
+// kept copy of a mesh (render_mesh_geometry.h) is drawn only while the stamp stays as it was.
 struct MeshItem {
     std::int32_t nVerticesNum = 0;
     MeshVertex* pVertices = nullptr;
     std::int32_t nFacesNum = 0;
     std::uint16_t* pIndices = nullptr;  // 3 × nFacesNum
+    std::uint32_t stamp = 0;
 
     int GetFaceIndexNum() const { return 3 * nFacesNum; }
     // Lets `StructSet::Release` give the arrays back.
@@ -41,12 +47,20 @@ struct MeshItem {
 
 using MeshFile = StructSet<MeshItem>;
 
+// Gives the item a new stamp: whoever changes a mesh's vertices or indices after it was made calls
+// this before the mesh is drawn again.
+void MeshItemChanged(MeshItem& item);
+// Called with each item whose arrays are given back (the device's kept copy goes with them); null
+// for none.
+using MeshReleaseHook = void (*)(const MeshItem& item);
+void SetMeshReleaseHook(MeshReleaseHook hook);
+
 // Takes zeroed vertex and index arrays for the counts from mcb. 1 on success; 0 (item left
 // empty) for a negative count or when mcb has no room (the control block reports that).
 int CreateMeshItem(MeshItem& item, int vertexCount, int faceCount, MCB& mcb);
 // Gives both arrays back and sets the counts to 0.
 void ReleaseMeshItem(MeshItem& item, MCB& mcb);
-// Sets all four words to 0 without giving anything back.
+// Sets the counts, pointers and stamp to 0 without giving anything back.
 void ClearMeshItem(MeshItem& item);
 // Releases the destination, creates it with the source's counts and copies vertices and indices.
 // 1 on success, 0 when the memory ran out (destination left empty).

@@ -7,6 +7,7 @@
 MeshItem& SkinVertices(MeshItem* pDst, MeshItem& cSrc, AttachSet& cAttachVtoB, Skeleton& skeleton) {
     VM_VERIFY(pDst->nVerticesNum==cSrc.nVerticesNum);
     VM_VERIFY(cAttachVtoB.GetNum()==cSrc.nVerticesNum);
+    MeshItemChanged(*pDst);
     for (int v = 0; v < cSrc.nVerticesNum; ++v) {
         const VertexAttach& attach = *cAttachVtoB.Get(v);
         const Vector3 p = cSrc.pVertices[v].position;

@@ -22,6 +22,7 @@ Vector3 ModelSpaceLight(const Matrix4& world, Vector3 light) {
 }
 
 void SphereMapVertices(MeshItem& item, const Matrix4& world, const Matrix4& view, int first, int count) {
+    MeshItemChanged(item);
     const Matrix4 r = MultiplyMatrix(world, view);
     for (int i = first; i < first + count; ++i) {
         MeshVertex& v = item.pVertices[i];
@@ -49,6 +50,7 @@ float IntegerPower(float base, int exponent) {
 }  // namespace
 
 void ScreenSpaceTexCoords(MeshItem& item, Matrix4 world, Matrix4 view, Matrix4 projection) {
+    MeshItemChanged(item);
     const Matrix4 m = MultiplyMatrix(MultiplyMatrix(world, view), projection);
     for (int i = 0; i < item.nVerticesNum; ++i) {
         MeshVertex& v = item.pVertices[i];
@@ -78,6 +80,7 @@ void FlattenToShadow(MeshItem& dst, MeshItem& src, Matrix4 matrix, Vector3 light
     const bool sameCount = dst.nVerticesNum == src.nVerticesNum;
     VM_ASSERT(sameCount);
     if (!sameCount) return;
+    MeshItemChanged(dst);
     for (int i = 0; i < src.nVerticesNum; ++i) {
         const Vector3 p = TransformCoord(src.pVertices[i].position, matrix);
         MeshVertex& out = dst.pVertices[i];
@@ -90,11 +93,13 @@ void MorphVertices(MeshItem& dst, MeshItem& a, MeshItem& b, float t) {
     const bool enough = a.nVerticesNum >= dst.nVerticesNum && b.nVerticesNum >= dst.nVerticesNum;
     VM_ASSERT(enough);
     if (!enough) return;
+    MeshItemChanged(dst);
     for (int i = 0; i < dst.nVerticesNum; ++i)
         dst.pVertices[i].position = a.pVertices[i].position * t + b.pVertices[i].position * (1.0f - t);
 }
 
 void LightMeshByMaterials(MeshItem& item, MaterialSet& materials, Matrix4 world, Matrix4 view, Vector3 light) {
+    MeshItemChanged(item);
     const Vector3 l = ModelSpaceLight(world, light);
     for (int k = 0; k < materials.GetNum(); ++k) {
         const Material& material = *materials.Get(k);
@@ -113,6 +118,7 @@ void LightMeshByMaterials(MeshItem& item, MaterialSet& materials, Matrix4 world,
 
 void LightMeshRamp(MeshItem& item, Matrix4 world, Matrix4 view, Vector3 light, int baseRed, int baseGreen,
                    int baseBlue, int rampRed, int rampGreen, int rampBlue, int exponent) {
+    MeshItemChanged(item);
     const Vector3 l = ModelSpaceLight(world, light);
     for (int i = 0; i < item.nVerticesNum; ++i) {
         MeshVertex& v = item.pVertices[i];

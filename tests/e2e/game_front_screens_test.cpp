@@ -16,6 +16,7 @@
 #include "e2e/e2e_game.h"
 #include "orvcore.h"
 #include "orvservice.h"
+#include "render_mesh_geometry.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
 #include "task/logo/logo.h"
@@ -61,6 +62,9 @@ TEST_F(GameFrontScreens, TheLogoThenTheTitleWhoseDecisionOpensTheDataSelect) {
     EXPECT_EQ(0, GetGamenManager().Result());
     ASSERT_EQ(64, App().RunFrames(64));  // frame 65: the prompt is shown, the drop falls
     EXPECT_TRUE(MatchesGolden("e2e_title_frame65", kWindow, kWindow, Frame(), kTolerance));
+    // The title model and its sphere, unchanged from frame to frame, are drawn from the device's
+    // copies (the logo's turning sphere-mapped model is sent with each draw).
+    EXPECT_EQ(2, KeptMeshGeometryCount());
     ASSERT_EQ(200, App().RunFrames(200));
     EXPECT_TRUE(TitleRunning()) << "the title waits for a key";
 

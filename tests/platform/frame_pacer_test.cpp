@@ -111,6 +111,13 @@ TEST(FramePacer, WithoutASwapIntervalFramesStartOnAGridOfOneSixtiethThatDoesNotD
     EXPECT_TRUE(pacer.PacesByClock());
 }
 
+TEST(FramePacer, WaitsByOneSleepToTheDeadlineWithoutSpinning) {
+    FramePacer pacer(TestClock::Make(0.0, kTick));
+    RunFrames(pacer, std::vector<double>(10, 0.004), 0);
+    EXPECT_EQ(10u, TestClock::sleeps.size()) << "one sleep a frame";
+    EXPECT_LT(TestClock::reads, 40) << "a spin of a millisecond would read the clock a thousand times";
+}
+
 TEST(FramePacer, ALateFrameCatchesUpOnTheGridAndAFrameLateByAPeriodStartsItAgain) {
     FramePacer pacer(TestClock::Make(0.0, kTick));
     // Frame 2 draws for 25 ms (behind by less than a period), frame 5 for 100 ms.

@@ -339,6 +339,48 @@ bool NullGraphics::DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int
     return Draw(type, count, vertices, vertexCount, stride, indices, "DrawIndexedPrimitive");
 }
 
+GeometryId NullGraphics::CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                                        int indexCount) {
+    const NullStoring storing;
+    bool ok = IsReady() && vertices != nullptr && indices != nullptr && vertexCount > 0 && vertexCount <= 65536 &&
+              indexCount > 0;
+    for (int i = 0; ok && i < indexCount; ++i) ok = indices[i] < vertexCount;
+    GeometryId id = GeometryId::None;
+    if (ok) {
+        Geometry& kept = geometries_[nextGeometry_];
+        kept.vertices.assign(vertices, vertices + vertexCount);
+        kept.indices.assign(indices, indices + indexCount);
+        id = static_cast<GeometryId>(nextGeometry_++);
+    }
+    NULL_LOG(log_, "CreateGeometry " + std::to_string(vertexCount) + " " + std::to_string(indexCount) + " -> " +
+                       Id(static_cast<std::uint32_t>(id)));
+    return id;
+}
+
+void NullGraphics::ReleaseGeometry(GeometryId geometry) {
+    if (geometry == GeometryId::None) return;
+    NULL_LOG(log_, "ReleaseGeometry " + Id(static_cast<std::uint32_t>(geometry)));
+    geometries_.erase(static_cast<std::uint32_t>(geometry));
+}
+
+bool NullGraphics::DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) {
+    const auto found = geometries_.find(static_cast<std::uint32_t>(geometry));
+    const int needed = PrimitiveVertexCount(type, count);
+    if (found == geometries_.end() || firstIndex < 0 || needed <= 0 ||
+        static_cast<std::size_t>(firstIndex) + static_cast<std::size_t>(needed) > found->second.indices.size()) {
+        NULL_LOG(log_, std::string("DrawGeometry ") + TypeName(type) + " " + std::to_string(count) + " failed");
+        return false;
+    }
+    // Recorded as the same draw from memory would be.
+    const Geometry& kept = found->second;
+    const VertexFormat format = format_;
+    format_ = VertexFormat::Mesh;
+    const bool ok = Draw(type, count, kept.vertices.data(), static_cast<int>(kept.vertices.size()),
+                         static_cast<int>(sizeof(GfxMeshVertex)), kept.indices.data() + firstIndex, "DrawGeometry");
+    format_ = format;
+    return ok;
+}
+
 FontId NullGraphics::CreateFont(int height) {
     const NullStoring storing;
     FontId id = FontId::None;

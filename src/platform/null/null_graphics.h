@@ -4,7 +4,8 @@
 // its vertices, indices, target and effect pass for tests to inspect. Every call is logged, e.g.
 // "Clear 3 ff000000 1", "CreateTexture 64x32 mips -> 1", "SetRenderTarget 3",
 // "SetViewport 0 0 16 16 0 1", "SetDepthWrite 0", "DrawPrimitive trianglefan 2",
-// "DrawText 1 30 noclip ffffffff \"テキスト\"" (fonts: font id, height).
+// "DrawText 1 30 noclip ffffffff \"テキスト\"" (fonts: font id, height), "CreateGeometry 4 6 -> 1",
+// "DrawGeometry trianglelist 2" (a kept geometry's draw is recorded as the same draw from memory).
 //
 // Fonts have no face: a character below U+0100 advances half the cell height (rounded down),
 // any other a whole cell; a line is one cell high.
@@ -85,6 +86,11 @@ public:
     bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                               const void* vertices, int stride) override;
 
+    GeometryId CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                              int indexCount) override;
+    void ReleaseGeometry(GeometryId geometry) override;
+    bool DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) override;
+
     FontId CreateFont(int height) override;
     void ReleaseFont(FontId font) override;
     int DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) override;
@@ -97,6 +103,7 @@ public:
     int TextureCount() const { return static_cast<int>(textures_.size()); }
     int SurfaceCount() const { return static_cast<int>(surfaces_.size()); }
     int FontCount() const { return static_cast<int>(fonts_.size()); }
+    int GeometryCount() const { return static_cast<int>(geometries_.size()); }
 
 private:
     struct Texture {
@@ -104,6 +111,10 @@ private:
         int height = 0;
         std::vector<std::uint32_t> pixels;
         SurfaceId surface = SurfaceId::None;
+    };
+    struct Geometry {
+        std::vector<GfxMeshVertex> vertices;
+        std::vector<std::uint16_t> indices;
     };
     struct Surface {
         TextureId texture = TextureId::None;  // none: a depth surface
@@ -126,11 +137,15 @@ private:
     std::map<std::uint32_t, Texture> textures_;
     std::map<std::uint32_t, Surface> surfaces_;
     std::map<std::uint32_t, int> fonts_;  // id -> cell height
+    std::map<std::uint32_t, Geometry> geometries_;
     std::vector<std::unique_ptr<NullEffect>> effects_;
     std::vector<NullDraw> draws_;
     std::uint32_t nextTexture_ = 1;
     std::uint32_t nextSurface_ = 3;
     std::uint32_t nextFont_ = 1;
+    // Geometry ids count up across every null device of the program, so that an id of an earlier
+    // device never names one of a later.
+    inline static std::uint32_t nextGeometry_ = 1;
 
     SurfaceId colour_ = NULL_BACK_BUFFER_SURFACE;
     SurfaceId depth_ = NULL_BACK_BUFFER_DEPTH_SURFACE;

@@ -38,10 +38,12 @@ void GlGraphicsDevice::OnBackBufferChanged() {
     // The window bound its new buffer behind the device's back.
     state_.Forget();
     surfaces_.OnBackBufferChanged();
+    backClear_ = BackBufferClear{};  // the new buffer was never drawn
     ResetTargets();
 }
 
 void GlGraphicsDevice::OnContextDestroying() {
+    backClear_ = BackBufferClear{};
     effectContext_.activeProgram = nullptr;
     effects_.clear();
     text_.OnContextDestroying();
@@ -59,8 +61,19 @@ void GlGraphicsDevice::ResetTargets() {
 
 bool GlGraphicsDevice::IsReady() const { return ready_ && window_.handle() != nullptr; }
 
+void GlGraphicsDevice::ClearBackBufferNow() {
+    if (!backClear_.pending) return;
+    backClear_.pending = false;
+    const GlTarget target = surfaces_.Bind(GL_BACK_BUFFER_SURFACE, backClear_.depth, window_.backBuffer());
+    if (!target.ok) return;
+    state_.Clear(backClear_.rect, backClear_.whole, backClear_.flags, backClear_.argb, backClear_.depthValue);
+    TraceGlErrors(window_.gl(), "glClear");
+}
+
 GlTarget GlGraphicsDevice::BindTarget() {
     if (!IsReady()) return GlTarget{};
+    const bool sharesDepth = (backClear_.flags & CLEAR_ZBUFFER) != 0 && depth_ == backClear_.depth;
+    if (backClear_.pending && (colour_ == GL_BACK_BUFFER_SURFACE || sharesDepth)) ClearBackBufferNow();
     const GlTarget target = surfaces_.Bind(colour_, depth_, window_.backBuffer());
     if (!target.ok) return target;
     const GlRect rect =
@@ -77,11 +90,17 @@ void GlGraphicsDevice::Clear(std::uint32_t flags, std::uint32_t argb, float dept
         GlRectOnSurface(viewport_.x, viewport_.y, viewport_.width, viewport_.height, target.height, target.flipped);
     const bool whole = viewport_.x <= 0 && viewport_.y <= 0 && viewport_.x + viewport_.width >= target.width &&
                        viewport_.y + viewport_.height >= target.height;
+    if (colour_ == GL_BACK_BUFFER_SURFACE) {
+        // Done with the back buffer's next use, in the same batch of the driver's work.
+        backClear_ = BackBufferClear{true, depth_, rect, whole, flags, argb, depth};
+        return;
+    }
     state_.Clear(rect, whole, flags, argb, depth);
     TraceGlErrors(window_.gl(), "glClear");
 }
 
 void GlGraphicsDevice::Present() {
+    ClearBackBufferNow();
     window_.Present();
     // The copy to the window bound other framebuffers and viewports.
     state_.Forget();
@@ -96,6 +115,7 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
     pixels.clear();
     const BackBufferSize size = GetBackBufferSize();
     if (window_.handle() == nullptr || size.width <= 0 || size.height <= 0) return false;
+    ClearBackBufferNow();
     const GlFunctions& gl = window_.gl();
     const std::size_t width = static_cast<std::size_t>(size.width);
     const std::size_t height = static_cast<std::size_t>(size.height);
@@ -215,8 +235,7 @@ bool GlGraphicsDevice::PrepareDraw(const GlProgram& program, bool points) {
     return true;
 }
 
-bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
-                                      const std::uint16_t* indices) {
+bool GlGraphicsDevice::PrepareEffectDraw(PrimitiveType type) {
     const GlProgram* program = effectContext_.activeProgram;
     if (!IsReady() || program == nullptr) {
         DebugOutput("OpenGL: a draw without an effect pass begun was skipped\n");
@@ -226,7 +245,27 @@ bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void*
     state_.Depth(depthTest_, depthWrite_);
     state_.Raster(GlCullFace(cull_), GlFrontFace(target_.flipped), fill_ == FillMode::Wireframe);
     state_.Blend(effectContext_.activeBlend);
+    return true;
+}
+
+bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
+                                      const std::uint16_t* indices) {
+    if (!PrepareEffectDraw(type)) return false;
     return geometry_.Draw(format_, type, count, vertices, vertexCount, stride, indices);
+}
+
+GeometryId GlGraphicsDevice::CreateGeometry(const GfxMeshVertex* vertices, int vertexCount,
+                                            const std::uint16_t* indices, int indexCount) {
+    return IsReady() ? geometry_.Keep(vertices, vertexCount, indices, indexCount) : GeometryId::None;
+}
+
+void GlGraphicsDevice::ReleaseGeometry(GeometryId geometry) {
+    if (IsReady()) geometry_.Release(geometry);
+}
+
+bool GlGraphicsDevice::DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) {
+    if (!PrepareEffectDraw(type)) return false;
+    return geometry_.DrawKept(type, geometry, firstIndex, count);
 }
 
 bool GlGraphicsDevice::DrawPrimitive(PrimitiveType type, int count, const void* vertices, int stride) {

@@ -4,7 +4,9 @@
 // gl_convention.h; every OpenGL state change goes through gl_state.h.
 //
 // Direct3D's render states and bindings are kept here as the engine set them and given to OpenGL
-// just before each clear or draw. A new back buffer (a switch of full screen) resets them as
+// just before each clear or draw. A clear of the back buffer waits for the back buffer's next
+// use (a draw into it or with its depth, a read-back, the present), so that the driver does it in
+// one batch with that drawing rather than in a batch of its own while other targets are drawn. A new back buffer (a switch of full screen) resets them as
 // Direct3D's reset does: drawing goes to the back buffer with a viewport over all of it.
 #pragma once
 
@@ -67,6 +69,11 @@ public:
     bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                               const void* vertices, int stride) override;
 
+    GeometryId CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                              int indexCount) override;
+    void ReleaseGeometry(GeometryId geometry) override;
+    bool DrawGeometry(PrimitiveType type, GeometryId geometry, int firstIndex, int count) override;
+
     FontId CreateFont(int height) override;
     void ReleaseFont(FontId font) override;
     int DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format, std::uint32_t argb) override;
@@ -74,6 +81,7 @@ public:
     // For tests: framebuffers made for render-target pairs, and times a stream ring started again.
     int framebuffersMade() const { return surfaces_.framebuffersMade(); }
     int streamWraps() const { return geometry_.wraps(); }
+    int geometriesKept() const { return geometry_.kept(); }
 
 private:
     void OnContextCreated() override;
@@ -83,9 +91,13 @@ private:
 
     // Drawing to the back buffer with a viewport over all of it (after the window made it).
     void ResetTargets();
+    // Carries out the back buffer's waiting clear, if any.
+    void ClearBackBufferNow();
     GlTarget BindTarget();
     bool DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
                         const std::uint16_t* indices);
+    // The effect's program, the target and the render states for a draw; false when it cannot be.
+    bool PrepareEffectDraw(PrimitiveType type);
 
     SdlWindow& window_;
     GlState state_;
@@ -109,4 +121,16 @@ private:
     std::uint32_t fogColour_ = 0;
     VertexFormat format_ = VertexFormat::Mesh;
     GlTarget target_;  // the target of the last prepared draw
+
+    // The back buffer's clear, waiting for its next use.
+    struct BackBufferClear {
+        bool pending = false;
+        SurfaceId depth = SurfaceId::None;  // the depth surface bound with it
+        GlRect rect;
+        bool whole = true;
+        std::uint32_t flags = 0;
+        std::uint32_t argb = 0;
+        float depthValue = 1.0f;
+    };
+    BackBufferClear backClear_;
 };

@@ -24,6 +24,7 @@ bool LoadGlFunctions(GlFunctions& gl) {
     ok = ok && Load(gl.ClearColor, "glClearColor");
     ok = ok && Load(gl.ClearDepth, "glClearDepth");
     ok = ok && Load(gl.Clear, "glClear");
+    ok = ok && Load(gl.Flush, "glFlush");
     ok = ok && Load(gl.ColorMask, "glColorMask");
     ok = ok && Load(gl.DepthMask, "glDepthMask");
     ok = ok && Load(gl.PixelStorei, "glPixelStorei");

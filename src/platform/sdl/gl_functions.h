@@ -12,6 +12,7 @@ struct GlFunctions {
     PFNGLCLEARCOLORPROC ClearColor = nullptr;
     PFNGLCLEARDEPTHPROC ClearDepth = nullptr;
     PFNGLCLEARPROC Clear = nullptr;
+    PFNGLFLUSHPROC Flush = nullptr;
     PFNGLCOLORMASKPROC ColorMask = nullptr;
     PFNGLDEPTHMASKPROC DepthMask = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;

@@ -50,6 +50,8 @@ void GlGeometry::OnContextCreated() {
 
 void GlGeometry::OnContextDestroying() {
     state_.VertexArray(0);
+    for (Kept& kept : kept_)
+        if (kept.id != 0) Free(kept);
     for (Stream& stream : streams_) {
         if (stream.vertexArray != 0) gl_.DeleteVertexArrays(1, &stream.vertexArray);
         stream = Stream{};
@@ -153,5 +155,88 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
         gl_.DrawElementsBaseVertex(GlMode(type), needed, GL_UNSIGNED_SHORT, Offset(indexOffset), first);
     else
         gl_.DrawArrays(GlMode(type), first, needed);
+    return TraceGlErrors(gl_, "draw");
+}
+
+namespace {
+// Geometries made so far by every device of the program: ids stay distinct across devices too.
+std::uint32_t gGeometriesMade = 0;
+}  // namespace
+
+GlGeometry::Kept* GlGeometry::Find(GeometryId geometry) {
+    const auto id = static_cast<std::uint32_t>(geometry);
+    if (id == 0) return nullptr;
+    Kept& kept = kept_[(id - 1) % GL_GEOMETRY_MAX];
+    return kept.id == id ? &kept : nullptr;
+}
+
+void GlGeometry::Free(Kept& kept) {
+    state_.VertexArray(0);
+    gl_.DeleteVertexArrays(1, &kept.vertexArray);
+    gl_.DeleteBuffers(1, &kept.vertices);
+    gl_.DeleteBuffers(1, &kept.indices);
+    kept = Kept{};
+    --keptCount_;
+}
+
+GeometryId GlGeometry::Keep(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                            int indexCount) {
+    if (vertices == nullptr || indices == nullptr || vertexCount <= 0 || vertexCount > 65536 || indexCount <= 0) {
+        DebugPrintf("OpenGL: geometry of %d vertices and %d indices was refused\n", vertexCount, indexCount);
+        return GeometryId::None;
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            DebugPrintf("OpenGL: index %d of a geometry is %u, beyond its %d vertices\n", i, indices[i], vertexCount);
+            return GeometryId::None;
+        }
+    }
+    int slot = 0;
+    while (slot < GL_GEOMETRY_MAX && kept_[slot].id != 0) ++slot;
+    if (slot == GL_GEOMETRY_MAX) {
+        DebugPrintf("OpenGL: no room for more than %d kept geometries\n", GL_GEOMETRY_MAX);
+        return GeometryId::None;
+    }
+    Kept& kept = kept_[slot];
+    gl_.GenVertexArrays(1, &kept.vertexArray);
+    gl_.GenBuffers(1, &kept.vertices);
+    gl_.GenBuffers(1, &kept.indices);
+    state_.VertexArray(kept.vertexArray);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, kept.vertices);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(vertexCount) * sizeof(GfxMeshVertex)),
+                   vertices, GL_STATIC_DRAW);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, kept.indices);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(static_cast<std::size_t>(indexCount) * sizeof(std::uint16_t)), indices,
+                   GL_STATIC_DRAW);
+    Stream stream;
+    Describe(VertexFormat::Mesh, stream, static_cast<int>(sizeof(GfxMeshVertex)));
+    // The streams' vertex arrays read the vertex ring, as they expect.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
+    kept.indexCount = indexCount;
+    kept.id = ++gGeometriesMade % (UINT32_MAX / GL_GEOMETRY_MAX) * GL_GEOMETRY_MAX + static_cast<std::uint32_t>(slot) + 1;
+    ++keptCount_;
+    if (!TraceGlErrors(gl_, "geometry upload")) {
+        Free(kept);
+        return GeometryId::None;
+    }
+    return static_cast<GeometryId>(kept.id);
+}
+
+void GlGeometry::Release(GeometryId geometry) {
+    if (Kept* kept = Find(geometry)) Free(*kept);
+}
+
+bool GlGeometry::DrawKept(PrimitiveType type, GeometryId geometry, int firstIndex, int count) {
+    Kept* kept = Find(geometry);
+    const int needed = PrimitiveVertexCount(type, count);
+    if (kept == nullptr || firstIndex < 0 || needed <= 0 || needed > kept->indexCount - firstIndex) {
+        DebugPrintf("OpenGL: a draw of %d primitives from kept geometry %u at index %d was refused\n", count,
+                    static_cast<unsigned>(geometry), firstIndex);
+        return false;
+    }
+    state_.VertexArray(kept->vertexArray);
+    gl_.DrawElements(GlMode(type), needed, GL_UNSIGNED_SHORT,
+                     Offset(static_cast<std::size_t>(firstIndex) * sizeof(std::uint16_t)));
     return TraceGlErrors(gl_, "draw");
 }

@@ -41,6 +41,9 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
         Close();
         return false;
     }
+    // The offscreen driver's windows are seen by nobody: their pictures are only read back.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    seen_ = driver == nullptr || SDL_strcmp(driver, "offscreen") != 0;
     ChoosePacing();
     if (!backBuffer_.Create(gl_, width, height)) {
         Close();
@@ -132,6 +135,11 @@ bool SdlWindow::IsShown() const {
 
 void SdlWindow::Present() {
     if (window_ == nullptr) return;
+    if (!seen_) {
+        // Nothing shows the window: the frame is only handed to the driver.
+        gl_.Flush();
+        return;
+    }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);

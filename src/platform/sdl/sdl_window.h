@@ -32,8 +32,12 @@ public:
     void SetPaced(bool paced) override;
     int GetSwapInterval() const override { return swapInterval_; }
 
-    // Shows the back buffer in the window and binds it again for the next frame.
+    // Shows the back buffer in the window and binds it again for the next frame. Under the
+    // offscreen video driver, whose windows nobody sees, the copy and the swap are left out: the
+    // frame's commands are only flushed (read-back works from the back buffer all the same).
     void Present();
+    // False under the offscreen video driver.
+    bool seen() const { return seen_; }
     // The graphics device, told when the context comes and goes; null for none.
     void SetContextListener(GlContextListener* listener) { listener_ = listener; }
 
@@ -59,4 +63,5 @@ private:
     int refreshRate_ = 0;
     int swapInterval_ = 0;
     bool paced_ = false;
+    bool seen_ = true;
 };

@@ -188,6 +188,32 @@ TEST_F(GlDeviceTest, ClipDepthRunsFromZeroAtTheNearPlaneToOneAtTheFar) {
     device().SetDepthTest(true);
 }
 
+// The back buffer's clear waits for the back buffer's next use: whatever is drawn meanwhile, the
+// back buffer and its depth are as cleared when next drawn with or read.
+TEST_F(GlDeviceTest, TheBackBuffersClearHoldsForItsNextUseWhateverIsDrawnBetween) {
+    DrawIntoBackBuffer();
+    device().Clear(CLEAR_ZBUFFER, kBlack, 0.0f);
+    ReadBack();  // the back buffer's depth is 0 now
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlue, 1.0f);
+    DrawIntoTarget();  // another target in between, with its own depth
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
+    DrawMeshQuad(*effect, 0.9f, kGreen);
+    EXPECT_EQ(kGreen, Read(target)[0] | 0xff000000u);
+    // The target drawing with the back buffer's depth: that depth is already the cleared 1.
+    ASSERT_TRUE(device().SetDepthSurface(device().GetBackBufferDepthSurface()));
+    DrawMeshQuad(*effect, 0.6f, kRed);
+    EXPECT_EQ(kRed, Read(target)[0] | 0xff000000u);
+    DrawIntoBackBuffer();
+    DrawScreen(PrimitiveType::TriangleFan, 2, Quad(0, 0, 8, 8, kRed));  // over part of the clear
+    const auto pixels = ReadBack();
+    EXPECT_EQ(kRed, pixels[0]);
+    EXPECT_EQ(kBlue, pixels[kWindowWidth - 1]);
+    EXPECT_EQ(kBlue, pixels[pixels.size() - 1]);
+    // A clear followed by nothing but the read-back.
+    device().Clear(CLEAR_TARGET, kGreen, 1.0f);
+    EXPECT_EQ(kGreen, ReadBack()[0]);
+}
+
 TEST_F(GlDeviceTest, DepthWritesOffLeaveTheDepthAsItWas) {
     DrawIntoTarget();
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);

@@ -198,4 +198,56 @@ TEST_F(GlStreamTest, ATargetMadeAfterAReleaseDrawsIntoItselfNotAStaleFramebuffer
     EXPECT_EQ(kBlue, At(next, 2, 0));
 }
 
+// Kept geometry: drawn as the same vertices from memory would be, between streamed draws that
+// leave the rings' bindings in between; refused with a bad index or range; a released id names
+// nothing, even once its slot holds another geometry.
+TEST_F(GlStreamTest, KeptGeometryDrawsItsRangesAmongStreamedDrawsAndItsReleasedIdNamesNothing) {
+    const std::uint32_t white = 0xffffffff;
+    // Two quads side by side over the left and the right half of the target.
+    const GfxMeshVertex vertices[8] = {{-1, 1, 0.5f, 0, 0, -1, white, 0, 0}, {0, 1, 0.5f, 0, 0, -1, white, 0, 0},
+                                       {0, -1, 0.5f, 0, 0, -1, white, 0, 0}, {-1, -1, 0.5f, 0, 0, -1, white, 0, 0},
+                                       {0, 1, 0.5f, 0, 0, -1, white, 0, 0},  {1, 1, 0.5f, 0, 0, -1, white, 0, 0},
+                                       {1, -1, 0.5f, 0, 0, -1, white, 0, 0}, {0, -1, 0.5f, 0, 0, -1, white, 0, 0}};
+    const std::uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const std::uint16_t beyond[3] = {0, 1, 8};
+    EXPECT_EQ(GeometryId::None, device().CreateGeometry(vertices, 8, beyond, 3));
+    const GeometryId kept = device().CreateGeometry(vertices, 8, indices, 12);
+    ASSERT_NE(GeometryId::None, kept);
+    EXPECT_EQ(1, gl->geometriesKept());
+
+    const auto drawKept = [&](int firstIndex, int count, const float* colour) {
+        device().SetViewport(Viewport{0, 0, kSize, kSize, 0.0f, 1.0f});
+        EXPECT_TRUE(effect->SetTechnique("tech01"));
+        EXPECT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
+        EXPECT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
+        EXPECT_TRUE(effect->SetVector("g_Color", colour));
+        EXPECT_TRUE(effect->Begin(nullptr));
+        EXPECT_TRUE(effect->BeginPass(12));
+        device().SetVertexFormat(VertexFormat::Mesh);
+        const bool drawn = device().DrawGeometry(PrimitiveType::TriangleList, kept, firstIndex, count);
+        effect->EndPass();
+        effect->End();
+        return drawn;
+    };
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    EXPECT_TRUE(drawKept(6, 2, green));  // the right half
+    DrawQuad(0, kBlue, 3);               // streamed, between the kept draws
+    EXPECT_TRUE(drawKept(0, 2, red));    // the left half
+    EXPECT_FALSE(drawKept(6, 3, red)) << "a range beyond the indices";
+    EXPECT_EQ(kRed, At(target, 0, 3));
+    EXPECT_EQ(kRed, At(target, kSize / 2 - 1, 3));
+    EXPECT_EQ(kGreen, At(target, kSize / 2, 3));
+    EXPECT_EQ(kGreen, At(target, kSize - 1, 12));
+
+    device().ReleaseGeometry(kept);
+    EXPECT_EQ(0, gl->geometriesKept());
+    const GeometryId next = device().CreateGeometry(vertices, 8, indices, 12);  // takes the freed slot
+    ASSERT_NE(GeometryId::None, next);
+    EXPECT_NE(kept, next);
+    EXPECT_FALSE(drawKept(0, 2, green)) << "the released id";
+    EXPECT_EQ(kRed, At(target, 0, 3));
+    device().ReleaseGeometry(next);
+}
+
 }  // namespace

@@ -110,18 +110,10 @@ TEST_F(SdlWindowTest, OpensTheTitledWindowAndReadsBackEachClearColour) {
 // Rows come back top-down: a clear limited to the upper half shows in the first rows.
 TEST_F(SdlWindowTest, ReadBackRowsRunTopDown) {
     ASSERT_TRUE(app.OpenWindow(SmallWindow(16, 8)));
-    auto enable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glEnable"));
-    auto disable = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glDisable"));
-    auto scissor = reinterpret_cast<void (*)(int, int, int, int)>(SDL_GL_GetProcAddress("glScissor"));
-    ASSERT_TRUE(enable != nullptr && disable != nullptr && scissor != nullptr);
-    constexpr unsigned kScissorTest = 0x0C11;  // GL_SCISSOR_TEST
-
     GraphicsDevice& device = backend.platform().GetGraphics();
     device.Clear(CLEAR_TARGET, 0xff000000, 1.0f);
-    scissor(0, 4, 16, 4);  // OpenGL counts rows from the bottom: this is the upper half
-    enable(kScissorTest);
+    device.SetViewport(Viewport{0, 0, 16, 4, 0.0f, 1.0f});  // the upper half: y grows downwards
     device.Clear(CLEAR_TARGET, 0xffff0000, 1.0f);
-    disable(kScissorTest);
     std::vector<std::uint32_t> pixels;
     ASSERT_TRUE(device.ReadBackBuffer(pixels));
     ASSERT_EQ(16u * 8u, pixels.size());
