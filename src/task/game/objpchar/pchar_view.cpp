@@ -118,6 +118,7 @@ void ShiftFace(PlayerWork& work, const PlayerResources& r, float du, float dv) {
         own->pVertices[i].u = source->pVertices[i].u + du;
         own->pVertices[i].v = source->pVertices[i].v + dv;
     }
+    MeshItemChanged(*own);  // a copy kept on the device must be sent again
 }
 
 void SendToEquipment(PlayerWork& work, auto send) {
