@@ -14,6 +14,7 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
 #include "task/game/game_script.h"
+#include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/sub_game.h"
@@ -153,6 +154,7 @@ Param PlayerServiceProc(Handle self) {
         s_pGameData = FindGameData();
         LoadPlayerResources();
         EquipReadyTimers::Clear();
+        ResetPlayerModuleVariables();
         return 0;
     }
     if (type == MsgGameRunEnd.GetId()) {

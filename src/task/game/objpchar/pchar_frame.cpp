@@ -28,6 +28,18 @@ PushParam s_cPushParam;
 constexpr int RIPPLE_FRAMES = 10;
 }  // namespace
 
+void ResetPlayerModuleVariables() {
+    s_fMotionPhase = 0.0f;
+    s_nStateCounter = 0;
+    s_fSecondClock = 0.0f;
+    s_fWobble = 0.0f;
+    s_fFallSpeed = 0.0f;
+    s_nPushFrames = 0;
+    s_nRunLatch = 0;
+    s_hTalkScript = Handle();
+    s_cPushParam = PushParam{};
+}
+
 int RunTriggerLatch::Update() {
     s_nRunLatch = GetSystemCore().IsTriggeredRun() != 0 ? 1 : 0;
     return s_nRunLatch;

@@ -22,6 +22,10 @@ extern int s_nPushFrames;        // frames pressed against a pushable object
 extern int s_nRunLatch;
 extern Handle s_hTalkScript;     // the talk script started last
 
+// The module variables live for one game run: a new run starts them from zero, so that a run
+// does not begin with the motion phase or the counters the last run ended on.
+void ResetPlayerModuleVariables();
+
 // The categories whose touch stops the hero: 1, 2, 3, 4 and 7.
 constexpr std::uint32_t SOLID_CATEGORIES = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 7);
 constexpr int PUSH_LONG_FRAMES = 15;
