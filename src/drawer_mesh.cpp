@@ -144,6 +144,21 @@ void MeshDrawerBase::DrawLine(const LineDrawRec* rec) {
     EndEffect();
 }
 
+namespace {
+// The plain picture (pass 9) untinted (colour alpha 0) and opaque, its whole texture at its own
+// size from the target's corner: every pixel shows its texel unchanged, as a copy would.
+bool IsPlainCopy(GraphicsDevice& device, const Sprite2DDrawRec& rec, int pass, TextureId texture,
+                 const ScreenRect& r) {
+    constexpr int PLAIN_PICTURE_PASS = 9;
+    if (pass != PLAIN_PICTURE_PASS || texture == TextureId::None || (rec.colour >> 24) != 0 || rec.alpha != 255)
+        return false;
+    const TextureSize size = device.GetTextureSize(texture);
+    return rec.srcX == 0 && rec.srcY == 0 && rec.srcWidth == size.width && rec.srcHeight == size.height &&
+           r.x0 == 0.0f && r.y0 == 0.0f && r.x1 == static_cast<float>(size.width) &&
+           r.y1 == static_cast<float>(size.height);
+}
+}  // namespace
+
 void MeshDrawerBase::Draw2D(const Sprite2DDrawRec* rec) {
     const TextureId texture = Resolve(resolver_, &rec->textureSlot, &rec->attribute);
     device_->SetDepthTest(false);
@@ -156,6 +171,14 @@ void MeshDrawerBase::Draw2D(const Sprite2DDrawRec* rec) {
         if (texture != TextureId::None)
             tc = SourceTexCoords(*device_, texture, rec->srcX, rec->srcY, rec->srcWidth, rec->srcHeight);
         const ScreenRect r = Screen2DRect(*rec, GetRenderTargetSize());
+        // A picture that only copies a render target is copied (far cheaper than a drawn quad).
+        if (IsPlainCopy(*device_, *rec, pass, texture, r) &&
+            device_->CopySurfaceOpaque(device_->GetTextureSurface(texture))) {
+            gDrawCounters.quads += 1;
+            device_->SetDepthTest(true);
+            device_->SetDepthWrite(true);
+            return;
+        }
         GfxScreenVertex v[4];
         const float xs[4] = {r.x0, r.x1, r.x1, r.x0};
         const float ys[4] = {r.y0, r.y0, r.y1, r.y1};

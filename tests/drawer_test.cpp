@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "d3dservice_fixture.h"
 #include "render_camera.h"
@@ -330,6 +331,83 @@ TEST_F(DrawerTest, FixedViewReachesTheFarPlaneOfTheFieldOfViewAndRestoresTheCame
     EXPECT_FLOAT_EQ(1.0f, gRenderCamera.GetLookAt().y);
     gRenderCamera = before;
     ResetFieldOfView();
+}
+
+
+// A recording device that copies surfaces when asked (or refuses, as a device without copies).
+class CopyingDevice : public NullGraphics {
+public:
+    using NullGraphics::NullGraphics;
+    bool CopySurfaceOpaque(SurfaceId source) override {
+        copies.push_back(source);
+        return accept;
+    }
+    bool accept = true;
+    std::vector<SurfaceId> copies;
+};
+
+// A screen quad that would show each texel of a whole render target unchanged on its own pixel
+// (the plain picture, untinted, opaque, its own size at the corner) becomes a copy of the
+// target's surface; any tint, fade, offset, part, scaling or other pass is drawn as a quad.
+TEST_F(DrawerTest, APlainWholeTargetPictureIsCopiedAndEverythingElseDrawn) {
+    CopyingDevice copying(backend.log, backend.window);
+    GraphicsEffect* copyEffect = copying.CreateEffectFromFile(VM_SOURCE_ROOT "content/Quillmesh3.fx");
+    ASSERT_NE(nullptr, copyEffect);
+    gResolved = copying.CreateRenderTargetTexture(64, 32);
+    ASSERT_NE(TextureId::None, gResolved);
+    const SurfaceId surface = copying.GetTextureSurface(gResolved);
+    WorldDrawer drawer;
+    drawer.Begin(&copying, copyEffect, ResolveFixed, Matrix4::Identity(), Matrix4::Identity());
+
+    Sprite2DDrawRec plain;
+    plain.srcWidth = 64, plain.srcHeight = 32;
+    plain.colour = 0x00ffffff;  // alpha 0: no tint
+    struct Case {
+        const char* what;
+        void (*change)(Sprite2DDrawRec&);
+        bool copied;
+    };
+    const Case cases[] = {
+        {"plain", [](Sprite2DDrawRec&) {}, true},
+        {"tinted", [](Sprite2DDrawRec& r) { r.colour = 0x01000000; }, false},
+        {"fading", [](Sprite2DDrawRec& r) { r.alpha = 254; }, false},
+        {"moved", [](Sprite2DDrawRec& r) { r.x = 1; }, false},
+        {"part", [](Sprite2DDrawRec& r) { r.srcX = 1, r.srcWidth = 63; }, false},
+        {"narrower", [](Sprite2DDrawRec& r) { r.srcWidth = 63; }, false},
+        {"display size", [](Sprite2DDrawRec& r) { r.attribute = ATR_SCREEN_UV, r.displayWidth = 60, r.displayHeight = 30; }, false},
+        {"scaled", [](Sprite2DDrawRec& r) { r.attribute = ATR_2D_SCALED; }, false},
+        {"added", [](Sprite2DDrawRec& r) { r.attribute = ATR_ADD; }, false},
+        {"texture alpha", [](Sprite2DDrawRec& r) { r.attribute = ATR_ENABLE_TEXTUREALPHA; }, false},
+    };
+    for (const Case& c : cases) {
+        Sprite2DDrawRec rec = plain;
+        c.change(rec);
+        copying.copies.clear();
+        copying.ClearDraws();
+        gDrawCounters = {};
+        drawer.Draw2D(&rec);
+        EXPECT_EQ(c.copied ? 1u : 0u, copying.copies.size()) << c.what;
+        if (c.copied) {
+            EXPECT_EQ(surface, copying.copies[0]) << c.what;
+        }
+        EXPECT_EQ(c.copied ? 0u : 1u, copying.draws().size()) << c.what;
+        EXPECT_EQ(1, gDrawCounters.quads) << c.what;
+    }
+
+    // A device that cannot copy gets the quad; depth is back on either way.
+    copying.accept = false;
+    copying.ClearDraws();
+    drawer.Draw2D(&plain);
+    ASSERT_EQ(1u, copying.draws().size());
+    EXPECT_EQ(9, copying.draws()[0].pass);
+    copying.accept = true;
+    drawer.Draw2D(&plain);
+    MeshDrawRec mesh;
+    drawer.DrawMesh(&mesh);
+    ASSERT_EQ(2u, copying.draws().size());
+    EXPECT_TRUE(copying.draws()[1].depthTest);
+    EXPECT_TRUE(copying.draws()[1].depthWrite);
+    drawer.End();
 }
 
 }  // namespace

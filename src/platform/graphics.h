@@ -263,6 +263,16 @@ public:
     virtual bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                                       const void* vertices, int stride) = 0;
 
+    // Copies the colour surface `source` onto the bound render target texel for pixel and opaque
+    // (alpha 1): what a draw of its picture over the whole target would show when that draw
+    // neither filters, tints nor blends. False, with nothing done, where the device cannot (sizes
+    // that differ, a viewport not over the whole target, the source bound as the target, an
+    // unknown surface, a device that does not copy); the caller then draws the picture.
+    virtual bool CopySurfaceOpaque(SurfaceId source) {
+        (void)source;
+        return false;
+    }
+
     // ---- Geometry kept by the device: mesh vertices and their triangles' indices given once ----
 
     // Keeps `vertexCount` mesh vertices and `indexCount` 16-bit indices until released, checking

@@ -254,6 +254,32 @@ bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void*
     return geometry_.Draw(format_, type, count, vertices, vertexCount, stride, indices);
 }
 
+bool GlGraphicsDevice::CopySurfaceOpaque(SurfaceId source) {
+    if (!IsReady() || source == colour_ || !surfaces_.IsColour(source)) return false;
+    const TextureSize from = surfaces_.GetColourSize(source, window_.backBuffer());
+    const GLuint reading = surfaces_.ReadFramebuffer(source, window_.backBuffer());
+    if (reading == 0) return false;
+    const GlTarget to = BindTarget();
+    if (!to.ok || from.width != to.width || from.height != to.height) return false;
+    if (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != to.width || viewport_.height != to.height)
+        return false;
+    // Render targets keep their top row first and the back buffer its bottom row: a copy between
+    // the two turns the rows over.
+    const bool sourceFlipped = source != GL_BACK_BUFFER_SURFACE;
+    const GLint y0 = sourceFlipped == to.flipped ? 0 : to.height;
+    const GLint y1 = sourceFlipped == to.flipped ? to.height : 0;
+    const GlFunctions& gl = window_.gl();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, reading);
+    gl.BlitFramebuffer(0, 0, from.width, from.height, 0, y0, to.width, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, state_.BoundFramebuffer());
+    // A drawn picture's alpha is 1 wherever it lands.
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return TraceGlErrors(gl, "glBlitFramebuffer");
+}
+
 GeometryId GlGraphicsDevice::CreateGeometry(const GfxMeshVertex* vertices, int vertexCount,
                                             const std::uint16_t* indices, int indexCount) {
     return IsReady() ? geometry_.Keep(vertices, vertexCount, indices, indexCount) : GeometryId::None;

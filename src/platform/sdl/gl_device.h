@@ -69,6 +69,8 @@ public:
     bool DrawIndexedPrimitive(PrimitiveType type, int vertexCount, int count, const std::uint16_t* indices,
                               const void* vertices, int stride) override;
 
+    bool CopySurfaceOpaque(SurfaceId source) override;
+
     GeometryId CreateGeometry(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices,
                               int indexCount) override;
     void ReleaseGeometry(GeometryId geometry) override;

@@ -23,6 +23,8 @@ public:
     void ForgetProgram(GLuint program);
 
     void Framebuffer(GLuint framebuffer);
+    // The framebuffer bound for drawing and reading, as far as the device knows (0 when not known).
+    GLuint BoundFramebuffer() const { return k_.framebuffer == UNKNOWN ? 0 : k_.framebuffer; }
     void Viewport(const GlRect& rect, float minZ, float maxZ);
     void Depth(bool test, bool write);
     // Culling (`cullFace` GL_BACK, GL_FRONT or 0 for none) with the front winding of the target.

@@ -278,3 +278,12 @@ GlTarget GlSurfaces::Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer&
     state_.Framebuffer(framebuffer->name);
     return target;
 }
+
+GLuint GlSurfaces::ReadFramebuffer(SurfaceId colour, const GlBackBuffer& backBuffer) {
+    if (colour == GL_BACK_BUFFER_SURFACE) return backBuffer.framebuffer();
+    const auto it = surfaces_.find(static_cast<std::uint32_t>(colour));
+    if (it == surfaces_.end() || it->second.texture == TextureId::None) return 0;
+    const Framebuffer* framebuffer =
+        FindFramebuffer(textures_[static_cast<std::uint32_t>(it->second.texture)].name, 0, 0, false);
+    return framebuffer != nullptr ? framebuffer->name : 0;
+}

@@ -59,6 +59,9 @@ public:
 
     // Binds the framebuffer that draws into the pair; `ok` false (traced) when it cannot.
     GlTarget Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer& backBuffer);
+    // The framebuffer that holds the colour surface alone, to read it (made as `Bind` makes one;
+    // the back buffer's own); 0 (traced) when there is none. Making one may bind it for drawing.
+    GLuint ReadFramebuffer(SurfaceId colour, const GlBackBuffer& backBuffer);
     // The back buffer was made again: its old buffers must not stay attached under reused names.
     void OnBackBufferChanged() { DeleteFramebuffers(0, true); }
     // Framebuffers made so far (for tests: a switch between known pairs makes none).

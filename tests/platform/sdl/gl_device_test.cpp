@@ -126,6 +126,99 @@ TEST_F(GlDeviceTest, AScreenQuadCoversExactlyItsPixelsOnBothKindsOfTarget) {
     }
 }
 
+// Every pixel of a surface its own colour and alpha, so that a copy that slipped a row or a
+// column, turned the picture over or filtered neighbours together would show.
+void FillWithPattern(GraphicsDevice& device, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            device.SetViewport(Viewport{x, y, 1, 1, 0.0f, 1.0f});
+            const std::uint32_t colour = static_cast<std::uint32_t>((x * 29 + y * 7) & 0xff) << 24 |
+                                         static_cast<std::uint32_t>((x * 37 + y * 11) & 0xff) << 16 |
+                                         static_cast<std::uint32_t>((x * 5 + y * 53) & 0xff) << 8 |
+                                         static_cast<std::uint32_t>((x * y * 13 + 7) & 0xff);
+            device.Clear(CLEAR_TARGET, colour, 1.0f);
+        }
+    device.SetViewport(Viewport{0, 0, width, height, 0.0f, 1.0f});
+}
+
+// The copy of a whole surface shows, on a render target and on the back buffer, exactly what the
+// plain picture (tech03 pass 9, untinted, opaque) of it draws over the whole target: every texel
+// on its pixel, alpha 1.
+TEST_F(GlDeviceTest, ACopyOfASurfaceShowsWhatItsPlainPictureDraws) {
+    for (bool backBuffer : {false, true}) {
+        SCOPED_TRACE(backBuffer ? "onto the back buffer" : "onto a render target");
+        const int width = backBuffer ? kWindowWidth : 16;
+        const int height = backBuffer ? kWindowHeight : 12;
+        const TextureId source = device().CreateRenderTargetTexture(width, height);
+        ASSERT_NE(TextureId::None, source);
+        ASSERT_TRUE(device().SetRenderTarget(device().GetTextureSurface(source)));
+        ASSERT_TRUE(device().SetDepthSurface(SurfaceId::None));
+        FillWithPattern(device(), width, height);
+
+        std::vector<std::uint32_t> drawn;
+        std::vector<std::uint32_t> copied;
+        for (bool copy : {false, true}) {
+            if (backBuffer)
+                DrawIntoBackBuffer();
+            else
+                DrawIntoTarget();
+            device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0x20406080, 1.0f);
+            if (copy) {
+                ASSERT_TRUE(device().CopySurfaceOpaque(device().GetTextureSurface(source)));
+            } else {
+                ASSERT_TRUE(effect->SetTechnique("tech03"));
+                ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
+                ASSERT_TRUE(effect->SetTexture("g_MeshTexture", source));
+                int passes = 0;
+                ASSERT_TRUE(effect->Begin(&passes));
+                ASSERT_TRUE(effect->BeginPass(9));
+                device().SetVertexFormat(VertexFormat::Screen);
+                const auto quad = Quad(0, 0, static_cast<float>(width), static_cast<float>(height), 0x00ffffff);
+                EXPECT_TRUE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad.data(), sizeof(GfxScreenVertex)));
+                effect->EndPass();
+                effect->End();
+            }
+            (copy ? copied : drawn) = backBuffer ? ReadBack() : Read(target);
+        }
+        ASSERT_EQ(drawn.size(), copied.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i] != copied[i] && wrong++ == 0)
+                ADD_FAILURE() << "first difference at pixel " << i << ": drawn " << std::hex << drawn[i] << ", copied "
+                              << copied[i];
+        EXPECT_EQ(0, wrong);
+        if (!backBuffer) {
+            EXPECT_EQ(0xffu, copied[5] >> 24) << "opaque";
+        }
+        device().ReleaseTexture(source);
+    }
+}
+
+// Copies the device cannot make exactly are refused and change nothing: another size, a viewport
+// over part of the target, the target itself, no surface or a depth surface.
+TEST_F(GlDeviceTest, ACopyThatCannotBeExactIsRefusedAndDrawsNothing) {
+    const TextureId smaller = device().CreateRenderTargetTexture(8, 12);
+    const TextureId same = device().CreateRenderTargetTexture(16, 12);
+    ASSERT_NE(TextureId::None, smaller);
+    ASSERT_NE(TextureId::None, same);
+    for (TextureId t : {smaller, same}) {
+        ASSERT_TRUE(device().SetRenderTarget(device().GetTextureSurface(t)));
+        device().Clear(CLEAR_TARGET, kRed, 1.0f);
+    }
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlue, 1.0f);
+    EXPECT_FALSE(device().CopySurfaceOpaque(device().GetTextureSurface(smaller)));
+    EXPECT_FALSE(device().CopySurfaceOpaque(device().GetTextureSurface(target)));
+    EXPECT_FALSE(device().CopySurfaceOpaque(SurfaceId::None));
+    EXPECT_FALSE(device().CopySurfaceOpaque(depth));
+    device().SetViewport(Viewport{0, 0, 16, 11, 0.0f, 1.0f});
+    EXPECT_FALSE(device().CopySurfaceOpaque(device().GetTextureSurface(same)));
+    for (std::uint32_t pixel : Read(target)) ASSERT_EQ(kBlue, pixel);
+    device().SetViewport(Viewport{0, 0, 16, 12, 0.0f, 1.0f});
+    EXPECT_TRUE(device().CopySurfaceOpaque(device().GetTextureSurface(same)));
+    for (std::uint32_t pixel : Read(target)) ASSERT_EQ(kRed, pixel);
+}
+
 TEST_F(GlDeviceTest, APointLightsThePixelWhoseCornerItIs) {
     DrawIntoTarget();
     device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f);
