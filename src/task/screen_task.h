@@ -42,9 +42,5 @@ Sprite2D* NewScreenSprite(int x, int y, std::uint8_t textureSlot, const std::int
 // Shows (clears the hide bit) or hides a 2D or text sprite; null is passed over.
 template <class S>
 void ShowScreenSprite(S* sprite, bool shown) {
-    if (sprite == nullptr) return;
-    if (shown)
-        sprite->rec.attribute &= ~ATR_HIDE;
-    else
-        sprite->rec.attribute |= ATR_HIDE;
+    if (sprite != nullptr) SetSpriteShown(sprite->rec.attribute, shown);
 }

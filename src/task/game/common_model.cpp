@@ -47,11 +47,7 @@ void CommonModel::SetMode(int m) {
 }
 
 void CommonModel::SetVisible(bool visible) {
-    if (pSprite == nullptr) return;
-    if (visible)
-        pSprite->rec.attribute &= ~ATR_HIDE;
-    else
-        pSprite->rec.attribute |= ATR_HIDE;
+    if (pSprite != nullptr) SetSpriteShown(pSprite->rec.attribute, visible);
 }
 
 void CommonModel::SetColor(std::uint32_t argb) {

@@ -46,14 +46,6 @@ constexpr int PLAYER_DEBUG_TEXT_Y = 490;
 constexpr int PLAYER_DEBUG_NAME_MAX = 30;
 constexpr unsigned PLAYER_SPELLS[] = {66, 65, 67, 200};
 
-void SetHidden(std::uint32_t& attribute, int shown) {
-    if (shown != 0) {
-        attribute &= ~ATR_HIDE;
-    } else {
-        attribute |= ATR_HIDE;
-    }
-}
-
 }  // namespace
 
 void PlayerDebugText::Create() {
@@ -81,8 +73,8 @@ void PlayerDebugText::Release() {
 }
 
 void PlayerDebugText::Show(int shown) {
-    if (pText != nullptr) SetHidden(pText->rec.attribute, shown);
-    if (pLine != nullptr) SetHidden(pLine->rec.attribute, shown);
+    if (pText != nullptr) SetSpriteShown(pText->rec.attribute, shown != 0);
+    if (pLine != nullptr) SetSpriteShown(pLine->rec.attribute, shown != 0);
 }
 
 void PlayerDebugText::Update(const PlayerWork& work) {

@@ -85,14 +85,6 @@ Vector3 OwnerPosition(Handle hOwner, Handle self) {
     return p != nullptr ? *p : Vector3{};
 }
 
-void Hide(std::uint32_t& attribute, bool hidden) {
-    if (hidden) {
-        attribute |= ATR_HIDE;
-    } else {
-        attribute &= ~ATR_HIDE;
-    }
-}
-
 float GroundUnder(Vector3 p) {
     if (s_pGameRun == nullptr) return p.y;
     GetGroundHeight(p.x, p.y, p.z, s_pGameRun->GetSpaceSystem());
@@ -146,7 +138,7 @@ Param ShadowOptionProc(Handle self) {
     if (type == TASKMSG_FRAME) {
         ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
         if (OwnerGone(w.hOwner)) return EndOption<ShadowOptionWork>(self, {w.pSprite});
-        Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
         const Vector3 owner = OwnerPosition(w.hOwner, self);
         w.vPos = {owner.x, GroundUnder(owner) + SHADOW_OPTION_LIFT, owner.z};
         TransformMatrix t;
@@ -185,7 +177,7 @@ Param SilhouetteOptionProc(Handle self) {
     if (type == TASKMSG_FRAME) {
         SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
         if (OwnerGone(w.hOwner)) return release();
-        Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
         const Vector3 p = OwnerPosition(w.hOwner, self);
         TransformMatrix t;
         t.RotateZXY(0.0f, MsgGetYaw.Send(w.hOwner, self) + PI, 0.0f);
@@ -227,7 +219,7 @@ Param PlanarShadowOptionProc(Handle self) {
         MeshFileServicePG::Release(w.hMesh);
         return EndOption<PlanarShadowOptionWork>(self, {w.pSprite});
     }
-    Hide(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) == 0);
+    SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
     const ModelMeshRecord* model = MsgGetModelMesh.Send(w.hOwner, self);
     MeshFile* own = MeshFileServicePG::IsValid(w.hMesh) ? MeshFileServicePG::GetData(w.hMesh) : nullptr;
     if (MeshFile* source = OwnerMesh(model); source != nullptr && own != nullptr) {
@@ -320,8 +312,8 @@ Sprite2D* NewGaugeSprite(const SpriteImageRec& image) {
 }
 
 void ApplyGaugeVisibility(DoorGaugeOptionWork& w) {
-    Hide(w.pFrame->rec.attribute, w.bVisible == 0);
-    Hide(w.pFill->rec.attribute, w.bVisible == 0 || w.fFill == 0.0f);
+    SetSpriteShown(w.pFrame->rec.attribute, w.bVisible != 0);
+    SetSpriteShown(w.pFill->rec.attribute, w.bVisible != 0 && w.fFill != 0.0f);
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ constexpr std::uint32_t ATR_ZWRITE_OFF = 0x40;
 constexpr std::uint32_t ATR_ZTEST_OFF = 0x80;
 constexpr std::uint32_t ATR_FILL_WIREFRAME = 0x100;
 constexpr std::uint32_t ATR_RENDER_TEXTURE = 0x4000;
+
+// Clears (shown) or sets the hide bit of an attribute word.
+inline void SetSpriteShown(std::uint32_t& attribute, bool shown) {
+    if (shown)
+        attribute &= ~ATR_HIDE;
+    else
+        attribute |= ATR_HIDE;
+}
 constexpr std::uint32_t ATR_DISABLE_TEXTURE = 0x8000;
 constexpr std::uint32_t ATR_ENABLE_VERTEXCOLOR = 0x10000;
 constexpr std::uint32_t ATR_ENABLE_COLOR = 0x20000;

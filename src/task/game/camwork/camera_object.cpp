@@ -119,11 +119,7 @@ void CameraObject::PlaceSpheres() {
 }
 
 void CameraObject::UpdateUnderwater(const GameRun& run) {
-    if (pUnderwater == nullptr) return;
-    if (run.GetWaterLevel() > vEye.y)
-        pUnderwater->rec.attribute &= ~ATR_HIDE;
-    else
-        pUnderwater->rec.attribute |= ATR_HIDE;
+    if (pUnderwater != nullptr) SetSpriteShown(pUnderwater->rec.attribute, run.GetWaterLevel() > vEye.y);
 }
 
 CameraObject& GetCurrentCamera() {

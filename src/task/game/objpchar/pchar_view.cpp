@@ -336,13 +336,7 @@ void SetPlayerModelMode(PlayerWork& work, int mode, const PlayerResources& resou
 }
 
 void SetPlayerVisible(PlayerWork& work, int on) {
-    if (work.pSpr != nullptr) {
-        if (on != 0) {
-            work.pSpr->rec.attribute &= ~ATR_HIDE;
-        } else {
-            work.pSpr->rec.attribute |= ATR_HIDE;
-        }
-    }
+    if (work.pSpr != nullptr) SetSpriteShown(work.pSpr->rec.attribute, on != 0);
     SendToEquipment(work, [&](Handle h) { MsgSetVisible.Send(h, on, work.hState); });
 }
 
