@@ -10,6 +10,7 @@
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"

@@ -20,7 +20,7 @@ extern float s_fWobble;
 extern float s_fFallSpeed;
 extern int s_nPushFrames;        // frames pressed against a pushable object
 extern int s_nRunLatch;
-extern Handle s_hTalkScript;     // the talk script started last
+extern Handle s_hTalkScript;     // the talk started last: done once its task has ended
 
 // The module variables live for one game run: a new run starts them from zero, so that a run
 // does not begin with the motion phase or the counters the last run ended on.

@@ -1,6 +1,6 @@
 // What the hero's states call in modules that come later, held at their quiet answers: the hit test
-// (finds no hit), footsteps, the size pair, item use (nothing used) and the script talk (a talk
-// that is over at once). Each keeps the signature its module will have.
+// (finds no hit), footsteps, the size pair and item use (nothing used). Each keeps the signature
+// its module will have.
 #pragma once
 
 #include "task/game/objpchar/pchar_view.h"
@@ -25,10 +25,3 @@ inline PlayerSize GetPlayerSize() { return {}; }
 
 // Item use: 0, nothing was used.
 inline int UseItem(PlayerWork& work, GameRun* run, Handle hSender) { return 0; }
-
-// The script talk: no talk task runs, so a talk is done as soon as it starts.
-inline Handle StartScriptTalk(const char* label, GameRun* run, int value) { return Handle(); }
-struct ScriptTalk {
-    static void RunNow(Handle hTalk) {}
-    static bool IsScriptDone(Handle hTalk) { return true; }
-};

@@ -16,6 +16,7 @@
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_scripttalk.h"
 
 Handle s_hTalkPoseTask;
 

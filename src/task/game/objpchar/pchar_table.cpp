@@ -10,6 +10,7 @@
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_scripttalk.h"
 #include "task/game/task_useitem.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/pools.h"

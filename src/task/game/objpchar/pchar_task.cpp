@@ -21,7 +21,6 @@
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
-TypedMessage<const RepeaterTick*, int> MsgRepeaterTick;
 TypedMessage<void, MeshSprite*> MsgGetModelSprite;
 TypedMessage<void, const ModelMeshRecord*> MsgGetModelMesh;
 

@@ -5,19 +5,12 @@
 
 #include <cstdint>
 
+#include "task/game/task_repeater.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/typedmessage.h"
 
 class MeshSprite;
-
-// A tick of a message repeater: its code and the ticks left.
-struct RepeaterTick {
-    std::int32_t code = 0;
-    std::int32_t remaining = 0;
-};
-// The repeater's tick; the reply is 0 when the ticking should end.
-extern TypedMessage<const RepeaterTick*, int> MsgRepeaterTick;
 
 // The model of a character, for its options (shadows, silhouettes).
 struct ModelMeshRecord {

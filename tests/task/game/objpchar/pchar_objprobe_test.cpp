@@ -8,6 +8,7 @@
 
 #include "pchar_fixture.h"
 #include "spacesystem/spaceentry.h"
+#include "task/game/task_scripttalk.h"
 
 namespace {
 
@@ -102,6 +103,34 @@ TEST_F(ObjectProbeTest, TalkFacesTheThingAndAsksWithTheFacing) {
     Thing& pot = Put(1, 2, 40, 40.3f);
     Work().vDir = {0, 0, 1};
     EXPECT_EQ(&pot.entry, FindExaminable(GetGameRun(), Work().vPos, Work().vDir));
+}
+
+// Run beside a sign: the hero talks, the sign's label runs with play locked (he cannot be steered)
+// and he stands again, free, once it has ended.
+TEST_F(ObjectProbeTest, RunBesideASignRunsItsLabelWithPlayLockedAndThenGivesPlayBack) {
+    Put(0, 1, 40, 40.3f);
+    Hold({CTLID_B});
+    Frames(1);
+    Hold({CTLID_B}, false);
+    Frames(1);
+    ASSERT_EQ(&DescTalk, Row());
+    EXPECT_FALSE(ScriptTalk::IsScriptDone(s_hTalkScript));
+    EXPECT_NE(0, GetGameRun().IsPlayStateLocked());
+    const Vector3 before = Position();
+    Hold({CTLID_UP});
+    int frames = 0;
+    while (Row() == &DescTalk && frames < 40) {
+        Frames(1);
+        ++frames;
+        if (Row() == &DescTalk) EXPECT_EQ(before.z, Position().z) << frames;
+    }
+    EXPECT_EQ(&DescWait, Row()) << "the talk ends with its label";
+    EXPECT_EQ(4u, GetGameRun().lflg & 4u);
+    EXPECT_EQ(0, GetGameRun().IsPlayStateLocked());
+    EXPECT_TRUE(ScriptTalk::IsScriptDone(s_hTalkScript));
+    Frames(3);
+    EXPECT_GT(Position().z, before.z) << "steered again";
+    Hold({CTLID_UP}, false);
 }
 
 TEST_F(ObjectProbeTest, APushFacesTheThingAndAnswersWhetherItMoves) {
