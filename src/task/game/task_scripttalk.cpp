@@ -71,6 +71,11 @@ void ScriptTalk::RunNow(Handle hTalk) {
 
 bool ScriptTalk::IsScriptDone(Handle hTalk) { return LiveTask(hTalk) == nullptr; }
 
+void ScriptTalk::Cancel(Handle hTalk) {
+    const TaskRecord* task = LiveTask(hTalk);
+    if (task != nullptr && task->process == &ScriptTalkDelayProc) P1::KillTask(hTalk);
+}
+
 Handle StartScriptTalk(const char* label, GameRun* run, int delay) {
     ScriptTalkCcb* pCcb = ScriptTalkCcb::Create();
     VM_VERIFY(pCcb);

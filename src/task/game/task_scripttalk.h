@@ -46,6 +46,9 @@ struct ScriptTalk {
     static void RunNow(Handle hTalk);
     // True once the talk's task has ended (a null handle counts as done).
     static bool IsScriptDone(Handle hTalk);
+    // Ends a talk that has not started its label (its block goes back); a talk whose label runs,
+    // or a dead handle, is left alone.
+    static void Cancel(Handle hTalk);
 };
 
 // Takes a control block of P1 (stops on "pCcb" when none is left), copies the label (99

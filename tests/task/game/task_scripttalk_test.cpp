@@ -13,6 +13,7 @@
 #include "task/game/game_fixture.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_pchar.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -164,6 +165,30 @@ TEST_F(ScriptTalkTest, AnEndedTalksHandleStaysDoneWhenItsBlockHoldsANewTalk) {
     EXPECT_EQ((std::vector<std::string>{"*TALK"}), TakeLabels());
     EXPECT_GT(FramesUntilDone(hNew, 20), 0);
     EXPECT_TRUE(ScriptTalk::IsScriptDone(Handle()));
+}
+
+// The hero starts a talk and raises his talk bit; when another event wins that frame his talk
+// state never comes. The next talk he starts ends the one left waiting.
+TEST_F(ScriptTalkTest, AHeroTalkLeftWaitingIsEndedByHisNextOne) {
+    const int freeBlocks = P1::GetCcbFreeCount();
+    s_pGameRun = Run();
+    StartTalkEvent("*QUICK");
+    const Handle hFirst = s_hTalkScript;
+    StartTalkEvent("*TALK");
+    EXPECT_TRUE(ScriptTalk::IsScriptDone(hFirst));
+    EXPECT_EQ(freeBlocks - 1, P1::GetCcbFreeCount());
+    ScriptTalk::Cancel(s_hTalkScript);
+    EXPECT_EQ(freeBlocks, P1::GetCcbFreeCount());
+    ResetPlayerModuleVariables();
+    s_cStateSystem.ClearEventFlags(EVENT_TALK);
+    s_pGameRun = nullptr;
+
+    // A talk whose label runs is not cancelled.
+    const Handle hTalk = StartScriptTalk("*TALK", Run(), 0);
+    ScriptTalk::RunNow(hTalk);
+    ScriptTalk::Cancel(hTalk);
+    EXPECT_FALSE(ScriptTalk::IsScriptDone(hTalk));
+    EXPECT_GT(FramesUntilDone(hTalk, 20), 0);
 }
 
 TEST_F(ScriptTalkTest, ASecondRunNowOfARunningTalkChangesNothing) {

@@ -166,6 +166,7 @@ bool RaiseLiftEvent(int result) {
 }
 
 void StartTalkEvent(const char* label) {
+    ScriptTalk::Cancel(s_hTalkScript);  // one whose talk state never came (another event won)
     s_hTalkScript = StartScriptTalk(label, s_pGameRun, 0);
     RaiseEvent(EVENT_TALK);
 }

@@ -92,7 +92,8 @@ void AdvanceLoopingPhase(float step);
 void DamageStep(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.
 bool RaiseLiftEvent(int result);
-// A talk started on the label (the talk script kept) and the talk bit raised.
+// A talk started on the label (its handle kept; an earlier talk still waiting for the talk state
+// is ended) and the talk bit raised.
 void StartTalkEvent(const char* label);
 // The item use of the standing states: its results 1, 2, 3, 4 raise their bits (only 1 and 2 in
 // the lock-on state, `liftOnly`).

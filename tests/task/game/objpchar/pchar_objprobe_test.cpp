@@ -122,7 +122,9 @@ TEST_F(ObjectProbeTest, RunBesideASignRunsItsLabelWithPlayLockedAndThenGivesPlay
     while (Row() == &DescTalk && frames < 40) {
         Frames(1);
         ++frames;
-        if (Row() == &DescTalk) EXPECT_EQ(before.z, Position().z) << frames;
+        if (Row() == &DescTalk) {
+            EXPECT_EQ(before.z, Position().z) << frames;
+        }
     }
     EXPECT_EQ(&DescWait, Row()) << "the talk ends with its label";
     EXPECT_EQ(4u, GetGameRun().lflg & 4u);
