@@ -1,5 +1,6 @@
 #include "task/game/effect_common.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "xgy/motion_matrix.h"
@@ -37,6 +38,12 @@ Matrix4 FlatEffectWorld(float scale, float yaw, Vector3 p) {
     t.RotateZXY(std::numbers::pi_v<float> / 2.0f, yaw, 0.0f);
     t.Translate(p.x, p.y, p.z);
     return t.m;
+}
+
+float AddStep(float value, float step) {
+    const float sum = value + step;
+    const float whole = std::nearbyint(sum);
+    return std::fabs(sum - whole) < 1e-4f ? whole : sum;
 }
 
 Param AnswerUnknownEffectMessage() {

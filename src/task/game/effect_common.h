@@ -92,6 +92,11 @@ Matrix4 EffectWorld(float scale, Vector3 p);
 // translation to p.
 Matrix4 FlatEffectWorld(float scale, float yaw, Vector3 p);
 
+// value + step for the effects' float clocks (growth, frame and drift timers), with the drift of
+// repeated float sums taken out: a sum within 1/10000 of a whole number is that number, so a clock
+// stepping 1/30 a frame reaches 1 on exactly its 30th frame and 0.1 reaches 4 on its 40th.
+float AddStep(float value, float step);
+
 // Sets the image of a billboard.
 inline void SetEffectImage(BillboardSprite* sprite, const SpriteImageRec& image) { SetSprite3DImageRec(sprite, image); }
 
