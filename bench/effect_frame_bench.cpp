@@ -8,6 +8,7 @@
 #include "support/task_system_start.h"
 
 #include "fieldsystem/fieldservice.h"
+#include "flat_ground.h"
 #include "render_camera.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_game.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int EFFECT_COUNT = 250;
 constexpr int FRAMES_PER_SET = 8;
-
-void FlatGround(HeightField& field, MCB& mcb) {
-    TriangleCellSet& set = field.Triangles();
-    set.Create(2, mcb);
-    set.Get(0)->Set({0, 0, 0}, {0, 0, 250}, {250, 0, 0});
-    set.Get(1)->Set({250, 0, 0}, {0, 0, 250}, {250, 0, 250});
-    field.BuildGrid(mcb);
-}
 
 Vector3 g_targetAt{125.0f, 0.0f, 125.0f};
 Param TargetProc(Handle self) {
