@@ -103,13 +103,17 @@ inline void SetEffectImage(BillboardSprite* sprite, const SpriteImageRec& image)
 // "Invalid State": the answer to a message the effect does not know.
 Param AnswerUnknownEffectMessage();
 
-// MsgDelete: the kind's parts, the control block and the task go.
+// MsgDelete: the kind's parts, the control block and the task go (and the registry entry, when the
+// message did not come through DeleteGameObject).
 template <class W>
 void ReleaseEffect(Handle self) {
     auto* pCcb = static_cast<EffectCcb<W>*>(PG::GetTaskParam(self));
     PG::KillTask(self);
     if (pCcb == nullptr) return;
     W& w = *pCcb->GetWork(self);
+    // A delete not sent through DeleteGameObject: the entry leaves the registry before its block
+    // can be handed to anyone else.
+    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
     if constexpr (requires { w.ReleaseParts(); }) {
         w.ReleaseParts();
     } else {

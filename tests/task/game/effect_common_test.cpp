@@ -74,8 +74,9 @@ TEST_F(EffectSkeletonTest, CommonAnswers) {
         EXPECT_TRUE(capture.Has("!\"Invalid State\""));
     }
     const int sprites = PG::GetSpriteFreeCount();
-    MsgDelete.Send(h, Handle());
+    MsgDelete.Send(h, Handle());  // straight, not through the registry
     EXPECT_FALSE(Alive(h));
+    EXPECT_FALSE(Registered(h)) << "no entry left in a block that is free again";
     EXPECT_EQ(sprites + 2, PG::GetSpriteFreeCount()) << "the kind's own release step ran";
 }
 
