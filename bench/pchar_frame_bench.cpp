@@ -5,6 +5,7 @@
 #include "support/task_system_start.h"
 
 #include "fieldsystem/fieldservice.h"
+#include "flat_ground.h"
 #include "orvcore.h"
 #include "render_camera.h"
 #include "system/control/control_ids.h"
@@ -15,14 +16,6 @@
 #include "typesafeprocess/p_system/task_frame.h"
 
 namespace {
-
-void FlatGround(HeightField& field, MCB& mcb) {
-    TriangleCellSet& set = field.Triangles();
-    set.Create(2, mcb);
-    set.Get(0)->Set({0, 0, 0}, {0, 0, 250}, {250, 0, 0});
-    set.Get(1)->Set({250, 0, 0}, {0, 0, 250}, {250, 0, 250});
-    field.BuildGrid(mcb);
-}
 
 void BM_HeroWalkingFrame(benchmark::State& state) {
     StartTaskSystem();

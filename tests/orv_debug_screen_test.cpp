@@ -118,7 +118,7 @@ TEST_F(DebugScreenTest, F1ShowsItAtTheNextUpdateWithThePoolLines) {
     EXPECT_GE(90 - P0::GetTaskFreeCount(), 6) << "ORVPREV, ORV and the resident tasks";
     EXPECT_GE(64 - P0::GetSpriteFreeCount(), 7) << "the display's own sprites";
     PG::GetMemoryUsage(&used, &free);
-    EXPECT_EQ(usedOverMax("PG", PG::GetTaskFreeCount(), 300, PG::GetSpriteFreeCount(), 256, PG::GetCcbFreeCount(),
+    EXPECT_EQ(usedOverMax("PG", PG::GetTaskFreeCount(), 300, PG::GetSpriteFreeCount(), 1024, PG::GetCcbFreeCount(),
                           256, used, free),
               Text(5));
     PF::GetMemoryUsage(&used, &free);

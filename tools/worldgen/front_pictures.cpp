@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect_pictures.h"
 #include "file_written.h"
 #include "pixel_font.h"
 #include "status_pictures.h"
@@ -208,6 +209,7 @@ Picture MakeEffectSheet() {
             }
         }
     }
+    DrawEffectSheetPictures(sheet);
     return sheet;
 }
 

@@ -44,9 +44,10 @@ struct PoolConfig2 {
         POOLOP_CREATE | POOLOP_KILL | POOLOP_RUN | POOLOP_INITIALIZE | POOLOP_COUNTERS | POOLOP_DRAW;
     static constexpr unsigned SPRITE_KINDS = 0;  // its lists stay empty, but they are drawn
 };
-// Every game object of the running stage.
+// Every game object of the running stage. The sprites leave room for a scene's objects beside a
+// burst of some 250 effects, several of which draw with more than one sprite.
 struct PoolConfigG {
-    static constexpr int TCB_FIRST = 250, TCB_NUM = 300, CCB_NUM = 256, SPRITE_NUM = 256;
+    static constexpr int TCB_FIRST = 250, TCB_NUM = 300, CCB_NUM = 256, SPRITE_NUM = 1024;
     static constexpr std::size_t CCB_WORK_SIZE = CCB_WORK_SIZE_PG, MEMORY_SIZE = 2560000;
     static constexpr unsigned OPS = POOLOPS_P0 | POOLOP_PROCESS_USER;
     static constexpr unsigned SPRITE_KINDS = SPRITEKIND_SCROLLMESH | SPRITEKIND_MESHPART | SPRITEKIND_MESH |

@@ -75,15 +75,15 @@ TEST_F(SpritePools, EveryPoolGivesItsSlotsThenReportsAndReusesTheFreedSlotFirst)
 }
 
 TEST_F(SpritePools, FreeCountsFollowNewAndFree) {
-    EXPECT_EQ(256, PG::GetSpriteFreeCount());
+    EXPECT_EQ(1024, PG::GetSpriteFreeCount());
     MeshSprite* a = PG::NewSprite<MeshSprite>();
     PG::NewSprite<LineSprite>();
-    EXPECT_EQ(254, PG::GetSpriteFreeCount());
+    EXPECT_EQ(1022, PG::GetSpriteFreeCount());
     PG::FreeSprite(a);
     EXPECT_EQ(nullptr, a->GetSlot());
-    EXPECT_EQ(255, PG::GetSpriteFreeCount());
+    EXPECT_EQ(1023, PG::GetSpriteFreeCount());
     PG::FreeSprite(nullptr);
-    EXPECT_EQ(255, PG::GetSpriteFreeCount());
+    EXPECT_EQ(1023, PG::GetSpriteFreeCount());
 }
 
 TEST_F(SpritePools, FreeingASpriteTwiceIsReportedAndChangesNothing) {
@@ -101,7 +101,7 @@ TEST_F(SpritePools, AResetDropsEverySpriteAndStartsIdsAndSlotsAgain) {
     SpriteSlot* slot0 = first->GetSlot();
     PG::LinkSprite(drawer.Name(PG::NewSprite<MeshSprite>(), "b"), 20, 1);
     PG::Initialize();
-    EXPECT_EQ(256, PG::GetSpriteFreeCount());
+    EXPECT_EQ(1024, PG::GetSpriteFreeCount());
     PG::DrawSprites(20, drawer, 1);
     EXPECT_EQ("", drawer.Take());
     MeshSprite* again = PG::NewSprite<MeshSprite>();

@@ -59,7 +59,7 @@ TEST_F(Pools, SizesAndCountsAsConfigured) {
         {90, 90, 60, 60, 64, {UnitsOf(sizeof(P1)), 900000 - 1 - UnitsOf(sizeof(P1))}},
         {60, 60, 128, 128, 256, {UnitsOf(sizeof(P2)), 800000 - 1 - UnitsOf(sizeof(P2))}},
         {100, 100, 128, 128, 64, {UnitsOf(sizeof(PG)), 200000 - 1 - UnitsOf(sizeof(PG))}},
-        {300, 300, 256, 256, 256, {0, 79999}},
+        {300, 300, 256, 256, 1024, {0, 79999}},
         {50, 50, 256, 256, 16, {0, 9999}},
     };
     const struct {

@@ -1,0 +1,154 @@
+// What every effect task shares: creation, the common answers and the end.
+//
+// An effect is a game object of PG that only draws. Its work record W lives in a control block of
+// PG (the task's user pointer) and begins with its registry entry:
+//
+//   struct PuffWork { GameObjectEntry entry; BillboardSprite* pSprite; ...own fields... };
+//   Handle h; PuffWork& w = CreateEffect<PuffWork>(&PuffProc, &h);  // block, task at 8, registered
+//   w.pSprite = NewEffectBillboard({7, 64, 192, 64, 64}, ...);       // then the sprite, own fields
+//   Param PuffProc(Handle self) { return AnswerEffect<PuffWork>(self, &PuffFrame); }
+//   ... in PuffFrame, when it is over: DeleteGameObject(w.entry); and touch w no more.
+//
+// `MsgDelete` frees the kind's parts, then the control block, and kills the task. A kind with one
+// sprite in `pSprite` needs nothing more; a kind with other parts (several sprites, a collision
+// sphere) gives W a member `void ReleaseParts()` that frees all of them, and that runs instead.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "common/math3d.h"
+#include "common/report.h"
+#include "task/game/sub_game.h"
+#include "typesafeprocess/p_system/ccbclass.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/pools.h"
+#include "typesafeprocess/p_system/sprite_kinds.h"
+#include "typesafeprocess/p_system/taskmessage.h"
+
+constexpr int EFFECT_TASK_PRIORITY = 8;
+constexpr int EFFECT_SPRITE_PRIORITY = 8;
+
+template <class W>
+using EffectCcb = CcbClass<W, PG>;
+
+// The work record of the effect task, null when it has none (any more).
+template <class W>
+W* EffectWorkOf(Handle self) {
+    auto* pCcb = static_cast<EffectCcb<W>*>(PG::GetTaskParam(self));
+    return pCcb != nullptr ? pCcb->GetWork(self) : nullptr;
+}
+
+// Creation steps 1 to 3: a control block of PG (none free: the stop "pCcb"), the task with the
+// kind's process at priority 8 and the block as its user pointer, the registry entry. The record
+// is value-initialised; the caller makes the sprites and sets the kind's own fields.
+template <class W>
+W& CreateEffect(TaskProc process, Handle* phTask = nullptr) {
+    static_assert(std::is_same_v<decltype(W::entry), GameObjectEntry>, "the record has its registry entry");
+    static_assert(CcbFits<W, PG>, "the work record fits a control block of PG");
+    EffectCcb<W>* pCcb = EffectCcb<W>::Create();
+    VM_VERIFY(pCcb);
+    const Handle hTask = PG::CreateTask(process, EFFECT_TASK_PRIORITY, pCcb);
+    W& w = *pCcb->GetWork(hTask);
+    RegisterGameObject(w.entry, hTask);
+    if (phTask != nullptr) *phTask = hTask;
+    return w;
+}
+
+// A sprite of PG of the kind S, not linked; no free slot is a stop.
+template <class S>
+S* NewEffectSprite() {
+    S* sprite = PG::NewSprite<S>();
+    VM_VERIFY(sprite);
+    return sprite;
+}
+
+// Links a sprite into PG's draw list of the priority, sub-layer 0.
+void LinkEffectSprite(Sprite* sprite, int priority = EFFECT_SPRITE_PRIORITY);
+
+// Unlinks and frees a sprite of PG and clears the pointer; a null pointer is left alone.
+void FreeEffectSpriteSlot(Sprite* sprite);
+template <class S>
+void FreeEffectSprite(S*& sprite) {
+    FreeEffectSpriteSlot(sprite);
+    sprite = nullptr;
+}
+
+// A billboard of PG set up and linked at the priority: the world matrix, the image, the colour,
+// alpha and attribute word and the axes mask (7 faces the camera, 0 keeps the matrix).
+struct EffectBillboardDesc {
+    SpriteImageRec image;
+    std::uint32_t colour = 0xFFFFFFFF;
+    std::uint8_t alpha = 255;
+    std::uint32_t attribute = 0;
+    std::uint16_t axisMask = 7;
+    int priority = EFFECT_SPRITE_PRIORITY;
+};
+BillboardSprite* NewEffectBillboard(const EffectBillboardDesc& desc, const Matrix4& world);
+
+// World matrices of the effects: a uniform scale, then the translation to p.
+Matrix4 EffectWorld(float scale, Vector3 p);
+// A quad lying flat on the ground: the scale, a quarter turn about x, `yaw` about y, then the
+// translation to p.
+Matrix4 FlatEffectWorld(float scale, float yaw, Vector3 p);
+
+// value + step for the effects' float clocks (growth, frame and drift timers), with the drift of
+// repeated float sums taken out: a sum within 1/10000 of a whole number is that number, so a clock
+// stepping 1/30 a frame reaches 1 on exactly its 30th frame and 0.1 reaches 4 on its 40th.
+float AddStep(float value, float step);
+
+// Sets the image of a billboard.
+inline void SetEffectImage(BillboardSprite* sprite, const SpriteImageRec& image) { SetSprite3DImageRec(sprite, image); }
+
+// "Invalid State": the answer to a message the effect does not know.
+Param AnswerUnknownEffectMessage();
+
+// MsgDelete: the kind's parts, the control block and the task go (and the registry entry, when the
+// message did not come through DeleteGameObject).
+template <class W>
+void ReleaseEffect(Handle self) {
+    auto* pCcb = static_cast<EffectCcb<W>*>(PG::GetTaskParam(self));
+    PG::KillTask(self);
+    if (pCcb == nullptr) return;
+    W& w = *pCcb->GetWork(self);
+    // A delete not sent through DeleteGameObject: the entry leaves the registry before its block
+    // can be handed to anyone else.
+    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
+    if constexpr (requires { w.ReleaseParts(); }) {
+        w.ReleaseParts();
+    } else {
+        FreeEffectSprite(w.pSprite);
+    }
+    EffectCcb<W>::Destroy(pCcb);
+    PG::SetTaskParam(self, nullptr);
+}
+
+// The common answers of an effect (reply 0 unless stated): 1 and 2 nothing, 3 the kind's frame
+// step, `MsgDelete` the release above, `MsgIsName` 0, anything else "Invalid State" and -1. A kind
+// that answers more (a position, message 666, an entry action) tests for those first.
+template <class W>
+Param AnswerEffect(Handle self, const TaskMessage& message, void (*frame)(Handle, W&)) {
+    const Param type = message.GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    if (type == TASKMSG_FRAME) {
+        if (W* w = EffectWorkOf<W>(self)) frame(self, *w);
+        return 0;
+    }
+    if (type == MsgDelete.GetId()) {
+        ReleaseEffect<W>(self);
+        return 0;
+    }
+    if (type == MsgIsName.GetId()) return 0;
+    return AnswerUnknownEffectMessage();
+}
+template <class W>
+Param AnswerEffect(Handle self, void (*frame)(Handle, W&)) {
+    return AnswerEffect<W>(self, PG::GetTaskMessage(self), frame);
+}
+
+// The end of an effect: `DeleteGameObject` on its entry, whose `MsgDelete` frees it at once. The
+// record is gone afterwards.
+template <class W>
+void EndEffect(W& w) {
+    DeleteGameObject(w.entry);
+}

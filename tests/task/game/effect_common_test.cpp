@@ -1,0 +1,98 @@
+// The effect skeleton: creation registers a task with its parts, the common answers, and the
+// end that gives every part back (a kind's own release step for several parts included).
+#include "task/game/effect_common.h"
+
+#include <gtest/gtest.h>
+
+#include "effect_fixture.h"
+
+namespace {
+
+// A kind with two sprites of two sorts and its own release step; it ends on its 3rd frame.
+struct TwoPartWork {
+    GameObjectEntry entry;
+    BillboardSprite* pSprite;
+    Sprite2D* pCorner;
+    int frames;
+    void ReleaseParts() {
+        FreeEffectSprite(pSprite);
+        FreeEffectSprite(pCorner);
+    }
+};
+
+void TwoPartFrame(Handle, TwoPartWork& w) {
+    if (++w.frames == 3) EndEffect(w);
+}
+Param TwoPartProc(Handle self) { return AnswerEffect<TwoPartWork>(self, &TwoPartFrame); }
+
+Handle CreateTwoPart() {
+    Handle h;
+    TwoPartWork& w = CreateEffect<TwoPartWork>(&TwoPartProc, &h);
+    w.pSprite = NewEffectBillboard({{9, 0, 0, 16, 16}, 0xFF00FF00, 99, ATR_ADD, 0, 11}, EffectWorld(0.5f, {1, 2, 3}));
+    w.pCorner = NewEffectSprite<Sprite2D>();
+    LinkEffectSprite(w.pCorner, 16);
+    return h;
+}
+
+using EffectSkeletonTest = EffectTest;
+
+TEST_F(EffectSkeletonTest, AnEffectHoldsABlockATaskARegistryEntryAndItsSpritesUntilItEnds) {
+    const int ccbs = PG::GetCcbFreeCount(), sprites = PG::GetSpriteFreeCount(), tasks = PG::GetTaskFreeCount();
+    const Handle h = CreateTwoPart();
+    ASSERT_TRUE(Alive(h));
+    EXPECT_TRUE(Registered(h));
+    EXPECT_EQ(ccbs - 1, PG::GetCcbFreeCount());
+    EXPECT_EQ(sprites - 2, PG::GetSpriteFreeCount());
+    const TwoPartWork& w = WorkOf<TwoPartWork>(h);
+    EXPECT_TRUE(w.pSprite->IsLinked());
+    EXPECT_EQ(11, PriorityOf(w.pSprite));
+    EXPECT_EQ(16, PriorityOf(w.pCorner));
+    EXPECT_EQ(99, w.pSprite->rec.alpha);
+    EXPECT_EQ(0, w.pSprite->rec.axisMask);
+    EXPECT_FLOAT_EQ(0.5f, w.pSprite->rec.world.matrix.m[0][0]);
+    EXPECT_FLOAT_EQ(2.0f, w.pSprite->rec.world.matrix.m[3][1]);
+
+    Frames(2);
+    EXPECT_TRUE(Alive(h));
+    Frames(1);
+    EXPECT_FALSE(Alive(h)) << "ended on its third frame";
+    EXPECT_FALSE(Registered(h));
+    EXPECT_EQ(ccbs, PG::GetCcbFreeCount());
+    EXPECT_EQ(sprites, PG::GetSpriteFreeCount());
+    Frames(1);
+    EXPECT_EQ(tasks, PG::GetTaskFreeCount());
+}
+
+TEST_F(EffectSkeletonTest, CommonAnswers) {
+    const Handle h = CreateTwoPart();
+    EXPECT_EQ(0, PG::SendTaskMessage(h, TASKMSG_CREATE, 0, Handle()));
+    EXPECT_EQ(0, PG::SendTaskMessage(h, TASKMSG_DESTROY, 0, Handle()));
+    EXPECT_EQ(0, MsgIsName.Send(h, "", Handle())) << "effects have no name";
+    {
+        ReportCapture capture;
+        EXPECT_EQ(-1, PG::SendTaskMessage(h, 777, 0, Handle()));
+        EXPECT_TRUE(capture.Has("!\"Invalid State\""));
+    }
+    const int sprites = PG::GetSpriteFreeCount();
+    MsgDelete.Send(h, Handle());  // straight, not through the registry
+    EXPECT_FALSE(Alive(h));
+    EXPECT_FALSE(Registered(h)) << "no entry left in a block that is free again";
+    EXPECT_EQ(sprites + 2, PG::GetSpriteFreeCount()) << "the kind's own release step ran";
+}
+
+TEST_F(EffectSkeletonTest, NoFreeControlBlockStopsOnPCcb) {
+    std::vector<EffectCcb<TwoPartWork>*> taken;
+    while (PG::GetCcbFreeCount() > 0) taken.push_back(EffectCcb<TwoPartWork>::Create());
+    const int tasks = PG::GetTaskFreeCount();
+    ReportCapture capture;
+    try {
+        CreateTwoPart();
+        ADD_FAILURE() << "no stop";
+    } catch (const StopError& e) {
+        EXPECT_EQ("pCcb", e.record().expr);
+    }
+    EXPECT_EQ(tasks, PG::GetTaskFreeCount()) << "no task made";
+    for (auto* pCcb : taken) EffectCcb<TwoPartWork>::Destroy(pCcb);
+}
+
+}  // namespace
