@@ -94,6 +94,18 @@ protected:
         gReplayDevice.Stop();
     }
 
+    // Plays one control word (holding it) for `frames` frames; `each` runs after every frame.
+    void Hold(std::uint32_t word, int frames, const std::function<void()>& each = [] {}) {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < frames ? static_cast<std::int32_t>(word) : 0;
+        gReplayDevice.StartPlayback();
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(1, App().RunFrames(1));
+            each();
+        }
+        gReplayDevice.Stop();
+    }
+
     // From the start through the logo and the title (decide on each) into the data select.
     void ReachDataSelect() {
         StartUp();

@@ -86,10 +86,12 @@ TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
     // West to x 112, then north against the wall's face at z 100 (the camera follows behind him,
     // so up is always his way).
     Face(-kHalfTurn);
+    Hold(CTLBIT_UP, 1);  // walking first: run pressed while standing takes the camera instead
     Hold(CTLBIT_UP | CTLBIT_B, 81);
     Stand();  // the run's last frame still runs on
     EXPECT_NEAR(112.2f, Position().x, 0.3f);
     Face(0.0f);
+    Hold(CTLBIT_UP, 1);
     trace = Hold(CTLBIT_UP | CTLBIT_B, 400);
     const Vector3 atWall = trace.back();
     EXPECT_LT(atWall.z, 100.0f);
@@ -107,6 +109,7 @@ TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
     Hold(CTLBIT_UP, 10);
     Stand();
     Face(kHalfTurn);
+    Hold(CTLBIT_UP, 1);
     trace = Hold(CTLBIT_UP | CTLBIT_B, 340);
     bool first = false, second = false;
     for (const Vector3& p : trace) {

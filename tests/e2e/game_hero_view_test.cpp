@@ -37,17 +37,6 @@ protected:
     }
     static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
     static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    // Plays one control word for `frames` frames; `each` runs after every frame.
-    void Hold(std::uint32_t word, int frames, const std::function<void()>& each = [] {}) {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < frames ? static_cast<std::int32_t>(word) : 0;
-        gReplayDevice.StartPlayback();
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_EQ(1, App().RunFrames(1));
-            each();
-        }
-        gReplayDevice.Stop();
-    }
     // Into the game and through the walk-in: the hero stands.
     void ReachStandingHero() {
         ReachGame();

@@ -7,7 +7,10 @@
 #include "system/script/script_command.h"
 #include "task/game/camwork/camwork_back.h"
 #include "task/game/camwork/camwork_follow.h"
-#include "task/game/camwork/camwork_holder.h"
+#include "task/game/camwork/camwork_lockon.h"
+#include "task/game/camwork/camwork_lookat.h"
+#include "task/game/camwork/camwork_steer.h"
+#include "task/game/camera_command.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_camera.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -20,21 +23,6 @@ namespace {
 CameraModeMachine g_machine;
 CameraGlobals g_globals;
 
-// "@CAMERA": "ITEM" "CAMERA" name makes the camera on the task of that name (it must exist).
-class CameraCommand : public ScriptCommand {
-public:
-    ScriptCommand* IsMatch(ScriptContext& context) override {
-        return std::strcmp(context.head, "@CAMERA") == 0 ? this : nullptr;
-    }
-    int Execute(ScriptContext& context) override {
-        if (std::strcmp(context.token1, "ITEM") == 0 && std::strcmp(context.token2, "CAMERA") == 0) {
-            CreateCamera(gServiceP0.FindSubTask(context.Token(3), true));
-            return 1;
-        }
-        return 0;
-    }
-};
-CameraCommand g_cameraCommand;
 
 }  // namespace
 
@@ -141,12 +129,12 @@ void SelectCameraWork(CameraWorkRequest& request, int mode, CameraModeMachine& m
     switch (mode) {
     case CAMERA_MODE_MOVE1: machine.pWork = &GetMoveCameraWork1(); break;
     case CAMERA_MODE_BACK: machine.pWork = &GetBackCameraWork(); break;
-    case CAMERA_MODE_CONTROL:
-    case CAMERA_MODE_TELESCOPE:
-    case CAMERA_MODE_LOOK:
-    case CAMERA_MODE_LOOKAT:
-    case CAMERA_MODE_LOCKON:
-    case CAMERA_MODE_SCRIPT: machine.pWork = &GetHolderCameraWork(); break;
+    case CAMERA_MODE_CONTROL: machine.pWork = &GetControlCameraWork(); break;
+    case CAMERA_MODE_TELESCOPE: machine.pWork = &GetTelescopeCameraWork(); break;
+    case CAMERA_MODE_LOOK: machine.pWork = &GetLookCameraWork(); break;
+    case CAMERA_MODE_LOOKAT: machine.pWork = &GetLookAtCameraWork(); break;
+    case CAMERA_MODE_LOCKON: machine.pWork = &GetLockOnTargetCameraWork(); break;
+    case CAMERA_MODE_SCRIPT: machine.pWork = &GetScriptCameraWork(); break;
     case CAMERA_MODE_MOVE3: machine.pWork = &GetMoveCameraWork3(); break;
     case CAMERA_MODE_MOVE4: machine.pWork = &GetMoveCameraWork4(); break;
     case CAMERA_MODE_MOVE2: machine.pWork = &GetMoveCameraWork2(); break;
@@ -193,7 +181,7 @@ Param CameraCommandTaskProc(Handle self) {
         return 0;
     }
     if (type == MsgFindCommand.GetId()) {
-        ScriptCommand* command = g_cameraCommand.IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message)));
+        ScriptCommand* command = GetCameraCommand().IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message)));
         return MsgFindCommand.ToParam(command);
     }
     if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(static_cast<ScriptVariable*>(nullptr));

@@ -9,7 +9,9 @@
 #include "system/spellcasting/spellname.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/camwork/camwork_follow.h"
-#include "task/game/camwork/camwork_holder.h"
+#include "task/game/camwork/camwork_lockon.h"
+#include "task/game/camwork/camwork_lookat.h"
+#include "task/game/camwork/camwork_steer.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
@@ -105,7 +107,9 @@ Handle CreateCamera(Handle hTarget) {
     GetCameraModeMachine().Start(CAMERA_MODE_MOVE1, &SelectCameraWork, camera->TargetRequest());
     // The works' own state: the first later return to the standard follow work has no blend.
     GetMoveCameraWork1().started = 0;
-    ResetHolderCameraWorks();
+    ResetSteeredCameraWorks();
+    GetLockOnTargetCameraWork().nStyle = 0;
+    ResetScriptCameraWork();  // the one place the path list is emptied
     return hTask;
 }
 

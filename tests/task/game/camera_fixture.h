@@ -36,6 +36,12 @@ struct TestTarget {
     Vector3 dir{0.0f, 0.0f, 1.0f};
     CameraWorkRequest request;
     Handle hTask;
+    // What the first-person works read and write.
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+    float eyeHeight = 0.8f;
+    int visible = 1;
+    Vector3 head{0.0f, 1.6f, 0.0f};  // above the position
 };
 
 inline Param TestTargetProc(Handle self) {
@@ -44,6 +50,31 @@ inline Param TestTargetProc(Handle self) {
     if (m.type == MsgIsName.GetId()) return t->name == MsgIsName.FromParam(m) ? 1 : 0;
     if (m.type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&t->pos);
     if (m.type == MsgGetDirection.GetId()) return MsgGetDirection.ToParam(&t->dir);
+    if (m.type == MsgSetDirection.GetId()) {
+        t->dir = *MsgSetDirection.FromParam(m);
+        return 0;
+    }
+    if (m.type == MsgGetPitch.GetId()) return MsgGetPitch.ToParam(t->pitch);
+    if (m.type == MsgSetPitch.GetId()) {
+        t->pitch = MsgSetPitch.FromParam(m);
+        return 0;
+    }
+    if (m.type == MsgGetYaw.GetId()) return MsgGetYaw.ToParam(t->yaw);
+    if (m.type == MsgSetYaw.GetId()) {
+        t->yaw = MsgSetYaw.FromParam(m);
+        return 0;
+    }
+    if (m.type == MsgGetValue.GetId())
+        return MsgGetValue.FromParam(m) == VALUE_EYE_HEIGHT ? MsgGetValue.ToParam(t->eyeHeight) : 0;
+    if (m.type == MsgSetVisible.GetId()) {
+        t->visible = MsgSetVisible.FromParam(m);
+        return 0;
+    }
+    if (m.type == MsgGetHeadPosition.GetId()) {
+        static Vector3 head;
+        head = t->pos + t->head;
+        return MsgGetHeadPosition.ToParam(&head);
+    }
     if (m.type == MsgGetCameraRequest.GetId()) {
         GetGroundHeight(t->pos.x, t->pos.y, t->pos.z, GetGameRun().spaceSystem);
         t->request.ground.Assign(GetLastGroundData());

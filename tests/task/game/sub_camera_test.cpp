@@ -10,7 +10,9 @@
 
 #include "task/game/camwork/camwork_back.h"
 #include "task/game/camwork/camwork_follow.h"
-#include "task/game/camwork/camwork_holder.h"
+#include "task/game/camwork/camwork_lockon.h"
+#include "task/game/camwork/camwork_lookat.h"
+#include "task/game/camwork/camwork_steer.h"
 
 namespace {
 
@@ -115,9 +117,9 @@ TEST(SelectCameraWork, EachModeInstallsItsWork) {
     } cases[] = {
         {2, &GetMoveCameraWork1()},  {3, &GetBackCameraWork()},      {9, &GetMoveCameraWork3()},
         {10, &GetMoveCameraWork4()}, {11, &GetMoveCameraWork2()},    {12, &GetGameOverCameraWork()},
-        {15, &GetTalkCameraWork()},  {16, &GetMoveCameraWork5()},    {5, &GetHolderCameraWork()},
-        {6, &GetHolderCameraWork()}, {7, &GetHolderCameraWork()},    {8, &GetHolderCameraWork()},
-        {13, &GetHolderCameraWork()}, {14, &GetHolderCameraWork()},
+        {15, &GetTalkCameraWork()},  {16, &GetMoveCameraWork5()},    {5, &GetControlCameraWork()},
+        {6, &GetTelescopeCameraWork()}, {7, &GetLookCameraWork()},   {8, &GetLookAtCameraWork()},
+        {13, &GetLockOnTargetCameraWork()}, {14, &GetScriptCameraWork()},
     };
     CameraWorkRequest request;
     for (const Case& c : cases) {
@@ -131,9 +133,7 @@ TEST(SelectCameraWork, EachModeInstallsItsWork) {
         SelectCameraWork(request, mode, machine);
         EXPECT_EQ(&GetBackCameraWork(), machine.pWork) << mode;
     }
-    // The held works of later views: back to the follow camera, nothing begun, no active flags.
-    CameraModeMachine machine;
-    EXPECT_EQ(CAMERA_MODE_MOVE1, GetHolderCameraWork().Query(request, machine));
+    // Nothing begun: no active flags.
     EXPECT_EQ(0, IsLookWorkActive() + IsTelescopeWorkActive() + IsControlWorkActive());
 }
 

@@ -44,14 +44,9 @@ TEST_F(CameraTest, ItemMakesTheCameraOnTheNamedTaskWithEyeAndLookAtOnIt) {
     EXPECT_NEAR(start.y + kFollowPreset1.fHeight, camera.vEye.y, kEps);
 }
 
-TEST_F(CameraTest, OnlyTheItemLineIsACameraCommandAndItsTaskMustExist) {
+TEST_F(CameraTest, TheItemLinesTaskMustExist) {
     StartOn();
     MakeTarget({100, 0, 100});
-    for (const char* line : {"@CAMERA LOOKAT 1 2 3 4 5 6", "@CAMERA SCRIPT START", "@CAMERA ITEM OTHER HERO",
-                             "@CAMERA"}) {
-        EXPECT_EQ(0, Run(line)) << line;
-    }
-    EXPECT_EQ(nullptr, GetCameraGlobals().pCamera);
     EXPECT_STOP(Run("@CAMERA ITEM CAMERA NOBODY"), "");
 }
 

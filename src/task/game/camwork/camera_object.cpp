@@ -203,3 +203,26 @@ Param CameraIdleProc(Handle self) {
     VM_ASSERT(!"Invalid State");
     return -1;
 }
+
+Vector3 LerpPoint(Vector3 a, Vector3 b, float t) { return (1.0f - t) * a + t * b; }
+
+bool BlendViewStep(CameraObject& camera, const Vector3& startEye, const Vector3& startLook, const Vector3& endEye,
+                   const Vector3& endLook, float& t, float step) {
+    t += step;
+    if (t > 1.0f) t = 1.0f;
+    camera.vEye = LerpPoint(startEye, endEye, t);
+    camera.vLookAt = LerpPoint(startLook, endLook, t);
+    camera.ApplyView();
+    return t >= 1.0f;
+}
+
+Param AnswerCameraProcessRest(Param type) {
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+    VM_ASSERT(!"Invalid State");
+    return -1;
+}
+
+Param CameraHoldProc(Handle self) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    return type == TASKMSG_FRAME ? 0 : AnswerCameraProcessRest(type);
+}

@@ -104,3 +104,14 @@ int RestoreBehindPlayer(CameraObject& camera, const GameRun& run, float height, 
 
 // The work task's process while no work has installed one: 1, 2, 3 answer 0.
 Param CameraIdleProc(Handle self);
+
+// What the works' processes share.
+Vector3 LerpPoint(Vector3 a, Vector3 b, float t);
+// One frame of a view blend: t += step (at most 1), eye and look-at interpolated from the start
+// to the end, the view applied; true once t has reached 1.
+bool BlendViewStep(CameraObject& camera, const Vector3& startEye, const Vector3& startLook, const Vector3& endEye,
+                   const Vector3& endLook, float& t, float step);
+// 1 and 2 answered 0, anything else "Invalid State" and -1.
+Param AnswerCameraProcessRest(Param type);
+// A process that keeps the view as it is until another mode is asked for.
+Param CameraHoldProc(Handle self);

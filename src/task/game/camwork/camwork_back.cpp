@@ -17,15 +17,7 @@ BackCameraWork g_backWork;
 TalkCameraWork g_talkWork;
 GameOverCameraWork g_gameOverWork;
 
-
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return (1.0f - t) * a + t * b; }
-
-// The common answers of the works' processes: 1 and 2 are accepted.
-Param Unhandled(Param type) {
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param Unhandled(Param type) { return AnswerCameraProcessRest(type); }
 
 }  // namespace
 
@@ -77,7 +69,7 @@ Param BackBlendProc(Handle self) {
     work.fT += BACK_BLEND_STEP;
     if (work.fT > 1.0f) work.fT = 1.0f;
     // The eye keeps its distance while it swings, then is pulled in short of the ground.
-    const Vector3 o = Normalized(Lerp(work.vStartOffset, work.vEndOffset, work.fT));
+    const Vector3 o = Normalized(LerpPoint(work.vStartOffset, work.vEndOffset, work.fT));
     const Vector3 hero = camera.TargetPosition();
     camera.vLookAt = hero;
     camera.vEye = hero + work.fDist * o;
@@ -135,20 +127,12 @@ Param TalkBlendProc(Handle self) {
     if (type != TASKMSG_FRAME) return Unhandled(type);
     TalkCameraWork& work = g_talkWork;
     CameraObject& camera = GetCurrentCamera();
-    work.fT += TALK_BLEND_STEP;
-    if (work.fT > 1.0f) work.fT = 1.0f;
-    camera.vEye = Lerp(work.vStartEye, work.vEndEye, work.fT);
-    camera.vLookAt = Lerp(work.vStartLook, work.vEndLook, work.fT);
-    camera.ApplyView();
-    if (work.fT >= 1.0f) InstallCameraProcess(&TalkHoldProc);
+    if (BlendViewStep(camera, work.vStartEye, work.vStartLook, work.vEndEye, work.vEndLook, work.fT, TALK_BLEND_STEP))
+        InstallCameraProcess(&TalkHoldProc);
     return 0;
 }
 
-Param TalkHoldProc(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_FRAME) return 0;
-    return Unhandled(type);
-}
+Param TalkHoldProc(Handle self) { return CameraHoldProc(self); }
 
 // ---- Game over ----
 

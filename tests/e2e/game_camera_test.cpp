@@ -1,0 +1,187 @@
+// The steered and scripted camera in the real game on the sample world, headless, input words
+// through the replay device: run and left held orbit the eye round a fixed pivot at a constant
+// distance; the first-person view puts the eye 0.8 above the hero (the put-down line shows it)
+// and gives the camera back behind him; the stage's camera tour runs its path, its two look-at
+// views and its end; item 16 on an item button (slot file 1) looks through the telescope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "e2e_game.h"
+#include "render_camera.h"
+#include "system/file/record_file.h"
+#include "system/tools/geometry_vector.h"
+#include "task/game/camwork/camera_object.h"
+#include "task/game/camwork/camwork_lookat.h"
+#include "task/game/camwork/camwork_steer.h"
+#include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_view.h"
+#include "task/game/sub_camera.h"
+#include "task/game/sub_pchar.h"
+#include "task/game/task_statusview.h"
+#include "task/gamedata_service.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+constexpr std::uint32_t CTLBIT_RUN = ControlBit(CTLID_B);
+constexpr std::uint32_t CTLBIT_VIEW = ControlBit(CTLID_RS);
+constexpr std::uint32_t CTLBIT_PUTDOWN = ControlBit(CTLID_C);
+constexpr std::uint32_t CTLBIT_ITEM1 = ControlBit(CTLID_X);
+
+class E2eCameraTest : public E2eGameTest {
+protected:
+    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
+    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
+    static int Mode() { return GetCameraModeMachine().mode; }
+    void AwaitStanding() {
+        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
+        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
+    }
+    void ReachStandingHero() {
+        ReachGame();
+        ASSERT_FALSE(HasFatalFailure());
+        AwaitStanding();
+    }
+    static bool StatusShown() { return (GetStatusView().itemFrames[0]->rec.attribute & ATR_HIDE) == 0; }
+};
+
+TEST_F(E2eCameraTest, RunAndLeftHeldOrbitTheEyeAtAConstantPivotDistance) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Vector3 hero = Position();
+    Hold(CTLBIT_RUN, 2);
+    ASSERT_EQ(CAMERA_MODE_CONTROL, Mode());
+    const ControlCameraWork& work = GetControlCameraWork();
+    const Vector3 pivot = work.vPivot;
+    // Every turn is pulled in to 0.9 of the way out from the pivot (the hero's centre) on open
+    // ground: the eye circles at that distance.
+    const float dist = 0.9f * work.fDist;
+    const Vector3 before = work.vOffset;
+    int frame = 0;
+    Hold(CTLBIT_RUN | CTLBIT_LEFT, 36, [&] {
+        ++frame;
+        EXPECT_NEAR(dist, Length3(gRenderCamera.GetEye() - pivot), 1e-3f) << frame;
+        EXPECT_TRUE(VectorEquals(pivot, work.vPivot)) << "the pivot stays";
+        const Vector3 at = gRenderCamera.GetLookAt();
+        EXPECT_NEAR(hero.x, at.x, 1e-4f);
+        EXPECT_NEAR(hero.z, at.z, 1e-4f);
+    });
+    // 36 turns of 5°: half a circle round the pivot.
+    const Vector3 after = Normalized(gRenderCamera.GetEye() - pivot);
+    EXPECT_NEAR(-before.x, after.x, 1e-3f);
+    EXPECT_NEAR(before.y, after.y, 1e-3f);
+    EXPECT_NEAR(-before.z, after.z, 1e-3f);
+    const Vector3 still = Position();
+    EXPECT_TRUE(VectorEquals(hero, still)) << "the hero stands still";
+    Hold(0, 2);
+    EXPECT_EQ(CAMERA_MODE_MOVE1, Mode()) << "run released: the follow camera";
+}
+
+TEST_F(E2eCameraTest, TheFirstPersonViewPutsTheEyeAtTheHerosEyeHeight) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    Hold(CTLBIT_VIEW, 1);
+    Hold(0, 2);
+    ASSERT_EQ(CAMERA_MODE_LOOK, Mode());
+    EXPECT_EQ(1, GetGameRun().lock);
+    EXPECT_FALSE(StatusShown());
+    EXPECT_EQ(0, IsPlayerVisible(*s_pPlayerWork));
+
+    testing::internal::CaptureStderr();
+    Hold(CTLBIT_PUTDOWN, 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::size_t line = printed.find("@@@@@ @CAMERA LOOKAT");
+    ASSERT_NE(std::string::npos, line) << printed;
+    float ex, ey, ez, lx, ly, lz;
+    ASSERT_EQ(6, std::sscanf(printed.c_str() + line, "@@@@@ @CAMERA LOOKAT %f %f %f\t%f %f %f", &ex, &ey, &ez, &lx,
+                             &ly, &lz));
+    const Vector3 hero = Position();
+    const Vector3 facing = *MsgGetDirection.Send(Hero(), Handle());
+    EXPECT_NEAR(hero.y + 0.8f, ey, 1e-3f);
+    EXPECT_NEAR(hero.x - 0.25f * facing.x, ex, 1e-3f);
+    EXPECT_NEAR(hero.z - 0.25f * facing.z, ez, 1e-3f);
+    EXPECT_NEAR(1.0f, std::hypot(lx - ex, ly - ey, lz - ez), 1e-3f) << "looking one unit ahead";
+
+    // Looking up stops at the limit; the view button gives the camera back behind him.
+    Hold(CTLBIT_UP, 30);
+    EXPECT_EQ(LOOK_PITCH_UP, s_pPlayerWork->fPitch);
+    Hold(CTLBIT_VIEW, 1);
+    Hold(0, 2);
+    EXPECT_NE(CAMERA_MODE_LOOK, Mode());
+    EXPECT_EQ(0, GetGameRun().lock);
+    EXPECT_TRUE(StatusShown());
+    EXPECT_EQ(1, IsPlayerVisible(*s_pPlayerWork));
+    const Vector3 eye = gRenderCamera.GetEye();
+    EXPECT_GT(std::hypot(eye.x - hero.x, eye.z - hero.z), 1.0f) << "behind him again";
+}
+
+TEST_F(E2eCameraTest, TheStagesCameraTourRunsItsPathItsViewsAndItsEnd) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Vector3 hero = Position();
+    const Vector3 facing = *MsgGetDirection.Send(Hero(), Handle());
+    GetGameRun().stage.RequestEvent("*camtour");
+    ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_SCRIPT; }, 5), 0);
+    ASSERT_EQ(4, GetScriptCameraWork().nPosListNum);
+    // The path: one segment per 50 frames from (115, 5, 30), looking 0.1 segment ahead.
+    ASSERT_EQ(25, App().RunFrames(25));
+    const Vector3 half{127.5f, 5.5f, 35.0f};
+    EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetEye() - half), 1e-3f);
+    ASSERT_EQ(125, App().RunFrames(125));
+    EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetEye() - Vector3{110, 6, 75}), 1e-3f) << "at the last point";
+    std::printf("path end (%.2f %.2f %.2f)\n", gRenderCamera.GetEye().x, gRenderCamera.GetEye().y,
+                gRenderCamera.GetEye().z);
+    // Then the view over the meadow, blended in 20 frames.
+    ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_LOOKAT; }, 80), 0);
+    ASSERT_EQ(20, App().RunFrames(20));
+    EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetEye() - Vector3{125, 8, 20}), 1e-3f);
+    EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetLookAt() - Vector3{125, 0, 60}), 1e-3f);
+    // Then 2 in front of the hero, 1.5 up, looking at him.
+    ASSERT_GT(RunUntil([] { return VectorEquals(gRenderCamera.GetLookAt(), Position()); }, 80), 0);
+    const Vector3 front = hero + 2.0f * facing + Vector3{0.0f, 1.5f, 0.0f};
+    EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetEye() - front), 1e-3f);
+    ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_MOVE1; }, 80), 0);
+}
+
+TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {
+    GameData fixture;
+    ResetGameData(fixture);
+    fixture.status.item[16] = true;
+    fixture.status.selectItem[0] = 16;
+    ASSERT_TRUE(WriteGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[1]).c_str(), &fixture));
+    ReachDataSelect();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(2, App().RunFrames(2));
+    PlayControls({CTLBIT_DOWN, 0, CTLBIT_A, 0, 0, CTLBIT_A});
+    ASSERT_GT(RunUntil([] { return ScreenRunning("GAME"); }, 240), 0);
+    gReplayDevice.Stop();
+    AwaitStanding();
+    ASSERT_FALSE(HasFatalFailure());
+
+    Hold(CTLBIT_ITEM1, 1);
+    Hold(0, 2);
+    ASSERT_EQ(CAMERA_MODE_TELESCOPE, Mode());
+    EXPECT_EQ(1, IsTelescopeWorkActive());
+    const Sprite2D* mask = GetTelescopeCameraWork().pMask;
+    ASSERT_NE(nullptr, mask);
+    EXPECT_TRUE(mask->IsLinked());
+    const Vector3 hero = Position();
+    EXPECT_NEAR(hero.y + 0.8f, gRenderCamera.GetEye().y, 1e-4f);
+    int frames = 0;
+    Hold(CTLBIT_RUN, 12, [&] {
+        if (GetCameraGlobals().pCamera->fZoom > 0.0f) ++frames;
+    });
+    EXPECT_EQ(9, frames) << "the narrowest on the tenth frame";
+    Hold(CTLBIT_VIEW, 1);
+    Hold(0, 2);
+    EXPECT_EQ(CAMERA_MODE_MOVE1, Mode());
+    EXPECT_EQ(nullptr, GetTelescopeCameraWork().pMask);
+    EXPECT_EQ(1.0f, GetCameraGlobals().pCamera->fZoom);
+    EXPECT_EQ(1, IsPlayerVisible(*s_pPlayerWork));
+}
+
+}  // namespace
