@@ -27,8 +27,11 @@ constexpr std::uint32_t kSwatches[] = {
 };
 enum Swatch { STEEL, LEATHER, GOLD, BRIGHT, DARK, BLUE, RED, GREEN, VIOLET, CYAN, WOOD, BONE, BLACK };
 
-void Part(ModelBuilder& b, const char* name, Swatch s) {
+// A part of one swatch: its shapes, then every vertex pinned to the swatch's middle.
+template <class Shapes>
+void Part(ModelBuilder& b, const char* name, Swatch s, Shapes shapes) {
     b.BeginPart(name, kSwatches[s]);
+    shapes();
     const float u = (static_cast<float>(s % (SHEET_SIZE / SWATCH)) + 0.5f) * SWATCH / SHEET_SIZE;
     const float v = (static_cast<float>(s / (SHEET_SIZE / SWATCH)) + 0.5f) * SWATCH / SHEET_SIZE;
     b.PinPartUv(u, v);
@@ -37,37 +40,33 @@ void Part(ModelBuilder& b, const char* name, Swatch s) {
 // A sword along +y: grip below the origin, guard at it, blade up to `length`.
 ModelBuilder Sword(float length, Swatch blade, Swatch guard) {
     ModelBuilder b;
-    Part(b, "grip", LEATHER);
-    b.AddBox({0, -0.07f, 0}, {0.035f, 0.14f, 0.035f}, 0);
-    Part(b, "guard", guard);
-    b.AddBox({0, 0, 0}, {0.18f, 0.03f, 0.045f}, 0);
-    Part(b, "blade", blade);
-    b.AddBox({0, length * 0.5f, 0}, {0.05f, length, 0.015f}, 0);
+    Part(b, "grip", LEATHER, [&] { b.AddBox({0, -0.07f, 0}, {0.035f, 0.14f, 0.035f}, 0); });
+    Part(b, "guard", guard, [&] { b.AddBox({0, 0, 0}, {0.18f, 0.03f, 0.045f}, 0); });
+    Part(b, "blade", blade, [&] { b.AddBox({0, length * 0.5f, 0}, {0.05f, length, 0.015f}, 0); });
     return b;
 }
 
 // A shield centred on the origin facing -z, with a boss.
 ModelBuilder Shield(Vector3 size, Swatch face, Swatch rim) {
     ModelBuilder b;
-    Part(b, "face", face);
-    b.AddBox({0, 0, 0}, size, 0);
-    Part(b, "rim", rim);
-    b.AddBox({0, size.y * 0.5f, 0}, {size.x + 0.02f, 0.03f, size.z + 0.01f}, 0);
-    b.AddBox({0, -size.y * 0.5f, 0}, {size.x + 0.02f, 0.03f, size.z + 0.01f}, 0);
-    b.AddSphere({0, 0, -size.z * 0.5f}, 0.05f, 0, 8, 6);
+    Part(b, "face", face, [&] { b.AddBox({0, 0, 0}, size, 0); });
+    Part(b, "rim", rim, [&] {
+        b.AddBox({0, size.y * 0.5f, 0}, {size.x + 0.02f, 0.03f, size.z + 0.01f}, 0);
+        b.AddBox({0, -size.y * 0.5f, 0}, {size.x + 0.02f, 0.03f, size.z + 0.01f}, 0);
+        b.AddSphere({0, 0, -size.z * 0.5f}, 0.05f, 0, 8, 6);
+    });
     return b;
 }
 
 // A face plate with two eye holes in front of the head.
 ModelBuilder Mask(Swatch face, Swatch mark) {
     ModelBuilder b;
-    Part(b, "plate", face);
-    b.AddBox({0, 0, 0}, {0.2f, 0.22f, 0.04f}, 0);
-    Part(b, "eyes", BLACK);
-    b.AddBox({-0.045f, 0.03f, -0.025f}, {0.05f, 0.03f, 0.01f}, 0);
-    b.AddBox({0.045f, 0.03f, -0.025f}, {0.05f, 0.03f, 0.01f}, 0);
-    Part(b, "mark", mark);
-    b.AddBox({0, -0.06f, -0.025f}, {0.1f, 0.02f, 0.01f}, 0);
+    Part(b, "plate", face, [&] { b.AddBox({0, 0, 0}, {0.2f, 0.22f, 0.04f}, 0); });
+    Part(b, "eyes", BLACK, [&] {
+        b.AddBox({-0.045f, 0.03f, -0.025f}, {0.05f, 0.03f, 0.01f}, 0);
+        b.AddBox({0.045f, 0.03f, -0.025f}, {0.05f, 0.03f, 0.01f}, 0);
+    });
+    Part(b, "mark", mark, [&] { b.AddBox({0, -0.06f, -0.025f}, {0.1f, 0.02f, 0.01f}, 0); });
     return b;
 }
 

@@ -3,7 +3,9 @@
 // tasks are told, the defence's guard, walking and strafing round a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -156,6 +158,25 @@ TEST_F(FightTest, TheFullComboCuesFourTimesAndItsLastCutIsStrong) {
     // Leaving the attack ends the swing.
     EXPECT_EQ(EQUIP_CATEGORY_IDLE, SwordSphere().nCategory);
     EXPECT_EQ(0u, SwordSphere().dwAttribute);
+}
+
+// The sample world's closing cut sweeps the blade below the feet (into the ground it strikes
+// sparks from), and no cut before it does.
+TEST_F(FightTest, OnlyTheClosingCutReachesBelowTheGround) {
+    Press(CTLID_A);
+    float lowestBefore = 10.0f, lowestClosing = 10.0f;
+    for (int f = 1; f <= 60 && Row() == &DescAttack; ++f) {
+        if (f == 3 || f == 12 || f == 20) Hold({CTLID_A});
+        Frames(1);
+        Hold({CTLID_A}, false);
+        const Handle h = Work().hSword;
+        const float y = static_cast<CcbClass<SwordItemWork, PG>*>(PG::GetTaskParam(h))->GetWork(h)->vBlade.y - Position().y;
+        float& lowest = s_fMotionPhase > MotionPhaseOfFrame(MOTION_ATTACK5, 80) ? lowestClosing : lowestBefore;
+        lowest = std::min(lowest, y);
+    }
+    std::printf("the blade's lowest point: %.3f before the closing cut, %.3f in it\n", lowestBefore, lowestClosing);
+    EXPECT_GT(lowestBefore, 0.0f);
+    EXPECT_LT(lowestClosing, 0.0f);
 }
 
 TEST_F(FightTest, APoweredUpHeroCutsStrongFromTheStart) {
