@@ -290,4 +290,24 @@ TEST_F(FightTest, DefendingAtALockOnStrafesAndKeepsTheFacingWhenTheTargetIsAtThe
     target.Remove();
 }
 
+// The lock-on state strafes the same way: a target at the hero's own point leaves his facing.
+TEST_F(FightTest, TheLockOnStateKeepsTheFacingWhenTheTargetIsAtTheHero) {
+    ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
+    LockOnCandidate target;
+    target.Place({41, 0, 43});
+    Frames(2);
+    HoldControl(CTLID_LS, true);
+    Frames(1);
+    HoldControl(CTLID_LS, false);
+    Frames(2);
+    ASSERT_EQ(&DescLockOn, Row());
+    const float yaw = Work().fYaw;
+    EXPECT_GT(yaw, 0.1f);  // turned toward the target
+    target.pos = Position();
+    Frames(3);
+    EXPECT_EQ(&DescLockOn, Row());
+    EXPECT_FLOAT_EQ(yaw, Work().fYaw);
+    target.Remove();
+}
+
 }  // namespace
