@@ -43,6 +43,17 @@ protected:
         const Handle h = Work().hShield;
         return static_cast<CcbClass<ShieldItemWork, PG>*>(PG::GetTaskParam(h))->GetWork(h)->sphere;
     }
+    // The camera made and locked on to a candidate placed at the point: the hero in the lock-on row.
+    void LockOnTo(LockOnCandidate& target, Vector3 at) {
+        ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
+        target.Place(at);
+        Frames(2);
+        HoldControl(CTLID_LS, true);
+        Frames(1);
+        HoldControl(CTLID_LS, false);
+        Frames(1);
+        ASSERT_EQ(&DescLockOn, Row());
+    }
     // One frame with attack pressed in it.
     void Press(int id) {
         Hold({id});
@@ -243,15 +254,9 @@ TEST_F(FightTest, ADefendWalkKeepsTheGuardAndReleasingDefendStandsTheHero) {
 }
 
 TEST_F(FightTest, DefendingAtALockOnStrafesAndKeepsTheFacingWhenTheTargetIsAtTheHero) {
-    ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
     LockOnCandidate target;
-    target.Place({40, 0, 43});
-    Frames(2);
-    HoldControl(CTLID_LS, true);
-    Frames(1);
-    HoldControl(CTLID_LS, false);
-    Frames(1);
-    ASSERT_EQ(&DescLockOn, Row());
+    LockOnTo(target, {40, 0, 43});
+    ASSERT_FALSE(HasFatalFailure());
     Hold({CTLID_RS2});
     Frames(1);
     ASSERT_EQ(&DescDefendLockOn, Row());
@@ -292,15 +297,10 @@ TEST_F(FightTest, DefendingAtALockOnStrafesAndKeepsTheFacingWhenTheTargetIsAtThe
 
 // The lock-on state strafes the same way: a target at the hero's own point leaves his facing.
 TEST_F(FightTest, TheLockOnStateKeepsTheFacingWhenTheTargetIsAtTheHero) {
-    ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
     LockOnCandidate target;
-    target.Place({41, 0, 43});
-    Frames(2);
-    HoldControl(CTLID_LS, true);
+    LockOnTo(target, {41, 0, 43});
+    ASSERT_FALSE(HasFatalFailure());
     Frames(1);
-    HoldControl(CTLID_LS, false);
-    Frames(2);
-    ASSERT_EQ(&DescLockOn, Row());
     const float yaw = Work().fYaw;
     EXPECT_GT(yaw, 0.1f);  // turned toward the target
     target.pos = Position();
