@@ -110,4 +110,32 @@ TEST_F(E2eFightTest, SpaceRaisesTheShieldWhichGuardsUntilItComesDown) {
     EXPECT_EQ(held.positions[0].z, released.positions.back().z);  // he stood his ground
 }
 
+// On the hill's ramp (ground with the letter S) the closing cut's blade goes into the ground: one
+// strike, with its spark sound 26, and none in the cuts before.
+TEST_F(E2eFightTest, TheClosingCutStrikesSparksFromTheHillsGround) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    // East, behind the camera, then running up onto the ramp (it begins at x 150).
+    MsgSetYaw.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), 1.5707963f, Handle());
+    PlayTraced({ControlBit(CTLID_LS)});
+    PlayTraced(std::vector<std::uint32_t>(15, 0));
+    PlayTraced(std::vector<std::uint32_t>(220, CTLBIT_UP | CTLBIT_B));
+    PlayTraced(std::vector<std::uint32_t>(5, 0));
+    const Vector3 on = Position();
+    ASSERT_GT(on.x, 155.0f);
+    ASSERT_LT(on.x, 185.0f);
+    ASSERT_GT(on.y, 0.5f);  // up the ramp
+    std::vector<std::uint32_t> words(70, 0);
+    for (int f : {0, 3, 12, 20}) words[static_cast<std::size_t>(f)] = CTLBIT_A;
+    const Trace trace = PlayTraced(words);
+    std::vector<int> strikes;
+    for (std::size_t i = 0; i < trace.sounds.size(); ++i)
+        for (int s : trace.sounds[i])
+            if (s == SOUND_STRIKE_S) strikes.push_back(static_cast<int>(i));
+    ASSERT_EQ(1u, strikes.size());
+    EXPECT_GT(strikes[0], 34);  // in the closing cut
+    std::printf("on the ramp at (%.2f, %.2f, %.2f): the blade struck the ground in frame %d\n", on.x, on.y, on.z,
+                strikes[0]);
+}
+
 }  // namespace
