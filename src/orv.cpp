@@ -31,6 +31,7 @@
 #include "task/game/game.h"
 #include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
+#include "task/game/task_field.h"
 #include "task/game/task_pchar.h"
 #include "task/logo/logo.h"
 #include "task/staffroll/staffroll.h"
@@ -191,6 +192,7 @@ void OrvStart() {
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
     g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
+    g_residentsPG.Register(gServicePG, CreateFieldTask());
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");

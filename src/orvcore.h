@@ -52,6 +52,7 @@ struct SystemCore {
     std::uint32_t IsHeldRight() const { return controlSystem.held & ControlBit(CTLID_RIGHT); }
     std::uint32_t IsHeldAttack() const { return controlSystem.held & ControlBit(CTLID_A); }
     std::uint32_t IsHeldRun() const { return controlSystem.held & ControlBit(CTLID_B); }
+    std::uint32_t IsHeldDefend() const { return controlSystem.held & ControlBit(CTLID_RS2); }
 
     ControlSystem controlSystem;
     PropertyRegistry properties;

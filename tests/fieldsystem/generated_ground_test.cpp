@@ -23,6 +23,12 @@ float LaidOutHeight(float x, float z) {
         return 8 - (x - 230) / 5 * 8;
     }
     if (180 <= x && x < 230 && 170 <= z && z < 220) return -1.5f;
+    if (180 <= x && x < 230 && 160 <= z && z < 170) {  // the shallows: ramp, 0.2 below the water, ramp, 0.4 below
+        if (z < 162) return -0.3f * (z - 160) / 2;
+        if (z < 165) return -0.3f;
+        if (z < 166) return -0.3f - 0.2f * (z - 165);
+        return -0.5f;
+    }
     if (110 <= x && x < 115 && 100 <= z && z < 160) return 5;
     return 0;
 }
@@ -49,10 +55,10 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     MaterialSet materials;
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
-    const char* surfaces[] = {"SF_G", "SF_D", "SF_S", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC"};
-    ASSERT_EQ(8, materials.GetNum());
+    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_GD", "SF_", "SF_GCA", "SF_GCB", "SF_GCC"};
+    ASSERT_EQ(10, materials.GetNum());
     int faces = 0;
-    for (int m = 0; m < 8; ++m) {
+    for (int m = 0; m < 10; ++m) {
         EXPECT_STREQ(surfaces[m], materials.Get(m)->surfaceName) << m;
         EXPECT_EQ(3 * faces, materials.Get(m)->nStartIndex) << m;
         faces += materials.Get(m)->nFaceCount;
@@ -81,7 +87,11 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
         std::vector<int> bits;
     } cases[] = {
         {"grass", 10, 10, {FIELDATR_FLOOR, FIELDATR_G}},
-        {"terrace", 170, 100, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"terrace", 170, 100, {FIELDATR_FLOOR}},
+        {"the patch with D", 65, 25, {FIELDATR_FLOOR, FIELDATR_D, FIELDATR_G}},
+        {"shallows", 200, 163, {FIELDATR_FLOOR, FIELDATR_W}},
+        {"wading strip", 200, 168, {FIELDATR_FLOOR, FIELDATR_W}},
+        {"ramp into the shallows", 200, 161, {FIELDATR_FLOOR, FIELDATR_W}},
         {"ramp", 170, 40, {FIELDATR_FLOOR, FIELDATR_S}},
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},

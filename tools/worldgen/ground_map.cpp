@@ -21,10 +21,15 @@ constexpr Area kTerraces{120, 80, 200, 120};  // beside the wall, east of it
 constexpr Area kHill{150, 20, 235, 60};  // ramp 150-190, plateau 190-230, bank 230-235
 constexpr Area kPool{180, 170, 230, 220};
 constexpr Area kWall{110, 100, 115, 160};
+// South of the pool, a trench that steps down into the water: shallow, then wading depth.
+constexpr Area kShallows{180, 160, 230, 170};
+// A patch of its own with the letter D.
+constexpr Area kDamagePatch{60, 20, 70, 30};
 // Three grass patches whose surface letters CA, CB and CC choose the camera's follow presets.
 constexpr Area kCameraPatches[3] = {{20, 200, 30, 210}, {30, 200, 40, 210}, {40, 200, 50, 210}};
 constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
-constexpr Area kFeatures[] = {kTerraces, kHill, kPool, kWall, kCameraPatches[0], kCameraPatches[1], kCameraPatches[2]};
+constexpr Area kFeatures[] = {kTerraces, kHill,          kPool,           kWall,           kShallows,
+                               kDamagePatch, kCameraPatches[0], kCameraPatches[1], kCameraPatches[2]};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -74,7 +79,7 @@ void AddCameraPatches(GroundBuilder& ground) {
 
 // Four steps rising along x, each 20 wide, with their risers and sides.
 void AddTerraces(GroundBuilder& ground) {
-    ground.BeginPart("terraces", "SF_D", 0xFF9A9488);
+    ground.BeginPart("terraces", "SF_", 0xFF9A9488);
     float below = 0.0f;
     for (int i = 0; i < 4; ++i) {
         const float h = GROUND_TERRACE_HEIGHTS[i];
@@ -118,7 +123,26 @@ void AddPool(GroundBuilder& ground) {
     ground.AddWall(kPool.x0, kPool.z0, kPool.x0, kPool.z1, GROUND_POOL_BOTTOM, 0.0f);
     ground.AddWall(kPool.x0, kPool.z1, kPool.x1, kPool.z1, GROUND_POOL_BOTTOM, 0.0f);
     ground.AddWall(kPool.x1, kPool.z1, kPool.x1, kPool.z0, GROUND_POOL_BOTTOM, 0.0f);
-    ground.AddWall(kPool.x1, kPool.z0, kPool.x0, kPool.z0, GROUND_POOL_BOTTOM, 0.0f);
+    ground.AddWall(kPool.x1, kPool.z0, kPool.x0, kPool.z0, GROUND_POOL_BOTTOM, GROUND_WADE_FLOOR);  // below the shallows
+}
+
+// The shallows: a ramp down from the grass, a strip at GROUND_SHALLOW_FLOOR, a ramp, a strip at
+// GROUND_WADE_FLOOR along the pool; walls on both sides face in.
+void AddShallows(GroundBuilder& ground) {
+    ground.BeginPart("shallows", "SF_W", 0xFF3E7E9E);
+    const float x0 = kShallows.x0, x1 = kShallows.x1, s = GROUND_SHALLOW_FLOOR, w = GROUND_WADE_FLOOR;
+    ground.AddQuad({x0, 0, 160}, {x0, s, 162}, {x1, 0, 160}, {x1, s, 162});
+    ground.AddFloor(x0, 162, x1, 165, s);
+    ground.AddQuad({x0, s, 165}, {x0, w, 166}, {x1, s, 165}, {x1, w, 166});
+    ground.AddFloor(x0, 166, x1, kShallows.z1, w);
+    ground.AddWall(x0, kShallows.z0, x0, kShallows.z1, w, 0.0f);
+    ground.AddWall(x1, kShallows.z1, x1, kShallows.z0, w, 0.0f);
+}
+
+// A flat grass patch at 0 whose surface carries the letter D.
+void AddDamagePatch(GroundBuilder& ground) {
+    ground.BeginPart("grass_d", "SF_GD", 0xFF6A8A3A);
+    ground.AddFloor(kDamagePatch.x0, kDamagePatch.z0, kDamagePatch.x1, kDamagePatch.z1, 0.0f);
 }
 
 // A thick wall: its top is ground too high to step onto.
@@ -138,6 +162,8 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddTerraces(ground);
     AddHill(ground);
     AddPool(ground);
+    AddShallows(ground);
+    AddDamagePatch(ground);
     AddWallBlock(ground);
     AddCameraPatches(ground);
 

@@ -7,6 +7,7 @@
 #include "audio_world.h"
 #include "common_bitmap.h"
 #include "effect_pictures.h"
+#include "equipment_world.h"
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     if (!WriteModels(out)) return 1;
     if (!WriteGround(out)) return 1;
     if (!WriteAudio(out)) return 1;
+    if (!WriteEquipment(out)) return 1;
     if (!WriteFrontModels(out)) return 1;
     if (!WriteFrontPictures(out)) return 1;
     if (!WriteMenuPictures(out)) return 1;

@@ -242,13 +242,17 @@ void Attack(float f, float len, HeroPose& p) {
     const float cut2 = Bump(f, 20, 40);
     const float sweep = Bump(f, 40, 80);
     const float spin = Ramp(f, 80, 105);
-    p.rotation[BONE_LEFT_UPPER_ARM].x = 2.8f * raise + 1.3f * cut1 + 1.4f * cut2 + 1.5f * sweep + 1.5f * Bump(f, 80, 110);
+    // The closing cut: the arm swings up and, crouching, down again, the blade into the ground.
+    const float slam = Bump(f, 88, 106);
+    p.rotation[BONE_LEFT_UPPER_ARM].x = 2.8f * raise + 1.3f * cut1 + 1.4f * cut2 + 1.5f * sweep + 1.5f * Bump(f, 80, 92);
     p.rotation[BONE_LEFT_UPPER_ARM].z = 0.12f + 0.9f * cut2 - 0.5f * sweep;
     p.rotation[BONE_CHEST].y = -0.6f * cut2 + Mix(0.8f, -0.8f, Ramp(f, 45, 75)) * sweep;
     p.rotation[BONE_HIPS].y = 2.0f * kPi * spin;
     p.rotation[BONE_LEFT_THIGH].x = 0.4f * (cut1 + sweep);
     p.rotation[BONE_RIGHT_THIGH].x = -0.3f * (cut1 + sweep);
     p.rotation[BONE_RIGHT_SHIN].x = -0.4f * (cut1 + sweep);
+    Crouch(p, 0.8f * slam);
+    p.rotation[BONE_CHEST].x -= 0.3f * slam;
 }
 
 // The shield in the right hand raised in front by frame 15 and held.

@@ -2,6 +2,19 @@
 
 #include "orvcore.h"
 
-int PlaySe(int n, int loop) { return GetSystemCore().soundSystem.PlaySoundSlot(n, 1.0f, loop); }
+namespace {
+PlaySeHook s_playSeHook = nullptr;
+void* s_playSeUser = nullptr;
+}  // namespace
+
+int PlaySe(int n, int loop) {
+    if (s_playSeHook != nullptr) s_playSeHook(n, s_playSeUser);
+    return GetSystemCore().soundSystem.PlaySoundSlot(n, 1.0f, loop);
+}
+
+void SetPlaySeHook(PlaySeHook hook, void* user) {
+    s_playSeHook = hook;
+    s_playSeUser = user;
+}
 
 void PlayBgm(int loop) { GetSystemCore().musicPlayer.PlayMusic(loop); }

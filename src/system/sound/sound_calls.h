@@ -6,3 +6,8 @@
 int PlaySe(int n, int loop);
 // Plays the loaded music from its beginning, looping when the flag's low byte is set.
 void PlayBgm(int loop);
+
+// Tests watch the sound effects the game asks for: the hook is handed each slot `PlaySe` is
+// called with, played or not (null removes it). The program sets none.
+using PlaySeHook = void (*)(int n, void* user);
+void SetPlaySeHook(PlaySeHook hook, void* user);

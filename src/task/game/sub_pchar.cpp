@@ -9,6 +9,7 @@
 #include "system/tools/geometry_vector.h"
 #include "system/tools/util.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_table.h"
@@ -133,6 +134,7 @@ void CreatePlayer(float x, float y, float z, float angle, int flags) {
     for (unsigned spell : PLAYER_SPELLS) AddSpellReceiver(run.spells, s_pPlayerField, spell, hTask);
     LinkSpellField(run.spells, nullptr, s_pPlayerField);
 
+    CreateEquipmentTask();
     RunTriggerLatch::Clear();
     RestFlags::Clear();
     ResetPlayerTaskCounters();
@@ -147,6 +149,7 @@ void ReleasePlayer() {
     ReleasePlayerView(work);
     DeleteGameObject(work.entry);
     if (work.cEntry.pSpace != nullptr) work.cEntry.Detach();
+    KillEquipmentTask();
     s_cStateSystem.Release();
     // The input task and the spell field go with the hero: a later hero gets his own, and no spell
     // is delivered to a task that is gone.

@@ -10,10 +10,9 @@
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_equipitem.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
-
-TypedMessage<const Vector3*, void> MsgSwingStart;
 
 JumpBehaviour1 s_cJumpBehaviour1;
 JumpBehaviour2 s_cJumpBehaviour2;

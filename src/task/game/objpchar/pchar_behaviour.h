@@ -4,14 +4,10 @@
 
 #include "common/math3d.h"
 #include "typesafeprocess/p_system/handle.h"
-#include "typesafeprocess/p_system/typedmessage.h"
 
 struct MoveProcResult;
 struct PlayerResources;
 struct PlayerWork;
-
-// The sword's swing request, with the point the cut aims at.
-extern TypedMessage<const Vector3*, void> MsgSwingStart;
 
 class JumpBehaviour {
 public:

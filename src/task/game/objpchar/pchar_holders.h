@@ -1,6 +1,6 @@
 // What the hero's states call in modules that come later, held at their quiet answers: the hit test
-// (finds no hit), footsteps, the size pair and item use (nothing used). Each keeps the signature
-// its module will have.
+// (finds no hit), footsteps and item use (nothing used). Each keeps the signature its module will
+// have.
 #pragma once
 
 #include "task/game/objpchar/pchar_view.h"
@@ -15,13 +15,6 @@ struct PlayerWork;
 inline int DamageTest(PlayerWork& work, MoveRecord& record, int ignoreFloor) { return 0; }
 inline int ApplyDamage(PlayerWork& work, MoveRecord& record) { return 0; }
 inline void FootstepEffects(int counter, int running) {}
-
-// How high a ledge can be caught and how far below a bank top the hero hangs.
-struct PlayerSize {
-    float fReach = 1.0f;
-    float fBodyHeight = 1.0f;
-};
-inline PlayerSize GetPlayerSize() { return {}; }
 
 // Item use: 0, nothing was used.
 inline int UseItem(PlayerWork& work, GameRun* run, Handle hSender) { return 0; }

@@ -7,6 +7,7 @@
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_fight.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -127,21 +128,11 @@ void LockOnFrame(Handle self) {
     DamageStep(0);
     if (IsTouchingSolid(work)) work.vPos = record.vStartPos;
     const Vector3* target = MsgGetPosition.Send(hTarget, self);
-    const Vector3 d = Normalized((target != nullptr ? *target : work.vPos) - work.vPos);
+    const Vector3 d = DirectionToTarget(work, target != nullptr ? *target : work.vPos);
     ItemUseStep(self, true);
     if (core.IsTriggeredRun() && LockOnActionButton(self, hTarget, d)) return;
     record.LoadFromPcb(work, *s_pGameRun);
-    record.fYaw = YawOfDirection(NormalizeXZ(d));  // he always faces the target
-    record.fSpeed = 0.0f;
-    const Vector3 moves[4] = {{d.x, 0.0f, d.z}, {-d.x, 0.0f, -d.z}, {d.z, 0.0f, -d.x}, {-d.z, 0.0f, d.x}};
-    const std::uint32_t held[4] = {core.IsHeldUp(), core.IsHeldDown(), core.IsHeldRight(), core.IsHeldLeft()};
-    for (int i = 0; i < 4; ++i) {
-        if (held[i] == 0) continue;
-        record.vMove = moves[i];
-        record.fSpeed = WALK_SPEED;
-        break;
-    }
-    const bool moving = record.fSpeed > 0.0f;
+    const bool moving = StrafeAround(record, d);  // he always faces the target
     if (moving) MoveWalking(record, *s_pGameRun);
     record.StoreToPcb(work, *s_pGameRun, 1);
     AdvanceLoopingPhase(0.06f);

@@ -98,6 +98,13 @@ Param PlayerStateCameraView(Handle self);
 Param PlayerStateTalk(Handle self);
 Param PlayerStateWalkIn(Handle self);
 Param PlayerStateRestStart(Handle self);
+// The sword attack (its row's parameter aims and steers the cuts) and the shield defence; the
+// standing defence lowers its shield in a phase of its own.
+Param PlayerStateAttack(Handle self);
+Param PlayerStateDefend(Handle self);
+Param PlayerStateDefendLower(Handle self);
+Param PlayerStateDefendWalk(Handle self);
+Param PlayerStateDefendLockOn(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;

@@ -9,6 +9,7 @@
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_objprobe.h"
@@ -143,7 +144,10 @@ void PlayerFrame(Handle self) {
 
 Param AnswerSpell(const SpellParam& spell) {
     if (spell.spell == 200) s_cDebugText.Show(*reinterpret_cast<const int*>(spell.word));
-    return 0;  // 65, 66, 67: the equipment follows the game data once it is built
+    if (spell.spell == 65) RequestSword();
+    if (spell.spell == 66) RequestShield();
+    if (spell.spell == 67) RequestMask();
+    return 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "fieldsystem/fieldservice.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/task_equipitem.h"
 #include "task/game/task_option.h"
 #include "task/gamedata_record.h"
@@ -279,17 +280,22 @@ void CreatePlayerSword(PlayerWork& work) {
 }
 void CreatePlayerShield(PlayerWork& work) {
     const int shield = s_pGameData != nullptr ? s_pGameData->status.shield.equip : OUTFIT_EQUIP_NONE;
-    work.hShield = shield < OUTFIT_NUM ? CreateShieldItem(shield) : CreateNoShield();
+    work.hShield = shield < OUTFIT_NUM ? CreateShieldItemOf(shield) : CreateNoShield();
 }
 void CreatePlayerMask(PlayerWork& work, const PlayerResources& resources) {
     ClearEntryFlags(work, ENTRY_FLAG_MASK3);
+    PlayerSize::SetNormal();
     const int mask = WornMask();
     if (mask >= OUTFIT_NUM) {
         work.hMask = CreateNoMask();
         return;
     }
     work.hMask = CreateMaskItem(mask);
-    if (mask == 3) SetEntryFlags(work, ENTRY_FLAG_MASK3);
+    if (mask == 0) CreateShadowMaskTask(work.hMask);  // it sets the model mode
+    if (mask == 3) {
+        SetEntryFlags(work, ENTRY_FLAG_MASK3);
+        PlayerSize::SetLarge();
+    }
     if (mask >= 1 && mask <= 3) SetPlayerModelMode(work, 0, resources);
     if (mask == 4) {
         CreateHolderOption(work.hMask);

@@ -113,26 +113,11 @@ TEST_F(StateTest, RunPressedWhileStandingEntersTheCameraPhaseEvenWithNothingAhea
     EXPECT_EQ(40.0f, Position().z);
 }
 
-// A lock-on candidate of the camera's: a category-7 sphere that answers where it is.
-struct Candidate {
-    SpaceEntry sphere;
-    Vector3 pos;
-    Handle hTask;
-};
-Param CandidateProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    Candidate* c = static_cast<Candidate*>(PG::GetTaskParam(self));
-    if (message.GetType() == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&c->pos);
-    return 0;
-}
-
 TEST_F(StateTest, TheCamerasLockOnTurnsTheHeroToItsTargetAndUpWinsWithoutADiagonal) {
     PlaceStanding(40, 40);
     ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA PCHR"));
-    Candidate target;
-    target.pos = {40, 0, 43};
-    target.hTask = PG::CreateTask(&CandidateProc, 14, &target);
-    target.sphere.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 7, target.hTask, 40, 0, 43, 0.5f);
+    LockOnCandidate target;
+    target.Place({40, 0, 43});
     Frames(2);
     ASSERT_EQ(&DescWait, Row()) << "a candidate alone does not turn the hero";
     HoldControl(CTLID_LS, true);  // camera-behind: the camera locks on
@@ -158,8 +143,7 @@ TEST_F(StateTest, TheCamerasLockOnTurnsTheHeroToItsTargetAndUpWinsWithoutADiagon
     EXPECT_TRUE(GetLockOnTarget().IsNull());
     Frames(1);
     EXPECT_EQ(&DescWait, Row());
-    target.sphere.Detach();
-    PG::KillTask(target.hTask);
+    target.Remove();
 }
 
 // A solid: a category-4 sphere a little ahead of the hero.

@@ -33,11 +33,14 @@ TEST(PlayerStateTable, EveryTargetIsARowAndEveryRowCanLeave) {
 TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
     const std::set<const StateDesc*> built = {&DescWait, &DescWalk, &DescRun, &DescLockOn, &DescBump, &DescBumpLockOn,
                                               &DescLook, &DescTelescope, &DescTalk, &DescTalkSwim, &DescWalkIn1,
-                                              &DescWalkIn2, &DescRestStart};
+                                              &DescWalkIn2, &DescRestStart, &DescAttack, &DescAttackLockOn,
+                                              &DescDefend, &DescDefendWalk, &DescDefendLockOn};
     for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
     EXPECT_EQ(DescLook.process, DescTelescope.process);
+    EXPECT_EQ(DescAttack.process, DescAttackLockOn.process);
+    EXPECT_NE(DescAttack.parameter, DescAttackLockOn.parameter);
 }
 
 class WatcherTest : public PlayerTest {
@@ -55,9 +58,9 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
         Data().status.sword.equip = sword;
         Hold({CTLID_A, CTLID_UP});
         Frames(1);
-        EXPECT_EQ(&DescWalk, Row()) << int(sword);
+        EXPECT_EQ(sword == 0 ? &DescAttack : &DescWalk, Row()) << int(sword);  // with a sword it cuts
         Hold({CTLID_A, CTLID_UP}, false);
-        Frames(2);
+        Frames(60);  // no motion files here: the whole attack
         ASSERT_EQ(&DescWait, Row());
     }
     StateEvent event;
@@ -68,8 +71,10 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
     event.Set(DescWait.transitions[0]);
     Data().status.sword.equip = 0;
     EXPECT_FALSE(RefuseWithoutEquipment(event));
-    EXPECT_TRUE(RefuseUnbuiltRow(event));  // the attack state comes later
-    event.Set(DescWait.transitions[6]);    // a direction: the walk is built
+    EXPECT_FALSE(RefuseUnbuiltRow(event));  // the attack is built
+    event.Set(DescWait.transitions[1]);     // run + view: the back flip comes later
+    EXPECT_TRUE(RefuseUnbuiltRow(event));
+    event.Set(DescWait.transitions[6]);     // a direction: the walk is built
     EXPECT_FALSE(RefuseUnbuiltRow(event));
     EXPECT_EQ(0, event.answer);
 }
