@@ -6,6 +6,7 @@
 
 #include "audio_world.h"
 #include "common_bitmap.h"
+#include "effect_models.h"
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     if (!WriteFrontModels(out)) return 1;
     if (!WriteFrontPictures(out)) return 1;
     if (!WriteMenuPictures(out)) return 1;
+    if (!WriteEffectModels(out)) return 1;
     return 0;
 }

@@ -23,3 +23,7 @@ void CreateHitFlashEffect(float x, float y, float z) {
 }
 
 int CountHitFlashes() { return s_nHitFlashes; }
+
+void CreateDustEffect(float x, float y, float z, float scale, int row, std::uint32_t colour, std::uint8_t alpha) {
+    (void)x, (void)y, (void)z, (void)scale, (void)row, (void)colour, (void)alpha;
+}

@@ -3,6 +3,8 @@
 // message to a null marker.
 #pragma once
 
+#include <cstdint>
+
 #include "typesafeprocess/p_system/handle.h"
 
 constexpr int MARK_TYP_MAX = 7;
@@ -15,3 +17,6 @@ Handle CreateLockOnMarker(Handle hTarget);
 void CreateHitFlashEffect(float x, float y, float z);
 // The flashes asked for since start-up (the flash itself comes with the effect tasks).
 int CountHitFlashes();
+// A cloud of dust at the point (row 1 the lower row of pictures, any other the upper), `scale`
+// across, in the colour and alpha (the cloud itself comes with the billboard effects).
+void CreateDustEffect(float x, float y, float z, float scale, int row, std::uint32_t colour, std::uint8_t alpha);
