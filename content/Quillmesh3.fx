@@ -22,7 +22,7 @@
 #          pass 10  T × V × C                alpha
 #          pass 12  C                        alpha
 #          pass 13  T × V × A                add
-#          pass 14  T × V, alpha T.a × A     addalpha
+#          pass 14  T × V × C, alpha T.a × A addalpha
 #          pass 15  V × C                    alpha
 #          pass 16  T × C                    alpha
 #          pass 17  V                        alpha
@@ -220,7 +220,7 @@ out vec4 o_colour;
 void main() {
     vec4 t = texture(g_MeshTexture, v_texcoord);
     if (t.a <= 0.0) discard;
-    o_colour = vec4(t.rgb * v_colour.rgb * vm_FogFade(v_fog), t.a * g_Alpha);
+    o_colour = vec4(t.rgb * v_colour.rgb * g_Color.rgb * vm_FogFade(v_fog), t.a * g_Alpha);
 }
 
 @fragment screen_texture_alpha

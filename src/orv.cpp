@@ -30,6 +30,7 @@
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
 #include "task/game/sub_camera.h"
+#include "task/game/sub_effect.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_field.h"
 #include "task/game/task_pchar.h"
@@ -193,6 +194,7 @@ void OrvStart() {
     g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
     g_residentsPG.Register(gServicePG, CreateFieldTask());
+    g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");

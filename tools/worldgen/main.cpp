@@ -8,6 +8,7 @@
 #include "common_bitmap.h"
 #include "effect_pictures.h"
 #include "equipment_world.h"
+#include "effect_models.h"
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     if (!WriteFrontPictures(out)) return 1;
     if (!WriteMenuPictures(out)) return 1;
     if (!WriteEffectPictures(out)) return 1;
+    if (!WriteEffectModels(out)) return 1;
     return 0;
 }

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Work-area sizes: 128 bytes in P0, P2, PF and the system pool, 200 in P1, 300 in PG.
+// Work-area sizes: 128 bytes in P0, P2, PF and the system pool, 200 in P1, 384 in PG (the spark
+// burst's 36 line pointers and its fields need 368 with the holder on 64-bit).
 constexpr std::size_t CCB_WORK_SIZE = 128;
 constexpr std::size_t CCB_WORK_SIZE_P1 = 200;
-constexpr std::size_t CCB_WORK_SIZE_PG = 300;
+constexpr std::size_t CCB_WORK_SIZE_PG = 384;
 
 template <std::size_t WORK_SIZE>
 struct CCB {
@@ -19,4 +20,4 @@ struct CCB {
 
 static_assert(sizeof(CCB<CCB_WORK_SIZE>::work) == 128, "work area of P0, P2, PF and the system pool");
 static_assert(sizeof(CCB<CCB_WORK_SIZE_P1>::work) == 200, "work area of P1");
-static_assert(sizeof(CCB<CCB_WORK_SIZE_PG>::work) == 300, "work area of PG");
+static_assert(sizeof(CCB<CCB_WORK_SIZE_PG>::work) == 384, "work area of PG");

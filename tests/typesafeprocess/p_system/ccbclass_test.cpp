@@ -32,9 +32,9 @@ struct Bytes {
 };
 
 // The holder adds its table pointer and _pCcb: 16 bytes on 64-bit.
-static_assert(sizeof(CcbClass<Bytes<280>, PG>) == 296);
-static_assert(CcbFits<Bytes<280>, PG>, "a 296-byte object fits in PG");
-static_assert(!CcbFits<Bytes<284>, PG>, "a 300-byte object does not: strictly smaller");
+static_assert(sizeof(CcbClass<Bytes<360>, PG>) == 376);
+static_assert(CcbFits<Bytes<360>, PG>, "a 376-byte object fits in PG");
+static_assert(!CcbFits<Bytes<368>, PG>, "a 384-byte object does not: strictly smaller");
 static_assert(CcbFits<Bytes<176>, P1> && !CcbFits<Bytes<177>, P1>);  // 192 fits; 193 pads to 200
 static_assert(CcbFits<Bytes<104>, P0> && !CcbFits<Bytes<105>, P0>);  // 120 fits; 121 pads to 128
 

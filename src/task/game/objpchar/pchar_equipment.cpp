@@ -3,7 +3,7 @@
 #include "common/report.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
-#include "task/game/effect_holders.h"
+#include "task/game/task_effect.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"

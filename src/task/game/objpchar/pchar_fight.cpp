@@ -4,7 +4,7 @@
 #include "orvcore_direction.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
-#include "task/game/effect_holders.h"
+#include "task/game/task_effect.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_table.h"
