@@ -1,5 +1,5 @@
 // A frame of the sparks, blasts, debris, lights and sparkles: their frame steps in PG's priority 8,
-// reported per effect. Every 10 frames (before the blasts end) the mix is made afresh, untimed.
+// reported per effect. Every 7 frames the mix is made afresh, untimed.
 #include <benchmark/benchmark.h>
 
 #include "effect_kinds_mix.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int MIX_FRAMES = 10;
+constexpr int MIX_FRAMES = 7;  // before a light rolls for a sparkle (which needs the system's random table)
 
 // Each entry unlinked before its task frees its record, as DeleteGameObject does.
 void DeleteEveryObject(ServiceLink& registry) {
