@@ -1,6 +1,7 @@
 // One frame of PG with 250 effects of mixed kinds alive over flat ground: their frame steps, the
-// ends of those whose time is up, the leaves' ground queries and the markers' projections. Every
-// 8th frame (before the shortest-lived kind ends) the set is made again outside the timing.
+// ends of those whose time is up, the leaves' ground queries, the markers' projections, the spark
+// lines' fans and the blast's sphere. Every 7th frame (before the shortest-lived kind ends, and
+// before a light rolls for its first sparkle) the set is made again outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +12,9 @@
 #include "flat_ground.h"
 #include "render_camera.h"
 #include "task/game/game_run.h"
+#include "task/game/effect_blast.h"
+#include "task/game/effect_light.h"
+#include "task/game/effect_spark.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_effect.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -20,7 +24,7 @@
 namespace {
 
 constexpr int EFFECT_COUNT = 250;
-constexpr int FRAMES_PER_SET = 8;
+constexpr int FRAMES_PER_SET = 7;
 
 Vector3 g_targetAt{125.0f, 0.0f, 125.0f};
 Param TargetProc(Handle self) {
@@ -42,6 +46,11 @@ constexpr Spawn kMix[] = {
     [](Vector3 p, Handle) { CreateMarkEffect(0, p.x, p.y + 1.0f, p.z); },
     [](Vector3 p, Handle) { CreateMarkEffect(2, p.x, p.y + 1.0f, p.z); },
     [](Vector3, Handle target) { CreateLockOnMarker(target); },
+    [](Vector3 p, Handle) { CreateSparkBurst(p.x, p.y + 1.0f, p.z, 4, 0.5f, 30, 255, 255, 255, 1, 0); },
+    [](Vector3 p, Handle) { CreateBlastEffect(p.x, p.y + 1.0f, p.z, 1.0f); },
+    [](Vector3 p, Handle) { CreateDebrisEffect(p.x, p.y + 1.0f, p.z, 0.025f, -0.025f, DEBRIS_KIND_LARGE); },
+    [](Vector3 p, Handle) { CreateColorLight(p.x, p.y, p.z, 0xFF00FF00, COLOR_LIGHT_ENDLESS); },
+    [](Vector3 p, Handle) { CreateSpecialEffect(0, p.x, p.y + 1.0f, p.z, 0.32f); },
 };
 constexpr int KIND_COUNT = static_cast<int>(sizeof kMix / sizeof kMix[0]);
 

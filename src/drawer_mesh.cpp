@@ -123,7 +123,10 @@ void WorldDrawer::DrawBillboard(const BillboardDrawRec* rec) {
     const Matrix4 world = rec->axisMask != 0
                               ? MultiplyMatrix(ExtractMatrixAxes(view_, rec->axisMask), rec->world.matrix)
                               : rec->world.matrix;
-    MeshEffectSetUp(rec->attribute, nullptr, texture, rec->colour, rec->alpha, world);
+    // The quad's colour is in its vertices; the sprite colour tints it a second time only where the
+    // sprite asks for its colour (the add-alpha pass multiplies by both).
+    const std::uint32_t tint = (rec->attribute & ATR_ENABLE_COLOR) ? rec->colour : 0xFFFFFFFFu;
+    MeshEffectSetUp(rec->attribute, nullptr, texture, tint, rec->alpha, world);
     if (!device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, UNITQUAD_VERTICES, UNITQUAD_FACES, quadIndices_,
                                        quadVertices_, MESH_STRIDE))
         D3D_TRACE("pd3dDevice->DrawIndexedPrimitiveUP");

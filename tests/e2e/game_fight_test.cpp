@@ -119,6 +119,7 @@ TEST_F(E2eFightTest, TheClosingCutStrikesSparksFromTheHillsGround) {
     MsgSetYaw.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), 1.5707963f, Handle());
     PlayTraced({ControlBit(CTLID_LS)});
     PlayTraced(std::vector<std::uint32_t>(15, 0));
+    PlayTraced({CTLBIT_UP});  // walking first: run pressed while standing would orbit the camera
     PlayTraced(std::vector<std::uint32_t>(220, CTLBIT_UP | CTLBIT_B));
     PlayTraced(std::vector<std::uint32_t>(5, 0));
     const Vector3 on = Position();

@@ -107,7 +107,7 @@ const PassCase kPasses[] = {
     {"tech01", 14,
      [](const Inputs& in) {
          if (in.texel.a <= 0) return Outcome{Blend::Discard, {}, 0};
-         return Outcome{Blend::AddAlpha, Mul(in.texel, V), in.texel.a * kAlpha};
+         return Outcome{Blend::AddAlpha, Mul(Mul(in.texel, V), C), in.texel.a * kAlpha};
      }},
     {"tech01", 15, [](const Inputs&) { return Outcome{Blend::Alpha, Mul(V, C), kAlpha}; }},
     {"tech01", 16, [](const Inputs& in) { return TexturedMesh(in, Mul(in.texel, C)); }},

@@ -79,13 +79,13 @@ TEST_F(BlastTest, TheBlastTurnsItsFourPicturesAndLeavesAnEightLineRedBurst) {
     Frames(1);
     EXPECT_FALSE(Alive(h));
     const std::vector<Handle> left = RegisteredTasks();
-    ASSERT_EQ(1u, left.size()) << "the spark burst";
-    const SparkBurstWork& burst = WorkOf<SparkBurstWork>(left[0]);
+    ASSERT_EQ(2u, left.size()) << "the dust, then the spark burst";
+    const SparkBurstWork& burst = WorkOf<SparkBurstWork>(left[1]);
     EXPECT_EQ(8, burst.nLines);
     EXPECT_EQ(20, burst.nLife);
     EXPECT_FLOAT_EQ(3.0f, burst.fRadius);
     EXPECT_EQ(0xFFFF0000u, burst.pLines[0]->rec.colour);
-    EXPECT_EQ(sprites + 1 - 8, PG::GetSpriteFreeCount()) << "the picture given back, eight lines taken";
+    EXPECT_EQ(sprites + 1 - 1 - 8, PG::GetSpriteFreeCount()) << "the picture given back, the dust's and eight lines taken";
 }
 
 using DebrisTest = EffectKindTest;
