@@ -152,11 +152,11 @@ TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {
     ResetGameData(fixture);
     fixture.status.item[16] = true;
     fixture.status.selectItem[0] = 16;
-    ASSERT_TRUE(WriteGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[1]).c_str(), &fixture));
+    ASSERT_TRUE(WriteGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[0]).c_str(), &fixture));
     ReachDataSelect();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(2, App().RunFrames(2));
-    PlayControls({CTLBIT_DOWN, 0, CTLBIT_A, 0, 0, CTLBIT_A});
+    PlayControls({CTLBIT_A, 0, 0, CTLBIT_A});
     ASSERT_GT(RunUntil([] { return ScreenRunning("GAME"); }, 240), 0);
     gReplayDevice.Stop();
     AwaitStanding();
