@@ -17,10 +17,12 @@
 #include "orvservice.h"
 #include "quillmesh_app.h"
 #include "quillmesh_sdl.h"
+#include "render_frame.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
+#include "task/game/sub_statusview.h"
 #include "task/gamedata_record.h"
 #include "task/task_gamen.h"
 
@@ -58,6 +60,9 @@ protected:
     // The game's real start-up, with the debug display hidden.
     void StartUp() {
         ResetDebugDisplayFlags();
+        // As in a fresh process: the breathing effect time and the menus' shared cursor glow from 0.
+        ResetRenderState();
+        GetCursorGlow() = CursorGlow{};
         ASSERT_TRUE(StartGame(backend));
         started_ = true;
     }
