@@ -9,6 +9,7 @@
 #include "effect_kinds_fixture.h"
 #include "task/game/effect_spark.h"
 #include "task/game/game_run.h"
+#include "typesafeprocess/p_system/object_protocol.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(BlastTest, AMonsterBesideTheBlastIsHitInItsElevenFramesOnlyAndReadsTheBla
         }
         g_monster.Detach();
         PG::KillTask(hMonster);
-        for (Handle h : RegisteredTasks()) DeleteGameObject(WorkOf<SparkBurstWork>(h).entry);  // the sparks it left
+        for (Handle h : RegisteredTasks()) MsgDelete.Send(h, Handle());  // the dust and the sparks it left
         Frames(1);
     }
 }
