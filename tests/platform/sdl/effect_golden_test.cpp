@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "d3dservice.h"
-#include "gl_test_support.h"
+#include "render_frame_fixture.h"
 #include "render_camera.h"
 #include "render_frame.h"
 #include "runflags.h"
@@ -23,20 +23,12 @@
 
 namespace {
 
-class EffectGoldenTest : public SdlDeviceTest {
+class EffectGoldenTest : public RenderFrameTest {
 protected:
     void SetUp() override {
-        SdlDeviceTest::SetUp();
-        StartTaskSystem();
-        D3DServiceOnDeviceCreated(device());
-        D3DServiceOnDeviceReset(device());
-        cResTexture.Init();
+        RenderFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         InitMeshFileSlots();
-        effect = device().CreateEffectFromFile(EffectFilePath());
-        ASSERT_NE(nullptr, effect);
-        ResetFieldOfView();
-        ResetRunFlags();
-        SetGameDrawEnable(1);
         savedRegistry = GetGameObjectRegistryLink();
         registry.Reset();
         SetGameObjectRegistryLink(&registry);
@@ -51,12 +43,7 @@ protected:
     void TearDown() override {
         SetGameObjectRegistryLink(savedRegistry);
         ReleaseMeshFileSlots();
-        cResTexture.ReleaseAll();
-        if (effect != nullptr) device().ReleaseEffect(effect);
-        D3DServiceOnDeviceLost();
-        D3DServiceOnDeviceDestroyed();
-        ResetRenderState();
-        SdlDeviceTest::TearDown();
+        RenderFrameTest::TearDown();
     }
 
     void Frames(int n) {
@@ -69,7 +56,6 @@ protected:
         return pixels;
     }
 
-    GraphicsEffect* effect = nullptr;
     ServiceLink registry;
     ServiceLink* savedRegistry = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "d3dservice.h"
-#include "gl_test_support.h"
+#include "render_frame_fixture.h"
 #include "render_camera.h"
 #include "render_frame.h"
 #include "runflags.h"
@@ -20,21 +20,13 @@ std::uint16_t gIndices[3] = {0, 1, 2};
 MeshItem gItem{3, gVertices, 1, gIndices};
 MeshItem* FindItem(Handle, int index) { return index == 0 ? &gItem : nullptr; }
 
-class GlFrameTest : public SdlDeviceTest {
+class GlFrameTest : public RenderFrameTest {
 protected:
     void SetUp() override {
-        SdlDeviceTest::SetUp();
-        StartTaskSystem();
-        D3DServiceOnDeviceCreated(device());
-        D3DServiceOnDeviceReset(device());
-        cResTexture.Init();
-        effect = device().CreateEffectFromFile(EffectFilePath());
-        ASSERT_NE(nullptr, effect);
+        RenderFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         SetDrawerLookups(FindItem, nullptr);
         gRenderCamera.SetViewParams({0, 0, -15.5f}, {0, 0, 0});
-        ResetFieldOfView();
-        ResetRunFlags();
-        SetGameDrawEnable(1);
         // A triangle of red, green and blue corners.
         const float corners[3][2] = {{-12, -8}, {-2, 10}, {4, -8}};
         const std::uint32_t colours[3] = {0xffff0000, 0xff00ff00, 0xff0000ff};
@@ -47,15 +39,8 @@ protected:
     }
     void TearDown() override {
         SetDrawerLookups(nullptr, nullptr);
-        cResTexture.ReleaseAll();
-        if (effect != nullptr) device().ReleaseEffect(effect);
-        D3DServiceOnDeviceLost();
-        D3DServiceOnDeviceDestroyed();
-        ResetRenderState();
-        SdlDeviceTest::TearDown();
+        RenderFrameTest::TearDown();
     }
-
-    GraphicsEffect* effect = nullptr;
 };
 
 TEST_F(GlFrameTest, MeshBillboardLine2DAndTextMatchTheGolden) {
