@@ -24,6 +24,7 @@ float LaidOutHeight(float x, float z) {
     }
     if (180 <= x && x < 230 && 170 <= z && z < 220) return -1.5f;
     if (110 <= x && x < 115 && 100 <= z && z < 160) return 5;
+    if (130 <= x && x < 140 && 40 <= z && z < 45) return -0.1f;  // the puddle
     return 0;
 }
 
@@ -49,10 +50,10 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     MaterialSet materials;
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
-    const char* surfaces[] = {"SF_G", "SF_D", "SF_S", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC"};
-    ASSERT_EQ(8, materials.GetNum());
+    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC", "SF_D", "SF_"};
+    ASSERT_EQ(10, materials.GetNum());
     int faces = 0;
-    for (int m = 0; m < 8; ++m) {
+    for (int m = 0; m < 10; ++m) {
         EXPECT_STREQ(surfaces[m], materials.Get(m)->surfaceName) << m;
         EXPECT_EQ(3 * faces, materials.Get(m)->nStartIndex) << m;
         faces += materials.Get(m)->nFaceCount;
@@ -81,7 +82,9 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
         std::vector<int> bits;
     } cases[] = {
         {"grass", 10, 10, {FIELDATR_FLOOR, FIELDATR_G}},
-        {"terrace", 170, 100, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"terrace", 170, 100, {FIELDATR_FLOOR}},
+        {"damaging patch", 125, 52.5f, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"puddle", 135, 42.5f, {FIELDATR_FLOOR}},
         {"ramp", 170, 40, {FIELDATR_FLOOR, FIELDATR_S}},
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},

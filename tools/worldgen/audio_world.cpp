@@ -57,6 +57,10 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Square, 300, 150, 0, 0.35f, 0.5f},    // 29 damage
     {Wave::Noise, 5000, 0, 0, 0.15f, 0.4f},      // 30 sparks
     {Wave::Sine, 160, 110, 0, 0.12f, 0.6f},      // 31 the low-life heartbeat
+    {Wave::Sine, 220, 880, 0, 1.00f, 0.4f},      // 32 the power-up's charge
+    {Wave::Square, 440, 660, 0, 0.50f, 0.3f},    // 33 the power-up (looping)
+    {Wave::Noise, 600, 0, 0, 0.30f, 0.5f},       // 34 a push, a sword cut
+    {Wave::Noise, 800, 0, 0, 0.25f, 0.5f},       // 35 a sword cut
 };
 
 std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed) {

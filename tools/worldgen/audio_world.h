@@ -1,5 +1,5 @@
 // The sample world's sound effects and music, synthesised:
-//   "sound/se00.wav" .. "sound/se31.wav"  one short effect per sound slot the game plays (slot n
+//   "sound/se00.wav" .. "sound/se35.wav"  one short effect per sound slot the game plays (slot n
 //                                         is "sound/seNN.wav"; e.g. 10 cursor move, 11 question
 //                                         and cancel, 13 decide and quit, 9 the logo's chime, 31 the
 //                                         low-life heartbeat)
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-constexpr int WORLD_SOUND_NUM = 32;
+constexpr int WORLD_SOUND_NUM = 36;
 constexpr const char* WORLD_MUSIC_NAMES[] = {"1300", "feather", "eos", "dpa", "ah1_rrm"};
 
 // "sound/seNN.wav" of slot n.

@@ -6,6 +6,7 @@
 
 #include "fieldsystem/map_converter.h"
 #include "ground_build.h"
+#include "ground_patches.h"
 #include "typesafeprocess/p_system/mcb.h"
 
 namespace {
@@ -24,7 +25,10 @@ constexpr Area kWall{110, 100, 115, 160};
 // Three grass patches whose surface letters CA, CB and CC choose the camera's follow presets.
 constexpr Area kCameraPatches[3] = {{20, 200, 30, 210}, {30, 200, 40, 210}, {40, 200, 50, 210}};
 constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
-constexpr Area kFeatures[] = {kTerraces, kHill, kPool, kWall, kCameraPatches[0], kCameraPatches[1], kCameraPatches[2]};
+constexpr Area kDamagePatch{GROUND_DAMAGE_PATCH.x0, GROUND_DAMAGE_PATCH.z0, GROUND_DAMAGE_PATCH.x1, GROUND_DAMAGE_PATCH.z1};
+constexpr Area kPuddle{GROUND_PUDDLE.x0, GROUND_PUDDLE.z0, GROUND_PUDDLE.x1, GROUND_PUDDLE.z1};
+constexpr Area kFeatures[] = {kTerraces,         kHill,         kPool,       kWall,  kCameraPatches[0],
+                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -74,7 +78,7 @@ void AddCameraPatches(GroundBuilder& ground) {
 
 // Four steps rising along x, each 20 wide, with their risers and sides.
 void AddTerraces(GroundBuilder& ground) {
-    ground.BeginPart("terraces", "SF_D", 0xFF9A9488);
+    ground.BeginPart("terraces", "SF_", 0xFF9A9488);
     float below = 0.0f;
     for (int i = 0; i < 4; ++i) {
         const float h = GROUND_TERRACE_HEIGHTS[i];
@@ -140,6 +144,7 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddPool(ground);
     AddWallBlock(ground);
     AddCameraPatches(ground);
+    AddGroundPatches(ground);
 
     MCB mcb;
     mcb.Init(g_groundMemory, g_groundMemory + sizeof g_groundMemory, 6, 6, 6, 6);

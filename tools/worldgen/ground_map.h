@@ -18,6 +18,7 @@ constexpr float GROUND_PLATEAU_HEIGHT = 8.0f;  // x 190-230, z 20-60; ramp from 
 constexpr float GROUND_POOL_BOTTOM = -1.5f;    // x 180-230, z 170-220
 constexpr float GROUND_WALL_HEIGHT = 5.0f;     // x 110-115, z 100-160
 // Grass patches with the camera's surface letters CA, CB, CC: x 20-30, 30-40, 40-50; z 200-210.
+// A damaging patch and a puddle beside the walk-in: ground_patches.h.
 
 // False (after a message) when a file cannot be written.
 bool WriteGround(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 #include "orvcore_direction.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
@@ -156,7 +157,8 @@ bool IsMask3Worn() { return s_pGameData != nullptr && s_pGameData->status.mask.e
 void DamageStep(int ignoreFloor) {
     PlayerWork& work = *s_pPlayerWork;
     if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return;
-    if (ApplyDamage(work, s_cMoveProcResult) == 2) RaiseEvent(EVENT_BIGDAMAGE);
+    if (ApplyDamage(work, s_cMoveProcResult, s_pGameData, s_pGameDataField, *s_pGameRun) == 2)
+        RaiseEvent(EVENT_BIGDAMAGE);
 }
 
 bool RaiseLiftEvent(int result) {

@@ -7,6 +7,7 @@
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -27,7 +28,7 @@ constexpr float BUMP_LEAVE_TURN = 0.25f;
 void PoseMoving(int motion, int running, int equipMode) {
     PosePlayer(*s_pPlayerWork, s_fMotionPhase, motion);
     PlacePlayerModel(*s_pPlayerWork);
-    FootstepEffects(s_nStateCounter, running);
+    FootstepEffects(*s_pPlayerWork, s_cMoveProcResult, *s_pGameRun, s_nStateCounter, running);
     EquipReadyTimers::Tick(equipMode);
 }
 

@@ -4,6 +4,7 @@
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/sub_camera.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -48,7 +49,7 @@ void WalkInFrame(Handle self) {
     record.StoreToPcb(work, *s_pGameRun, 1);
     PosePlayer(work, s_fMotionPhase, MOTION_WALK2);
     PlacePlayerModel(work);
-    FootstepEffects(s_nStateCounter, 0);
+    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
     EquipReadyTimers::Tick(2);
 }
 

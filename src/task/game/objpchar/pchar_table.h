@@ -98,6 +98,14 @@ Param PlayerStateCameraView(Handle self);
 Param PlayerStateTalk(Handle self);
 Param PlayerStateWalkIn(Handle self);
 Param PlayerStateRestStart(Handle self);
+Param PlayerStateTumble(Handle self);
+Param PlayerStateBigDamage(Handle self);
+Param PlayerStateDeath(Handle self);
+Param PlayerStateDeathStill(Handle self);
+Param PlayerStatePowerUp(Handle self);
+Param PlayerStateDrink(Handle self);
+Param PlayerStatePush(Handle self);
+Param PlayerStateRest(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;
