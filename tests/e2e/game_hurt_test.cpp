@@ -90,20 +90,19 @@ TEST_F(E2eHurtTest, TheDamagingPatchCostsALifeEach101FramesUntilDeathAndGameOver
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_EQ(&DescDeath, Row());
 
-    // The half-transparent red screen over the picture.
-    ASSERT_EQ(2, App().RunFrames(2));
+    // The red screen over the picture (half-transparent; the game-over screen then fades it).
     const std::vector<std::uint32_t> pixels = Frame();
     ASSERT_EQ(static_cast<std::size_t>(kWindow * kWindow), pixels.size());
     int red = 0;
     for (std::uint32_t p : pixels) {
         const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        red += r >= 100 && r - g >= 60 && r - b >= 60 ? 1 : 0;
+        red += r >= 64 && g <= r / 4 && b <= r / 4 ? 1 : 0;
     }
     EXPECT_GT(red, kWindow * kWindow / 2) << "most of the window is red";
 
     // The game-over screen: "save?" no, "continue?" yes; "gamen.txt" starts the game again.
     ASSERT_GT(RunUntil([] { return IsGameOverOpen() && IsSpriteVisible(GetGameOverWork().question); }, 240), 0);
-    PlayControls({0, CTLBIT_RIGHT, 0, CTLBIT_A, 0, CTLBIT_LEFT, 0, CTLBIT_A});
+    PlayControls({0, CTLBIT_RIGHT, 0, CTLBIT_A, 0, CTLBIT_A});  // each question starts on "yes"
     ASSERT_GT(RunUntil([] { return GetGameOverWork().result != 0; }, 20), 0);
     gReplayDevice.Stop();
     EXPECT_EQ(3, GetGameOverWork().result);
