@@ -35,15 +35,6 @@ constexpr DamageRow kDamageRows[] = {
 };
 constexpr DamageRow kDamageDefault = {0, -1, 0};
 
-void SetModelColour(PlayerWork& work, std::uint32_t colour, bool enable) {
-    if (work.pSpr == nullptr) return;
-    work.pSpr->rec.colour = colour;
-    if (enable) {
-        work.pSpr->rec.attribute |= ATR_ENABLE_COLOR;
-    } else {
-        work.pSpr->rec.attribute &= ~ATR_ENABLE_COLOR;
-    }
-}
 bool IsModelColoured(const PlayerWork& work) {
     return work.pSpr != nullptr && (work.pSpr->rec.attribute & ATR_ENABLE_COLOR) != 0 &&
            work.pSpr->rec.colour != 0xFFFFFFFF;
@@ -51,9 +42,9 @@ bool IsModelColoured(const PlayerWork& work) {
 // Off when on, else the colour.
 void ToggleModelColour(PlayerWork& work, std::uint32_t colour) {
     if (IsModelColoured(work)) {
-        SetModelColour(work, 0xFFFFFFFF, false);
+        SetPlayerColour(work, 0xFFFFFFFF, false);
     } else {
-        SetModelColour(work, colour, true);
+        SetPlayerColour(work, colour, true);
     }
 }
 
@@ -81,6 +72,16 @@ Vector3 AtWaterLevel(const PlayerWork& work, const GameRun& run) {
 }
 
 }  // namespace
+
+void SetPlayerColour(PlayerWork& work, std::uint32_t colour, bool enable) {
+    if (work.pSpr == nullptr) return;
+    work.pSpr->rec.colour = colour;
+    if (enable) {
+        work.pSpr->rec.attribute |= ATR_ENABLE_COLOR;
+    } else {
+        work.pSpr->rec.attribute &= ~ATR_ENABLE_COLOR;
+    }
+}
 
 int DamageTest(PlayerWork& work, const MoveRecord& record, int ignoreFloor) {
     if ((work.nFrameFlags & 1u) != 0) return 1;
@@ -117,7 +118,7 @@ void ApplyDamageAmount(PlayerWork& work, SpellField* field, int amount) {
 int OnDamageBlink(const RepeaterTick& tick, PlayerWork& work) {
     if (tick.value != REPEATER_DAMAGE_BLINK) return 1;
     if (tick.remaining == 0) {
-        SetModelColour(work, 0xFFFFFFFF, false);
+        SetPlayerColour(work, 0xFFFFFFFF, false);
         work.nStatus &= ~PLAYER_STATUS_INVULNERABLE;
     } else {
         ToggleModelColour(work, DAMAGE_BLINK_COLOUR);
@@ -146,7 +147,7 @@ int OnPoisonTick(const RepeaterTick& tick, PlayerWork& work, GameRun& run) {
     --run.heroCounter;
     if (s_pGameData != nullptr && s_pGameData->status.life == 1) run.heroCounter = 0;
     if ((run.heroCondition & 1) == 0 || run.heroCounter == 0) {
-        SetModelColour(work, 0xFFFFFFFF, false);
+        SetPlayerColour(work, 0xFFFFFFFF, false);
         EndPoison(work, run);
         return 0;
     }

@@ -57,6 +57,9 @@ int OnPoisonTick(const RepeaterTick& tick, PlayerWork& work, GameRun& run);
 void StartPoison(PlayerWork& work, GameRun& run, int resetCount);
 void EndPoison(PlayerWork& work, GameRun& run);
 
+// The model's colour word, with colouring on or off (off shows the model's own sheet).
+void SetPlayerColour(PlayerWork& work, std::uint32_t colour, bool enable);
+
 // Categories 1, 2, 4 or 7 touched for the first time this frame.
 int IsNewTouch(const PlayerWork& work);
 

@@ -154,6 +154,12 @@ void AdvanceLoopingPhase(float step) {
 
 bool IsMask3Worn() { return s_pGameData != nullptr && s_pGameData->status.mask.equip == 3; }
 
+void FaceSavedDirectionTurned(float angle) {
+    const Vector3 before = s_cMoveProcResult.vWork1;
+    const Vector2 turned = RotateXZ({before.x, before.z}, angle);
+    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
+}
+
 void DamageStep(int ignoreFloor) {
     PlayerWork& work = *s_pPlayerWork;
     if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return;

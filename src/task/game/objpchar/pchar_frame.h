@@ -88,6 +88,9 @@ Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls);
 // every 11 frames); the phase step of a looping motion.
 void RippleStep(const PlayerWork& work);
 void AdvanceLoopingPhase(float step);
+// On leaving a bump or a knock-back: the facing becomes the direction saved at the start
+// (`MoveRecord::vWork1`) turned by the angle about the vertical axis.
+void FaceSavedDirectionTurned(float angle);
 // The damage step: a hit found by the hit test takes the life; a knock-back (2) raises its event bit.
 void DamageStep(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.

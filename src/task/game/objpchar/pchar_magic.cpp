@@ -28,16 +28,10 @@ int OnMagicFlash(const RepeaterTick& tick, PlayerWork& work) {
     if (tick.value != REPEATER_MAGIC_FLASH) return 1;
     if (tick.remaining != 0) {
         const std::uint32_t red = RandomBelow(255), green = RandomBelow(255), blue = RandomBelow(255);
-        if (work.pSpr != nullptr) {
-            work.pSpr->rec.colour = 0xC8000000u | red << 16 | green << 8 | blue;
-            work.pSpr->rec.attribute |= ATR_ENABLE_COLOR;
-        }
+        SetPlayerColour(work, 0xC8000000u | red << 16 | green << 8 | blue, true);
         return 1;
     }
-    if (work.pSpr != nullptr) {
-        work.pSpr->rec.colour = 0xFFFFFFFF;
-        work.pSpr->rec.attribute &= ~ATR_ENABLE_COLOR;
-    }
+    SetPlayerColour(work, 0xFFFFFFFF, false);
     work.nStatus &= ~PLAYER_STATUS_POWERUP;
     GetSystemCore().soundSystem.StopSoundSlot(SOUND_MAGIC_LOOP);
     return 1;

@@ -66,11 +66,7 @@ void KnockBackEnter(Handle) {
     record.fSpeed = KNOCKBACK_SPEED;
 }
 
-void KnockBackLeave(Handle) {
-    const Vector3 before = s_cMoveProcResult.vWork1;
-    const Vector2 turned = RotateXZ({before.x, before.z}, KNOCKBACK_LEAVE_TURN);
-    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
-}
+void KnockBackLeave(Handle) { FaceSavedDirectionTurned(KNOCKBACK_LEAVE_TURN); }
 
 void KnockBackFrame(Handle) {
     PlayerWork& work = *s_pPlayerWork;

@@ -160,11 +160,7 @@ void BumpEnter(Handle self) {
     StartMoving(self);
 }
 
-void BumpLeave(Handle) {
-    const Vector3 before = s_cMoveProcResult.vWork1;
-    const Vector2 turned = RotateXZ({before.x, before.z}, BUMP_LEAVE_TURN);
-    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
-}
+void BumpLeave(Handle) { FaceSavedDirectionTurned(BUMP_LEAVE_TURN); }
 
 void BumpFrame(Handle self) {
     PlayerWork& work = *s_pPlayerWork;

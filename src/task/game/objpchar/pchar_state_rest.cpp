@@ -38,16 +38,7 @@ constexpr int REST_STAGE_SIT_DOWN = 0, REST_STAGE_SIT = 1, REST_STAGE_LIE_DOWN =
 constexpr int REST_SIT_FRAME = 80, REST_SIT_FRAMES = 90, SLEEP_MARK_FRAMES = 20, SLEEP_MARK_TYPE = 2;
 constexpr float REST_GET_UP_STEP = 0.04f;
 
-void SetTint(std::uint32_t colour, bool enable) {
-    MeshSprite* sprite = s_pPlayerWork->pSpr;
-    if (sprite == nullptr) return;
-    sprite->rec.colour = colour;
-    if (enable) {
-        sprite->rec.attribute |= ATR_ENABLE_COLOR;
-    } else {
-        sprite->rec.attribute &= ~ATR_ENABLE_COLOR;
-    }
-}
+void SetTint(std::uint32_t colour, bool enable) { SetPlayerColour(*s_pPlayerWork, colour, enable); }
 
 // The charge's pose loops between frames 10 and 20 of its motion.
 void AdvanceChargePhase() {

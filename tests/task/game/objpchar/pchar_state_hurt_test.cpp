@@ -2,6 +2,8 @@
 // the power-up's charge and cast, drinking, pushing and resting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hurt_fixture.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_magic.h"
@@ -42,6 +44,20 @@ TEST_F(HurtStates, TheLastLifeLostOnTheFloorTurnsTheScreenRedAndAsksForTheGameOv
     Frames(300);
     EXPECT_EQ(&DescDeath, Row()) << "nothing ends a death but the map";
     EXPECT_NEAR(50.0f / 60.0f, s_fMotionPhase, 1e-6f) << "held at frame 50 of the tumble";
+}
+
+TEST_F(HurtStates, DeadInDeepWaterTheBodyFloatsUnderTheBobbingSurface) {
+    Data().status.life = 1;
+    Work().vPos = {HURT_PATCH_X, 0.0f, HURT_PATCH_Z};
+    Frames(2);
+    ASSERT_EQ(&DescDeath, Row());
+    GetGameRun().SetWaterLevel(1.0f);
+    s_cMoveProcResult.nDepthClass = WATER_DEEP;
+    const float wobble = s_fWobble;
+    for (int i = 1; i <= 3; ++i) {
+        Frames(1);
+        EXPECT_NEAR(1.0f + std::sin(wobble + 0.1f * i) * 0.2f - 0.05f, Work().vPos.y, 1e-5f) << i;
+    }
 }
 
 TEST_F(HurtStates, ALifeLostInTheKnockBackSlidesOnThenDiesInItsPose) {
