@@ -263,4 +263,12 @@ TEST_F(DamageRules, FootstepsFollowTheGroundAndTheWater) {
     }
 }
 
+TEST_F(DamageRules, EverySplashSoundsOnce) {
+    for (int kind : {0, 1, 2}) {
+        TakeLog();
+        SplashEffects(kind, Work(), s_cMoveProcResult, GetGameRun());
+        EXPECT_EQ(1, Played(3)) << kind;
+    }
+}
+
 }  // namespace
