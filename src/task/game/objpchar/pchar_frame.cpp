@@ -1,6 +1,7 @@
 #include "task/game/objpchar/pchar_frame.h"
 
 #include "common/report.h"
+#include "fieldsystem/fieldservice.h"
 #include "orvcore.h"
 #include "orvcore_direction.h"
 #include "system/spellcasting/spellcastingsystem.h"
@@ -10,6 +11,7 @@
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
@@ -158,6 +160,21 @@ void FaceSavedDirectionTurned(float angle) {
     const Vector3 before = s_cMoveProcResult.vWork1;
     const Vector2 turned = RotateXZ({before.x, before.z}, angle);
     s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
+}
+
+void WalkAlongFacingStep(float speed, int motion) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    record.LoadFromPcb(work, *s_pGameRun);
+    record.fSpeed = speed;
+    MoveWalking(record, *s_pGameRun);
+    GetGroundHeight(record.vPos.x, record.vPos.y, record.vPos.z, s_pGameRun->GetSpaceSystem());
+    record.vPos.y = GetLastGroundData().fHeight;
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    PosePlayer(work, s_fMotionPhase, motion);
+    PlacePlayerModel(work);
+    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
+    EquipReadyTimers::Tick(2);
 }
 
 void DamageStep(int ignoreFloor) {

@@ -138,18 +138,9 @@ void PushFrame(Handle) {
         RaiseEvent(EVENT_END);
         return;
     }
-    record.LoadFromPcb(work, *s_pGameRun);
-    record.fSpeed = PUSH_SPEED;
     s_fMotionPhase += PHASE_STEP;
     if (s_fMotionPhase > 1.0f) s_fMotionPhase = MotionPhaseOfFrame(MOTION_PUSH, LOOP_FIRST_FRAME);
-    MoveWalking(record, *s_pGameRun);  // along the facing PushAhead set toward the object
-    GetGroundHeight(record.vPos.x, record.vPos.y, record.vPos.z, s_pGameRun->GetSpaceSystem());
-    record.vPos.y = GetLastGroundData().fHeight;
-    record.StoreToPcb(work, *s_pGameRun, 1);
-    PosePlayer(work, s_fMotionPhase, MOTION_PUSH);
-    PlacePlayerModel(work);
-    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
-    EquipReadyTimers::Tick(2);
+    WalkAlongFacingStep(PUSH_SPEED, MOTION_PUSH);  // along the facing PushAhead set toward the object
 }
 
 void RestEnter(Handle) {

@@ -1,6 +1,7 @@
 // Test support for the hero getting hurt: the sample world's hero model (the motions' lengths set
 // the phases of his states), stand-in sounds in the slots his states play, a ground with a damaging
-// patch, and a hazard: a task of PG owning a sphere of a hurting category with a flag word.
+// patch (the hero standing at (40, 0, 40) on plain ground beside it), and a hazard: a task of PG
+// owning a sphere of a hurting category with a flag word.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ protected:
         GetGameRun().SetWaterLevel(-5);  // dry ground
         Data().status.lifeMax = 16;
         Data().status.life = 12;
+        PlaceStanding(40, 40);
+        TakeLog();
     }
     void TearDown() override {
         EquipReadyTimers::Clear();

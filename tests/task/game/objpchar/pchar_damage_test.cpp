@@ -49,15 +49,7 @@ TEST(DamageTest, ForcedHitsGoFirstThenInvulnerabilityThenTheHurtingTouchesAndThe
     }
 }
 
-class DamageRules : public HurtTest {
-protected:
-    void SetUp() override {
-        HurtTest::SetUp();
-        if (HasFatalFailure()) return;
-        PlaceStanding(40, 40);
-        TakeLog();
-    }
-};
+using DamageRules = HurtTest;
 
 TEST_F(DamageRules, TheFirstMatchingAttributeRowDecidesLifeAndKnockBack) {
     struct Case {

@@ -17,9 +17,6 @@ class HurtStates : public HurtTest {
 protected:
     void SetUp() override {
         HurtTest::SetUp();
-        if (HasFatalFailure()) return;
-        PlaceStanding(40, 40);
-        TakeLog();
         FakeOverlayCodes().clear();
     }
     // The event bit raised between frames: the watcher offers it in the next frame.
