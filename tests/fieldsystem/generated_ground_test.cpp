@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "field_fixture.h"
@@ -30,6 +31,7 @@ float LaidOutHeight(float x, float z) {
         return -0.5f;
     }
     if (110 <= x && x < 115 && 100 <= z && z < 160) return 5;
+    if (130 <= x && x < 140 && 40 <= z && z < 45) return -0.2f;  // the puddle
     return 0;
 }
 
@@ -55,10 +57,10 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     MaterialSet materials;
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
-    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_GD", "SF_", "SF_GCA", "SF_GCB", "SF_GCC"};
-    ASSERT_EQ(10, materials.GetNum());
+    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC", "SF_D", "SF_"};
+    ASSERT_EQ(static_cast<int>(std::size(surfaces)), materials.GetNum());
     int faces = 0;
-    for (int m = 0; m < 10; ++m) {
+    for (int m = 0; m < materials.GetNum(); ++m) {
         EXPECT_STREQ(surfaces[m], materials.Get(m)->surfaceName) << m;
         EXPECT_EQ(3 * faces, materials.Get(m)->nStartIndex) << m;
         faces += materials.Get(m)->nFaceCount;
@@ -88,10 +90,11 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
     } cases[] = {
         {"grass", 10, 10, {FIELDATR_FLOOR, FIELDATR_G}},
         {"terrace", 170, 100, {FIELDATR_FLOOR}},
-        {"the patch with D", 65, 25, {FIELDATR_FLOOR, FIELDATR_D, FIELDATR_G}},
         {"shallows", 200, 163, {FIELDATR_FLOOR, FIELDATR_W}},
         {"wading strip", 200, 168, {FIELDATR_FLOOR, FIELDATR_W}},
         {"ramp into the shallows", 200, 161, {FIELDATR_FLOOR, FIELDATR_W}},
+        {"damaging patch", 125, 52.5f, {FIELDATR_FLOOR, FIELDATR_D}},
+        {"puddle", 135, 42.5f, {FIELDATR_FLOOR}},
         {"ramp", 170, 40, {FIELDATR_FLOOR, FIELDATR_S}},
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},

@@ -6,6 +6,7 @@
 
 #include "fieldsystem/map_converter.h"
 #include "ground_build.h"
+#include "ground_patches.h"
 #include "typesafeprocess/p_system/mcb.h"
 
 namespace {
@@ -23,13 +24,13 @@ constexpr Area kPool{180, 170, 230, 220};
 constexpr Area kWall{110, 100, 115, 160};
 // South of the pool, a trench that steps down into the water: shallow, then wading depth.
 constexpr Area kShallows{180, 160, 230, 170};
-// A patch of its own with the letter D.
-constexpr Area kDamagePatch{60, 20, 70, 30};
 // Three grass patches whose surface letters CA, CB and CC choose the camera's follow presets.
 constexpr Area kCameraPatches[3] = {{20, 200, 30, 210}, {30, 200, 40, 210}, {40, 200, 50, 210}};
 constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
-constexpr Area kFeatures[] = {kTerraces, kHill,          kPool,           kWall,           kShallows,
-                               kDamagePatch, kCameraPatches[0], kCameraPatches[1], kCameraPatches[2]};
+constexpr Area kDamagePatch{GROUND_DAMAGE_PATCH.x0, GROUND_DAMAGE_PATCH.z0, GROUND_DAMAGE_PATCH.x1, GROUND_DAMAGE_PATCH.z1};
+constexpr Area kPuddle{GROUND_PUDDLE.x0, GROUND_PUDDLE.z0, GROUND_PUDDLE.x1, GROUND_PUDDLE.z1};
+constexpr Area kFeatures[] = {kTerraces,         kHill,             kPool,        kWall,  kShallows, kCameraPatches[0],
+                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -139,12 +140,6 @@ void AddShallows(GroundBuilder& ground) {
     ground.AddWall(x1, kShallows.z1, x1, kShallows.z0, w, 0.0f);
 }
 
-// A flat grass patch at 0 whose surface carries the letter D.
-void AddDamagePatch(GroundBuilder& ground) {
-    ground.BeginPart("grass_d", "SF_GD", 0xFF6A8A3A);
-    ground.AddFloor(kDamagePatch.x0, kDamagePatch.z0, kDamagePatch.x1, kDamagePatch.z1, 0.0f);
-}
-
 // A thick wall: its top is ground too high to step onto.
 void AddWallBlock(GroundBuilder& ground) {
     ground.BeginPart("wall", "SF_", 0xFF5A5A60);
@@ -163,9 +158,9 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddHill(ground);
     AddPool(ground);
     AddShallows(ground);
-    AddDamagePatch(ground);
     AddWallBlock(ground);
     AddCameraPatches(ground);
+    AddGroundPatches(ground);
 
     MCB mcb;
     mcb.Init(g_groundMemory, g_groundMemory + sizeof g_groundMemory, 6, 6, 6, 6);

@@ -24,6 +24,7 @@ constexpr float GROUND_SHALLOW_FLOOR = GROUND_WATER_LEVEL - 0.2f;
 constexpr float GROUND_WADE_FLOOR = GROUND_WATER_LEVEL - 0.4f;
 // The patch with the surface letter D: x 60-70, z 20-30 (the terraces carry no letter).
 // Grass patches with the camera's surface letters CA, CB, CC: x 20-30, 30-40, 40-50; z 200-210.
+// A damaging patch and a puddle beside the walk-in: ground_patches.h.
 
 // False (after a message) when a file cannot be written.
 bool WriteGround(const std::filesystem::path& folder);

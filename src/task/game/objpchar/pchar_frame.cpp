@@ -1,14 +1,17 @@
 #include "task/game/objpchar/pchar_frame.h"
 
 #include "common/report.h"
+#include "fieldsystem/fieldservice.h"
 #include "orvcore.h"
 #include "orvcore_direction.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
@@ -153,10 +156,32 @@ void AdvanceLoopingPhase(float step) {
 
 bool IsMask3Worn() { return s_pGameData != nullptr && s_pGameData->status.mask.equip == 3; }
 
+void FaceSavedDirectionTurned(float angle) {
+    const Vector3 before = s_cMoveProcResult.vWork1;
+    const Vector2 turned = RotateXZ({before.x, before.z}, angle);
+    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
+}
+
+void WalkAlongFacingStep(float speed, int motion) {
+    PlayerWork& work = *s_pPlayerWork;
+    MoveRecord& record = s_cMoveProcResult;
+    record.LoadFromPcb(work, *s_pGameRun);
+    record.fSpeed = speed;
+    MoveWalking(record, *s_pGameRun);
+    GetGroundHeight(record.vPos.x, record.vPos.y, record.vPos.z, s_pGameRun->GetSpaceSystem());
+    record.vPos.y = GetLastGroundData().fHeight;
+    record.StoreToPcb(work, *s_pGameRun, 1);
+    PosePlayer(work, s_fMotionPhase, motion);
+    PlacePlayerModel(work);
+    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
+    EquipReadyTimers::Tick(2);
+}
+
 void DamageStep(int ignoreFloor) {
     PlayerWork& work = *s_pPlayerWork;
     if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return;
-    if (ApplyDamage(work, s_cMoveProcResult) == 2) RaiseEvent(EVENT_BIGDAMAGE);
+    if (ApplyDamage(work, s_cMoveProcResult, s_pGameData, s_pGameDataField, *s_pGameRun) == 2)
+        RaiseEvent(EVENT_BIGDAMAGE);
 }
 
 bool RaiseLiftEvent(int result) {

@@ -88,6 +88,12 @@ Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls);
 // every 11 frames); the phase step of a looping motion.
 void RippleStep(const PlayerWork& work);
 void AdvanceLoopingPhase(float step);
+// On leaving a bump or a knock-back: the facing becomes the direction saved at the start
+// (`MoveRecord::vWork1`) turned by the angle about the vertical axis.
+void FaceSavedDirectionTurned(float angle);
+// The walk-in's and the push's move step: a walk along the facing at the speed that keeps to the
+// ground, stored, then posed in the motion at the phase and placed, with footsteps.
+void WalkAlongFacingStep(float speed, int motion);
 // The damage step: a hit found by the hit test takes the life; a knock-back (2) raises its event bit.
 void DamageStep(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.

@@ -7,6 +7,7 @@
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_fight.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
@@ -101,7 +102,7 @@ void AttackFrame(Handle self) {
     }
     PlacePlayerModel(work);
     PosePlayer(work, s_fMotionPhase, MOTION_ATTACK5);
-    FootstepEffects(s_nStateCounter, 0);
+    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
     EquipReadyTimers::Tick(1);
 }
 

@@ -5,6 +5,7 @@
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_fight.h"
 #include "task/game/objpchar/pchar_frame.h"
@@ -109,7 +110,7 @@ void DefendWalkFrame(Handle) {
     record.StoreToPcb(work, *s_pGameRun, 1);
     PosePlayer(work, s_fMotionPhase, MOTION_DEFENSE2);
     PlacePlayerModel(work);
-    if (moving) FootstepEffects(s_nStateCounter, 0);
+    if (moving) FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
     EquipReadyTimers::Tick(1);
 }
 
@@ -147,7 +148,7 @@ void DefendLockOnFrame(Handle self) {
     AdvanceLoopingPhase(0.06f);
     PosePlayer(work, s_fMotionPhase, MOTION_DEFENSE2);
     PlacePlayerModel(work);
-    FootstepEffects(s_nStateCounter, 0);
+    FootstepEffects(work, record, *s_pGameRun, s_nStateCounter, 0);
     EquipReadyTimers::Tick(1);
 }
 

@@ -8,6 +8,7 @@
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_fight.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -28,7 +29,7 @@ constexpr float BUMP_LEAVE_TURN = 0.25f;
 void PoseMoving(int motion, int running, int equipMode) {
     PosePlayer(*s_pPlayerWork, s_fMotionPhase, motion);
     PlacePlayerModel(*s_pPlayerWork);
-    FootstepEffects(s_nStateCounter, running);
+    FootstepEffects(*s_pPlayerWork, s_cMoveProcResult, *s_pGameRun, s_nStateCounter, running);
     EquipReadyTimers::Tick(equipMode);
 }
 
@@ -150,11 +151,7 @@ void BumpEnter(Handle self) {
     StartMoving(self);
 }
 
-void BumpLeave(Handle) {
-    const Vector3 before = s_cMoveProcResult.vWork1;
-    const Vector2 turned = RotateXZ({before.x, before.z}, BUMP_LEAVE_TURN);
-    s_pPlayerWork->vDir = {turned.x, 0.0f, turned.y};
-}
+void BumpLeave(Handle) { FaceSavedDirectionTurned(BUMP_LEAVE_TURN); }
 
 void BumpFrame(Handle self) {
     PlayerWork& work = *s_pPlayerWork;

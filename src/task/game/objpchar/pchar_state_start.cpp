@@ -4,6 +4,7 @@
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/sub_camera.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
@@ -34,22 +35,11 @@ void WalkInLeave(Handle) {
 }
 
 void WalkInFrame(Handle self) {
-    PlayerWork& work = *s_pPlayerWork;
-    MoveRecord& record = s_cMoveProcResult;
     ++s_nStateCounter;
     const auto* behaviour = static_cast<const WalkInBehaviour*>(PG::GetTaskParam(self));
     if (behaviour != nullptr && behaviour->IsDone() != 0) RaiseEvent(EVENT_END);
-    record.LoadFromPcb(work, *s_pGameRun);
-    record.fSpeed = WALKIN_SPEED;
     AdvanceLoopingPhase(0.06f);
-    MoveWalking(record, *s_pGameRun);  // along the facing
-    GetGroundHeight(record.vPos.x, record.vPos.y, record.vPos.z, s_pGameRun->GetSpaceSystem());
-    record.vPos.y = GetLastGroundData().fHeight;
-    record.StoreToPcb(work, *s_pGameRun, 1);
-    PosePlayer(work, s_fMotionPhase, MOTION_WALK2);
-    PlacePlayerModel(work);
-    FootstepEffects(s_nStateCounter, 0);
-    EquipReadyTimers::Tick(2);
+    WalkAlongFacingStep(WALKIN_SPEED, MOTION_WALK2);
 }
 
 void RestStartEnter(Handle) {

@@ -2,6 +2,8 @@
 // and the steps of a standing frame.
 #pragma once
 
+#include <cstdint>
+
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
@@ -24,6 +26,14 @@ struct RestFlags {
     static void ClearAgain();
     static void Toggle();
 };
+
+// The rest state's stage: 0 sitting down, 1 sitting, 2 lying down, 3 asleep, 4 getting up.
+extern int s_nRestStage;
+// The coloured light of the power-up's charge (ended with the charge).
+extern Handle s_hPowerLight;
+// The power-up's tint after `frames` frames of charging: alpha 255 less the low byte of
+// 15300 / frames over yellow (alpha 59 after one frame, 0 after 60).
+std::uint32_t PowerUpTint(int frames);
 
 // Set while a walk-in holds the play state locked. A pool reset ends the walk-in without its
 // exit: the player service then unlocks the play state in its place.

@@ -139,12 +139,12 @@ ROW(DescWait, &PlayerStateWait, nullptr,
     T(IsEvent_SuddenSlope, &DescSlipDown),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescDeath, nullptr, nullptr,
+ROW(DescDeath, &PlayerStateDeath, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescTumble, nullptr, nullptr,
+ROW(DescTumble, &PlayerStateTumble, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescPush, nullptr, nullptr,
+ROW(DescPush, &PlayerStatePush, nullptr,
     T(IsEvent_End, &DescWait));
 ROW(DescLedgeClimb, nullptr, nullptr,
     T(IsEvent_End, &DescWait));
@@ -172,7 +172,7 @@ ROW(DescSlipDown, nullptr, nullptr,
     T(IsEvent_SwimAhead, &DescSwimEnter),
     T(IsEvent_Jump2, &DescJump1),
     T(IsEvent_SlopeEnd, &DescWait));
-ROW(DescTumbleLockOn, nullptr, nullptr,
+ROW(DescTumbleLockOn, &PlayerStateTumble, nullptr,
     T(IsEvent_End, &DescLockOn),
     T(IsEvent_LifeOut, &DescDeath));
 ROW(DescBumpLockOn, &PlayerStateBump, nullptr,
@@ -465,9 +465,9 @@ ROW(DescWalk, &PlayerStateWalk, nullptr,
     T(IsEvent_SuddenSlope, &DescSlipDown),
     T(IsEvent_Ladder, &DescLadder),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescDeathStill, nullptr, nullptr,
+ROW(DescDeathStill, &PlayerStateDeathStill, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescBigDamage, nullptr, nullptr,
+ROW(DescBigDamage, &PlayerStateBigDamage, nullptr,
     T(IsEvent_End, &DescWalk),
     T(IsEvent_Lift, &DescDeathStill));
 ROW(DescAttack, &PlayerStateAttack, &s_cAttackBehaviour1,
@@ -499,11 +499,11 @@ ROW(DescTelescope, &PlayerStateCameraView, &s_cItemUseBehaviour2,
     T(IsEvent_BigDamage, &DescBigDamage),
     T(IsEvent_LifeOut, &DescDeath),
     T(IsEvent_LockOn, &DescLockOn));
-ROW(DescRest, nullptr, nullptr,
+ROW(DescRest, &PlayerStateRest, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescDrink, nullptr, nullptr,
+ROW(DescDrink, &PlayerStateDrink, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescPowerUp, nullptr, nullptr,
+ROW(DescPowerUp, &PlayerStatePowerUp, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_Move, &DescWalk),
     T(IsEvent_LockOn, &DescLockOn),

@@ -105,6 +105,14 @@ Param PlayerStateDefend(Handle self);
 Param PlayerStateDefendLower(Handle self);
 Param PlayerStateDefendWalk(Handle self);
 Param PlayerStateDefendLockOn(Handle self);
+Param PlayerStateTumble(Handle self);
+Param PlayerStateBigDamage(Handle self);
+Param PlayerStateDeath(Handle self);
+Param PlayerStateDeathStill(Handle self);
+Param PlayerStatePowerUp(Handle self);
+Param PlayerStateDrink(Handle self);
+Param PlayerStatePush(Handle self);
+Param PlayerStateRest(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;

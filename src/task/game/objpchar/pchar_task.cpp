@@ -8,10 +8,12 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
+#include "task/game/objpchar/pchar_magic.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_view.h"
@@ -250,7 +252,14 @@ Param PlayerTask(Handle self) {
         PickUp(MsgPickUp.FromParam(message), self);
         return 0;
     }
-    if (type == MsgRepeaterTick.GetId()) return 1;  // the blink, flash and poison come with damage
+    if (type == MsgRepeaterTick.GetId()) {
+        // The damage blink, the magic flash and the poison tick, each taking its own code.
+        const RepeaterTick* tick = MsgRepeaterTick.FromParam(message);
+        if (tick == nullptr || s_pGameRun == nullptr) return 1;
+        OnDamageBlink(*tick, work);
+        OnMagicFlash(*tick, work);
+        return OnPoisonTick(*tick, work, *s_pGameRun);
+    }
     if (type == MsgSpell.GetId()) return AnswerSpell(*MsgSpell.FromParam(message));
     VM_ASSERT(!"Invalid State");
     return -1;

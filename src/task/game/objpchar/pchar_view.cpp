@@ -7,6 +7,7 @@
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_equipment.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/task_equipitem.h"
 #include "task/game/task_option.h"
 #include "task/gamedata_record.h"
@@ -160,6 +161,8 @@ void CreatePlayerView(PlayerWork& work, Vector3 position, Vector3 facing, const 
     CreatePlayerShield(work);
     CreatePlayerMask(work, resources);
     ResetPlayerBlink();
+    // A poison of the run goes on with the remaining ticks on a new map.
+    if (s_pGameRun != nullptr && (s_pGameRun->heroCondition & 1) != 0) StartPoison(work, *s_pGameRun, 0);
 }
 
 void ReleasePlayerView(PlayerWork& work) {

@@ -34,13 +34,16 @@ TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
     const std::set<const StateDesc*> built = {&DescWait, &DescWalk, &DescRun, &DescLockOn, &DescBump, &DescBumpLockOn,
                                               &DescLook, &DescTelescope, &DescTalk, &DescTalkSwim, &DescWalkIn1,
                                               &DescWalkIn2, &DescRestStart, &DescAttack, &DescAttackLockOn,
-                                              &DescDefend, &DescDefendWalk, &DescDefendLockOn};
+                                              &DescDefend, &DescDefendWalk, &DescDefendLockOn, &DescTumble,
+                                              &DescTumbleLockOn, &DescBigDamage, &DescDeath, &DescDeathStill,
+                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest};
     for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
     EXPECT_EQ(DescLook.process, DescTelescope.process);
     EXPECT_EQ(DescAttack.process, DescAttackLockOn.process);
     EXPECT_NE(DescAttack.parameter, DescAttackLockOn.parameter);
+    EXPECT_EQ(DescTumble.process, DescTumbleLockOn.process);
 }
 
 class WatcherTest : public PlayerTest {
@@ -79,19 +82,13 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
     EXPECT_EQ(0, event.answer);
 }
 
-TEST_F(WatcherTest, StandingStillNeverSwitchesAndIdlesAfterNinetyOneFrames) {
-    const Handle process = s_cStateSystem.GetProcessTask();
+TEST_F(WatcherTest, StandingStillRestsAfterNinetyOneFrames) {
     Frames(89);  // the wait state counted from its entry: 90 frames now
     EXPECT_EQ(0, s_cStateSystem.GetEventFlags() & EVENT_IDLE);
+    EXPECT_EQ(&DescWait, Row());
     Frames(1);
-    EXPECT_NE(0, s_cStateSystem.GetEventFlags() & EVENT_IDLE);
-    EXPECT_EQ(&DescWait, Row());  // the rest comes later: refused, still standing
-    EXPECT_EQ(process, s_cStateSystem.GetProcessTask());
-    // No bit outlives a switch.
-    Hold({CTLID_UP});
-    Frames(1);
-    EXPECT_EQ(&DescWalk, Row());
-    EXPECT_EQ(0, s_cStateSystem.GetEventFlags());
+    EXPECT_EQ(&DescRest, Row());
+    EXPECT_EQ(0, s_cStateSystem.GetEventFlags()) << "no bit outlives a switch";
 }
 
 }  // namespace
