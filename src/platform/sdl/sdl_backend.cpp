@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/sdl_audio.h"
@@ -15,6 +17,19 @@ struct SdlBackend::Devices {
     SdlInput input;
     Platform platform{window, graphics, audio, input};
 };
+
+namespace {
+
+// Nobody sees the offscreen driver's pictures, which Mesa's software rasteriser draws: one
+// rasteriser thread draws the game's frames in time, where a thread per core spends most of its
+// time handing tiles round. A setting already in the environment is kept. Read when the first
+// OpenGL window opens, so it is set before.
+void LimitSoftwareRendererThreads() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0) setenv("LP_NUM_THREADS", "1", 0);
+}
+
+}  // namespace
 
 SdlBackend::SdlBackend() : devices_(std::make_unique<Devices>()) {}
 
@@ -35,6 +50,7 @@ bool SdlBackend::Initialize() {
         return false;
     }
     initialized_ = true;
+    LimitSoftwareRendererThreads();
     devices_->input.Initialize();
     return true;
 }

@@ -1,0 +1,34 @@
+// The backend under the offscreen driver: one software rasteriser thread unless the environment
+// already names a number.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "env_scope.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+std::string RasteriserThreadsAfterStart() {
+    SdlBackend backend;
+    EXPECT_TRUE(backend.Initialize());
+    const char* value = std::getenv("LP_NUM_THREADS");
+    return value != nullptr ? value : "";
+}
+
+TEST(SdlBackendOffscreen, OneRasteriserThreadUnlessTheEnvironmentNamesANumber) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string(driver) != "offscreen") GTEST_SKIP() << "runs under the offscreen driver";
+    {
+        EnvScope scope("LP_NUM_THREADS", "");
+        unsetenv("LP_NUM_THREADS");
+        EXPECT_EQ("1", RasteriserThreadsAfterStart());
+    }
+    EnvScope scope("LP_NUM_THREADS", "3");
+    EXPECT_EQ("3", RasteriserThreadsAfterStart());
+}
+
+}  // namespace
