@@ -2,7 +2,8 @@
 // damaging patch north of the walk-in costs a life every 101 frames until he dies under a red
 // screen, the game-over screen's answers "no, yes" make "gamen.txt" start the game again; walking
 // east he splashes through the puddle (0.1 under the meadow's water level) and, standing on the
-// ramp, sits down to rest after 91 idle frames and falls asleep.
+// ramp, sits down to rest after 91 idle frames and falls asleep; put by the pool, he splashes
+// through its shallow strips.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -150,6 +151,27 @@ TEST_F(E2eHurtTest, EastThroughThePuddleHeSplashesAndOnTheRampHeRests) {
     }
     EXPECT_EQ(3, s_nRestStage) << "asleep";
     EXPECT_EQ(1, pulses);
+}
+
+TEST_F(E2eHurtTest, WalkingIntoThePoolsShallowStripsHisStepsSplash) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    s_pPlayerWork->vPos = Vector3{205, 0, 156};  // carried to the pool's south shore
+    Face(0.0f);  // north, down the ramp into the strips (0.2, then 0.4 under the water)
+    SoundSystem& sound = GetSystemCore().soundSystem;
+    int dry = 0, wet = 0, inWater = 0;
+    Hold(CTLBIT_UP, 240, [&] {
+        const Vector3 p = Position();
+        const bool playing = sound.IsSlotPlaying(SOUND_SPLASH);
+        if (p.z < 159.0f) dry += playing ? 1 : 0;
+        if (p.z > 162.0f && p.z < 169.5f) {
+            ++inWater;
+            wet += playing ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(0, dry) << "no splash on the grass before the strips";
+    EXPECT_GT(inWater, 30) << "he walked through the strips";
+    EXPECT_GT(wet, inWater / 4) << "the splash sound through the strips";
 }
 
 }  // namespace
