@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "render_camera.h"
 #include "system/file/input_file.h"
+#include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+constexpr float MIN_YAW_OFFSET = 0.001f;
 
 // The data of a loaded resource; null when the handle is null or stale or the set is empty.
 template <class Service>
@@ -177,9 +179,9 @@ void ShowModel(MonsterWork& w, bool shown, const ModelDocBase& doc) {
         w.pSprite->rec.attribute |= ATR_HIDE;
 }
 
-bool YawTowards(Vector2 d, float& yaw) {
-    if (d.x == 0.0f && d.y == 0.0f) return false;
-    yaw = YawOfDirection(d);
+bool YawTowards(Vector2 offset, float& yaw) {
+    if (LengthSquared2D(offset) < MIN_YAW_OFFSET * MIN_YAW_OFFSET) return false;
+    yaw = YawOfDirection(Normalize2D(offset));
     return true;
 }
 

@@ -105,8 +105,10 @@ float PhaseOfFrame(int frames, const KeyHandleP2& hMotion);
 // Shows the model (ATR_HIDE cleared) when shown is true and the set is loaded, else hides it.
 void ShowModel(MonsterWork& w, bool shown, const ModelDocBase& doc);
 
-// The yaw of a direction on the ground plane; a zero vector leaves `yaw` as it was (false).
-bool YawTowards(Vector2 d, float& yaw);
+// The yaw of an offset (x, z) on the ground plane; an offset shorter than a thousandth of a unit
+// (no direction to speak of: the hero on the spot, two equal route points) leaves `yaw` as it was
+// (false).
+bool YawTowards(Vector2 offset, float& yaw);
 // The hero's task: the stored handle while it names a live task, else looked up again by "PCHR"
 // (a person placed before the hero finds him once he is there); null while there is none.
 Handle FindPlayerTask(Handle& hPlayer);

@@ -60,7 +60,7 @@ bool IsStruck(const SpaceEntry& sphere) {
 
 void FleeFrame(Handle self, ButaWork& w) {
     ++w.nCount;
-    if (w.cSphere.hitAttributes.IsOn(HIT_ATTRIBUTE_DRAWN) == 0) {
+    if (w.cSphere.hitAttributes.IsOn(HIT_ATTRIBUTE_DRAWN) == 0 || FindPlayerTask(w.hPlayer).IsNull()) {
         PG::ChangeTaskProcess(self, &ButaIdleProc);
         return;
     }
@@ -69,14 +69,10 @@ void FleeFrame(Handle self, ButaWork& w) {
         return;
     }
     if (w.nCount % BUTA_TURN_FRAMES == 0) {
-        // Away from the hero; without one (or on his very spot) the pig keeps its way.
+        // Away from the hero; right above or below him the pig keeps its way.
         if (const Vector3* hero = PlayerPositionOf(w.hPlayer, self)) {
             const Vector3 away = w.vPos - *hero;
-            if (LengthSquared(away) > 0.0f) {
-                w.vStep = Normalized(away);
-                YawTowards(NormalizeXZ(w.vStep), w.fYaw);
-                w.vStep = w.vStep * BUTA_FLEE_SPEED;
-            }
+            if (YawTowards({away.x, away.z}, w.fYaw)) w.vStep = Normalized(away) * BUTA_FLEE_SPEED;
         }
     }
     w.vPrevPos = w.vPos;
@@ -87,7 +83,7 @@ void FleeFrame(Handle self, ButaWork& w) {
     if (step >= 2 || step <= -2) {
         w.vPos = w.vPrevPos;
         w.vStep = RandomDirection8() * BUTA_BLOCKED_SPEED;
-        YawTowards(NormalizeXZ(w.vStep), w.fYaw);
+        YawTowards({w.vStep.x, w.vStep.z}, w.fYaw);
     } else {
         w.vPos.y = ground;
     }
@@ -187,7 +183,8 @@ Param ButaIdleProc(Handle self) {
     }
     if (type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return InvalidState();
-    if (w.cSphere.hitAttributes.IsOn(HIT_ATTRIBUTE_NEAR) != 0) {
+    // Near the hero, once there is one (a pig placed before him finds him by name).
+    if (w.cSphere.hitAttributes.IsOn(HIT_ATTRIBUTE_NEAR) != 0 && !FindPlayerTask(w.hPlayer).IsNull()) {
         PG::ChangeTaskProcess(self, &ButaFleeProc);
         return 0;
     }

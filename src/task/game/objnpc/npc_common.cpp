@@ -84,8 +84,8 @@ Vector2 RoutePointBetween(const RoutePos* route, int from, int to, float t) {
     return {route[from].x * (1.0f - t) + route[to].x * t, route[from].z * (1.0f - t) + route[to].z * t};
 }
 
-Vector2 RouteHeading(const RoutePos* route, int from, int to) {
-    return Normalize2D({route[to].x - route[from].x, route[to].z - route[from].z});
+Vector2 RouteOffset(const RoutePos* route, int from, int to) {
+    return {route[to].x - route[from].x, route[to].z - route[from].z};
 }
 
 float AdvancePhase(float phase, float step) {

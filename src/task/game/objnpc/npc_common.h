@@ -74,8 +74,8 @@ void FreeRoute(RoutePos*& route);
 void AddRoutePos(RoutePos* route, std::int32_t& count, RoutePos p);
 // The point a fraction t of the way from route[from] to route[to].
 Vector2 RoutePointBetween(const RoutePos* route, int from, int to, float t);
-// The unit direction from route[from] to route[to] (zero for two equal points).
-Vector2 RouteHeading(const RoutePos* route, int from, int to);
+// route[to] - route[from] on the ground plane.
+Vector2 RouteOffset(const RoutePos* route, int from, int to);
 
 // Phase + step, 0 once it passes 1.
 float AdvancePhase(float phase, float step);

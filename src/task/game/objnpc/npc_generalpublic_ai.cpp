@@ -36,7 +36,7 @@ void TurnToHero(Handle self, GeneralPubWork& w) {
     const Vector3* hero = PlayerPositionOf(w.hPlayer, self);
     if (hero == nullptr) return;
     float yaw = w.fYaw;
-    YawTowards(NormalizeXZ(*hero - w.vPos), yaw);
+    YawTowards({hero->x - w.vPos.x, hero->z - w.vPos.z}, yaw);
     PlaceGeneralPub(w, yaw, w.vPos);
 }
 
@@ -92,7 +92,7 @@ void WalkFrame(Handle self, GeneralPubWork& w, bool back) {
     const Vector2 p = RoutePointBetween(w.pRoute, w.nRouteIndex, to, w.fRouteParam);
     const float y = GroundHeightAt(w.vPos);  // last frame's position: the height lags a frame
     float yaw = w.fYaw;
-    YawTowards(RouteHeading(w.pRoute, w.nRouteIndex, to), yaw);  // two equal points keep the facing
+    YawTowards(RouteOffset(w.pRoute, w.nRouteIndex, to), yaw);  // two equal points keep the facing
     PlaceGeneralPub(w, yaw, {p.x, y, p.y});
     w.fPhase = AdvancePhase(w.fPhase, WALK_PHASE_STEP);
     ShowAndPose(w, WalkMotion(w));

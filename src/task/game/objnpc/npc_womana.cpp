@@ -61,7 +61,7 @@ void Pose(WomanaWork& w, float step, int motion) {
 void TurnToHero(Handle self, WomanaWork& w) {
     const Vector3* hero = PlayerPositionOf(w.hPlayer, self);
     if (hero == nullptr) return;
-    YawTowards(NormalizeXZ(*hero - w.vPos), w.fYaw);
+    YawTowards({hero->x - w.vPos.x, hero->z - w.vPos.z}, w.fYaw);
     PlaceAt(w, w.fYaw, w.vPos);
 }
 
@@ -88,7 +88,7 @@ void WalkFrame(Handle self, WomanaWork& w, bool back) {
     const int to = back ? w.nRouteIndex - 1 : w.nRouteIndex + 1;
     const Vector2 p = RoutePointBetween(w.pRoute, w.nRouteIndex, to, w.fRouteParam);
     const float y = GroundHeightAt(w.vPos);
-    YawTowards(RouteHeading(w.pRoute, w.nRouteIndex, to), w.fYaw);
+    YawTowards(RouteOffset(w.pRoute, w.nRouteIndex, to), w.fYaw);
     PlaceAt(w, w.fYaw, {p.x, y, p.y});
     Pose(w, MOVE_PHASE_STEP, WOMANA_MOTION_MOVE);
 }
