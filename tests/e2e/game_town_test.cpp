@@ -1,7 +1,7 @@
 // The town of the sample world, headless: the hero set down before the talker faces her and
 // presses run, and her label runs (LFLG01); from behind nothing runs. The walker's "~" label comes
-// at each far end of its route, 201 frames a segment out and back, and the hero in its way holds
-// it 150 frames. The pig runs from the hero and falls on its back when his sword strikes it.
+// at each far end of its route, 201 frames a segment out and back (and the two frames its talk
+// holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero and falls on its back when his sword strikes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "e2e_game.h"
 #include "orvcore_direction.h"
+#include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
 #include "task/game/objmons/mons_pattern.h"
 #include "task/game/objnpc/npc_buta.h"
@@ -38,6 +39,7 @@ protected:
         work.vPos = {x, 0.0f, z};
         work.fYaw = yaw;
         work.vDir = DirectionFromYaw(yaw);
+        work.cEntry.SetPosition(x, 0.0f, z);  // his sphere too, whatever his state
         PlacePlayerModel(work);
     }
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
@@ -73,7 +75,7 @@ TEST_F(E2eTownTest, FacingTheTalkerRunStartsHerLabelAndFromBehindNothingRuns) {
     std::printf("talker's label after %d frames\n", frames);
 }
 
-TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery402FramesAndTheHeroInItsWayHoldsIt150) {
+TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHoldsIt150) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
@@ -82,8 +84,7 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery402FramesAndTheHeroInItsWayHol
     GetGameRun().lflg &= ~4u;
     const int interval = RunUntil([] { return Flag(2); }, 600);
     std::printf("between two route ends: %d frames\n", interval);
-    EXPECT_GE(interval, 402);
-    EXPECT_LE(interval, 406) << "two segments of 201 frames and the label's own frames";
+    EXPECT_EQ(2 * 201 + 2, interval) << "two segments of 201 frames and the two frames the label's talk pauses the walk";
     GetGameRun().lflg &= ~4u;
 
     // Walking back now, from 95: the hero stands in its way at 90.
@@ -92,7 +93,7 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery402FramesAndTheHeroInItsWayHol
     const float stopped = walker.vPos.x;
     EXPECT_NEAR(90.6f, stopped, 0.1f);
     SetHero(90.0f, 12.0f, 0.0f);  // he steps aside
-    int held = 1;
+    int held = 0;
     while (AiState(walker.hAI) == &GeneralPubRouteWaitProc && held < 400) {
         ASSERT_EQ(1, App().RunFrames(1));
         ++held;
