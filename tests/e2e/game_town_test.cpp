@@ -79,6 +79,14 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHol
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
+    EXPECT_EQ(&GeneralPubIdleProc, AiState(walker.hAI)) << "it stands until talked to";
+    // Talked to from the east, the walker starts its walk; the hero then steps out of its way.
+    SetHero(86.0f, 6.0f, -PI / 2);
+    ASSERT_EQ(5, App().RunFrames(5));
+    Hold(CTLBIT_B, 1);
+    ASSERT_GT(RunUntil([] { return Flag(4); }, 30), 0);
+    SetHero(86.0f, 12.0f, 0.0f);
+    ASSERT_GT(RunUntil([&] { return AiState(walker.hAI) == &GeneralPubRouteWalkProc; }, 30), 0);
     GetGameRun().lflg &= ~4u;
     ASSERT_GT(RunUntil([] { return Flag(2); }, 500), 0);
     GetGameRun().lflg &= ~4u;

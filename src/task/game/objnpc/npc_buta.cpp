@@ -25,8 +25,8 @@ constexpr const char* BUTA_BASE = "chr/buta/buta00";
 constexpr const char* BUTA_MOTION0 = "chr/buta/buta00.kgy";
 constexpr float PI = std::numbers::pi_v<float>;
 
-bool Is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
-float Number(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
+constexpr auto Is = &TokenIs;
+constexpr auto Number = &TokenNumber;
 
 ButaWork& WorkOf(Handle self) {
     ButaWork* w = MonsterWorkOf<ButaWork>(self);
@@ -40,10 +40,7 @@ void ReleaseButaParts(ButaWork& w) {
     ReleaseModelParts(w);
 }
 
-Param InvalidState() {
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+constexpr auto InvalidState = &InvalidPersonMessage;
 
 // Shown and posed in motion 0 while in drawing range, hidden otherwise.
 void ShowAndPose(ButaWork& w) {
@@ -161,13 +158,7 @@ Param ButaMainProc(Handle self) {
         DeleteMonsterWork<ButaWork>(self, &ReleaseButaParts);
         return 0;
     }
-    if (type == MsgHitTest.GetId()) {
-        const HitTestParam* q = MsgHitTest.FromParam(message);
-        return w.cSphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
-    }
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(static_cast<const Vector3*>(&w.vPos));
-    if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
+    if (Param reply = 0; AnswerPersonIdentity(message, w.name.szName, &w.vPos, w.cSphere, reply)) return reply;
     if (type == MsgIsVisible.GetId() || type == MsgCanExamine.GetId()) return 1;
     if (type == MsgLockOn.GetId() || type == MsgSpell.GetId()) return 0;
     return InvalidState();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "common/report.h"
@@ -9,6 +11,10 @@
 #include "orvcore_direction.h"
 #include "orvservice.h"
 #include "spacesystem/spacesystem.h"
+#include "system/script/script_chain.h"
+#include "system/spellcasting/spellname.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/taskmessage.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
 #include "task/game/objmons/mons_pattern.h"
@@ -86,6 +92,33 @@ Vector2 RoutePointBetween(const RoutePos* route, int from, int to, float t) {
 
 Vector2 RouteOffset(const RoutePos* route, int from, int to) {
     return {route[to].x - route[from].x, route[to].z - route[from].z};
+}
+
+bool TokenIs(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
+
+float TokenNumber(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
+
+bool AnswerPersonIdentity(const TaskMessage& message, const char* name, const Vector3* position, const SpaceEntry& sphere,
+                          Param& reply) {
+    const Param type = message.GetType();
+    if (type == MsgHitTest.GetId()) {
+        const HitTestParam* q = MsgHitTest.FromParam(message);
+        reply = sphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
+    } else if (type == MsgGetPosition.GetId()) {
+        reply = MsgGetPosition.ToParam(position);
+    } else if (type == MsgIsName.GetId()) {
+        reply = SpellNameEquals(name, MsgIsName.FromParam(message)) ? 1 : 0;
+    } else if (type == MsgGetName.GetId()) {
+        reply = MsgGetName.ToParam(name);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Param InvalidPersonMessage() {
+    VM_ASSERT(!"Invalid State");
+    return -1;
 }
 
 float AdvancePhase(float phase, float step) {

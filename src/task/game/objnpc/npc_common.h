@@ -8,10 +8,13 @@
 #include "common/math3d.h"
 #include "spacesystem/spaceentry.h"
 #include "typesafeprocess/p_system/handle.h"
+#include "typesafeprocess/p_system/param.h"
 #include "typesafeprocess/p_system/typedmessage.h"
 
 class Space;
 struct MonsterWork;
+struct ScriptContext;
+struct TaskMessage;
 
 constexpr int PERSON_CATEGORY = 1;
 constexpr float PERSON_RADIUS = 0.5f;
@@ -76,6 +79,18 @@ void AddRoutePos(RoutePos* route, std::int32_t& count, RoutePos p);
 Vector2 RoutePointBetween(const RoutePos* route, int from, int to, float t);
 // route[to] - route[from] on the ground plane.
 Vector2 RouteOffset(const RoutePos* route, int from, int to);
+
+// Script operands: token n equals the word; token n as a decimal number (as atof reads it).
+bool TokenIs(const char* token, const char* word);
+float TokenNumber(const ScriptContext& line, int n);
+
+// The answers every person gives alike: `MsgHitTest` (the sphere holds the point), `MsgGetPosition`
+// (the position), `MsgIsName` and `MsgGetName` (the name). True with the reply in `reply` when the
+// message is one of them.
+bool AnswerPersonIdentity(const TaskMessage& message, const char* name, const Vector3* position, const SpaceEntry& sphere,
+                          Param& reply);
+// "Invalid State": the answer to a message the person does not know, -1.
+Param InvalidPersonMessage();
 
 // Phase + step, 0 once it passes 1.
 float AdvancePhase(float phase, float step);

@@ -37,8 +37,8 @@ constexpr int SENDMSG_DELETE = 999;
 constexpr float MARK_HIGH = 1.25f;
 constexpr float MARK_LOW = 0.625f;
 
-float Number(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
-bool Is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
+constexpr auto Number = &TokenNumber;
+constexpr auto Is = &TokenIs;
 
 // The type operand of "DOC" and "VIEW": outside 0..10 the stop.
 int CheckedType(const char* text) {
@@ -262,9 +262,7 @@ Param GeneralPubMainProc(Handle self) {
         const HitTestParam* q = MsgHitTest.FromParam(message);
         return HitTestPerson(w.cSphere, q->code, q->x, q->y, q->z, GENERALPUB_PROBE_RADIUS);
     }
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(static_cast<const Vector3*>(&w.vPos));
-    if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
+    if (Param reply = 0; AnswerPersonIdentity(message, w.name.szName, &w.vPos, w.cSphere, reply)) return reply;
     if (type == MsgIsVisible.GetId()) return 1;
     if (type == MsgCanExamine.GetId()) {
         if ((w.nOption & NPC_OPTION_EXAMINE_ANY_SIDE) != 0) return 1;
@@ -319,6 +317,5 @@ Param GeneralPubMainProc(Handle self) {
         return 0;
     }
     if (type == MsgSpell.GetId()) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    return InvalidPersonMessage();
 }

@@ -56,10 +56,7 @@ Param StandEntryLeave(Handle self, Param type) {
     return 0;
 }
 
-Param InvalidState() {
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+constexpr auto InvalidState = &InvalidPersonMessage;
 
 // One frame of the walk, forward or back.
 void WalkFrame(Handle self, GeneralPubWork& w, bool back) {

@@ -17,8 +17,8 @@ constexpr const char* NAVIY_WORD = "@NAVIY";
 constexpr int SENDMSG_NUMBERED = 666;
 constexpr float MARK_HIGH = 1.25f;
 
-bool Is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
-float Number(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
+constexpr auto Is = &TokenIs;
+constexpr auto Number = &TokenNumber;
 
 void ReleaseNaviyParts(NaviyWork& w) {
     PG::KillTask(w.hAI);
@@ -62,13 +62,7 @@ Param NaviyMainProc(Handle self) {
         DeleteMonsterWork<NaviyWork>(self, &ReleaseNaviyParts);
         return 0;
     }
-    if (type == MsgHitTest.GetId()) {
-        const HitTestParam* q = MsgHitTest.FromParam(message);
-        return w->cSphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
-    }
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(static_cast<const Vector3*>(&w->vPos));
-    if (type == MsgIsName.GetId()) return SpellNameEquals(w->name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w->name.szName));
+    if (Param reply = 0; AnswerPersonIdentity(message, w->name.szName, &w->vPos, w->cSphere, reply)) return reply;
     if (type == MsgCanExamine.GetId()) return 1;
     if (type == MsgLockOn.GetId()) return 0;
     if (type == SENDMSG_NUMBERED) {
@@ -76,13 +70,11 @@ Param NaviyMainProc(Handle self) {
         if (code == 1 || code == 2) SpawnMarkAt(code == 1 ? 3 : 4, w->vPos.x, w->vPos.y + MARK_HIGH, w->vPos.z);
         return 0;
     }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    return InvalidPersonMessage();
 }
 
 Param NaviyIdleProc(Handle self) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    return InvalidPersonMessage();
 }

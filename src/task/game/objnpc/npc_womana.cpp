@@ -22,8 +22,8 @@ constexpr float STAND_PHASE_STEP = 0.005f;
 constexpr float MOVE_PHASE_STEP = 0.05f;
 constexpr int SENDMSG_NUMBERED = 666;
 
-bool Is(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
-float Number(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
+constexpr auto Is = &TokenIs;
+constexpr auto Number = &TokenNumber;
 
 WomanaWork& WorkOf(Handle self) {
     WomanaWork* w = MonsterWorkOf<WomanaWork>(self);
@@ -38,10 +38,7 @@ void ReleaseWomanaParts(WomanaWork& w) {
     ReleaseModelParts(w);
 }
 
-Param InvalidState() {
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+constexpr auto InvalidState = &InvalidPersonMessage;
 
 void PlaceAt(WomanaWork& w, float yaw, Vector3 p) {
     w.vPos = p;
@@ -187,13 +184,7 @@ Param WomanaMainProc(Handle self) {
         DeleteMonsterWork<WomanaWork>(self, &ReleaseWomanaParts);
         return 0;
     }
-    if (type == MsgHitTest.GetId()) {
-        const HitTestParam* q = MsgHitTest.FromParam(message);
-        return w.cSphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
-    }
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(static_cast<const Vector3*>(&w.vPos));
-    if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
+    if (Param reply = 0; AnswerPersonIdentity(message, w.name.szName, &w.vPos, w.cSphere, reply)) return reply;
     if (type == MsgIsVisible.GetId()) return 1;
     if (type == MsgCanExamine.GetId()) return PersonFacingTest(MsgCanExamine.FromParam(message), w.vView);
     if (type == MsgLockOn.GetId()) {
