@@ -30,6 +30,7 @@
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
 #include "task/game/sub_camera.h"
+#include "task/game/npc_manager.h"
 #include "task/game/sub_effect.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_field.h"
@@ -193,6 +194,7 @@ void OrvStart() {
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
     g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
+    g_residentsPG.Register(gServicePG, CreateNpcManager());
     g_residentsPG.Register(gServicePG, CreateFieldTask());
     g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
     OrvTrace("resident tasks");

@@ -14,6 +14,7 @@
 #include "ground_map.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "models_people.h"
 #include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     if (!WriteMenuPictures(out)) return 1;
     if (!WriteEffectPictures(out)) return 1;
     if (!WriteEffectModels(out)) return 1;
+    if (!WritePeople(out)) return 1;
     return 0;
 }

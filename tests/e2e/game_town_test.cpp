@@ -1,0 +1,147 @@
+// The town of the sample world, headless: the hero set down before the talker faces her and
+// presses run, and her label runs (LFLG01); from behind nothing runs. The walker's "~" label comes
+// at each far end of its route, 201 frames a segment out and back (and the two frames its talk
+// holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero and falls on its back when his sword strikes it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "e2e_game.h"
+#include "orvcore_direction.h"
+#include "system/tools/geometry_vector.h"
+#include "task/game/game_run.h"
+#include "task/game/objmons/mons_pattern.h"
+#include "task/game/objnpc/npc_buta.h"
+#include "task/game/objnpc/npc_common.h"
+#include "task/game/objnpc/npc_generalpublic.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_view.h"
+#include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/task.h"
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+class E2eTownTest : public E2eGameTest {
+protected:
+    void ReachStandingHero() {
+        ReachGame();
+        if (HasFatalFailure()) return;
+        ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 120), 0);
+    }
+    // The hero set down at (x, z) facing `yaw`, standing.
+    static void SetHero(float x, float z, float yaw) {
+        PlayerWork& work = *s_pPlayerWork;
+        work.vPos = {x, 0.0f, z};
+        work.fYaw = yaw;
+        work.vDir = DirectionFromYaw(yaw);
+        work.cEntry.SetPosition(x, 0.0f, z);  // his sphere too, whatever his state
+        PlacePlayerModel(work);
+    }
+    static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
+    static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
+    static TaskProc AiState(Handle hAI) {
+        const TaskRecord* task = RESTCB::GetTask(hAI);
+        return task != nullptr ? task->process : nullptr;
+    }
+    static bool Flag(int n) { return (GetGameRun().lflg & (1u << n)) != 0; }
+};
+
+TEST_F(E2eTownTest, FacingTheTalkerRunStartsHerLabelAndFromBehindNothingRuns) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    // The talker stands at (100, 0, 15) facing north, her facing fixed.
+    EXPECT_NE(0u, Person("TALKER0").nOption & NPC_OPTION_FIXED_FACING);
+    // Behind her, facing her back: refused.
+    SetHero(100.0f, 14.0f, 0.0f);
+    ASSERT_EQ(30, App().RunFrames(30));
+    Hold(CTLBIT_B, 1);
+    ASSERT_EQ(10, App().RunFrames(10));
+    EXPECT_NE(&DescTalk, s_cStateSystem.GetCurrent());
+    EXPECT_FALSE(Flag(1));
+    ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 120), 0);
+    // In front of her, facing her: the talk and her label.
+    SetHero(100.0f, 16.0f, PI);
+    ASSERT_EQ(30, App().RunFrames(30));
+    Hold(CTLBIT_B, 1);
+    const int frames = RunUntil([] { return Flag(1); }, 30);
+    EXPECT_GT(frames, 0) << "*TALKER0 ran";
+    const Vector3 facing = s_pPlayerWork->vDir;
+    EXPECT_NEAR(-1.0f, facing.z, 1e-3f) << "the hero faces the talker";
+    std::printf("talker's label after %d frames\n", frames);
+}
+
+TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHoldsIt150) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
+    EXPECT_EQ(&GeneralPubIdleProc, AiState(walker.hAI)) << "it stands until talked to";
+    // Talked to from the east, the walker starts its walk; the hero then steps out of its way.
+    SetHero(86.0f, 6.0f, -PI / 2);
+    ASSERT_EQ(5, App().RunFrames(5));
+    Hold(CTLBIT_B, 1);
+    ASSERT_GT(RunUntil([] { return Flag(4); }, 30), 0);
+    SetHero(86.0f, 12.0f, 0.0f);
+    ASSERT_GT(RunUntil([&] { return AiState(walker.hAI) == &GeneralPubRouteWalkProc; }, 30), 0);
+    GetGameRun().lflg &= ~4u;
+    ASSERT_GT(RunUntil([] { return Flag(2); }, 500), 0);
+    GetGameRun().lflg &= ~4u;
+    const int interval = RunUntil([] { return Flag(2); }, 600);
+    std::printf("between two route ends: %d frames\n", interval);
+    EXPECT_EQ(2 * 201 + 2, interval) << "two segments of 201 frames and the two frames the label's talk pauses the walk";
+    GetGameRun().lflg &= ~4u;
+
+    // Walking back now, from 95: the hero stands in its way at 90.
+    SetHero(90.0f, 6.0f, PI / 2);
+    ASSERT_GT(RunUntil([&] { return AiState(walker.hAI) == &GeneralPubRouteWaitProc; }, 200), 0);
+    const float stopped = walker.vPos.x;
+    EXPECT_NEAR(90.6f, stopped, 0.1f);
+    SetHero(90.0f, 12.0f, 0.0f);  // he steps aside
+    int held = 0;
+    while (AiState(walker.hAI) == &GeneralPubRouteWaitProc && held < 400) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        ++held;
+    }
+    EXPECT_EQ(150, held);
+    EXPECT_EQ(stopped, walker.vPos.x);
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_LT(walker.vPos.x, stopped) << "on toward 85";
+}
+
+TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    ButaWork& pig = *MonsterWorkOf<ButaWork>(Task("BUTA0"));
+    SetHero(pig.vPos.x, pig.vPos.z - 1.5f, 0.0f);
+    ASSERT_GT(RunUntil([&] { return AiState(pig.hAI) == &ButaFleeProc; }, 120), 0);
+    const Vector3 start = pig.vPos;
+    ASSERT_EQ(20, App().RunFrames(20));
+    EXPECT_GT(std::hypot(pig.vPos.x - start.x, pig.vPos.z - start.z), 1.0f) << "it ran";
+    // The hero keeps just behind it and swings.
+    const auto follow = [&] {
+        const Vector2 d = NormalizeXZ(pig.vStep);
+        const float yaw = YawOfDirection(d);
+        SetHero(pig.vPos.x - d.x * 0.45f, pig.vPos.z - d.y * 0.45f, yaw);
+    };
+    follow();
+    PlayControls({CTLBIT_A});
+    int frames = 0;
+    while (AiState(pig.hAI) != &ButaFlippedProc && frames < 40) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        if (AiState(pig.hAI) != &ButaFlippedProc) follow();
+        ++frames;
+    }
+    gReplayDevice.Stop();
+    EXPECT_EQ(&ButaFlippedProc, AiState(pig.hAI)) << "struck by the sword";
+    EXPECT_EQ(1, pig.cSphere.nCategory);
+    const Vector3 lying = pig.vPos;
+    ASSERT_EQ(30, App().RunFrames(30));
+    EXPECT_EQ(lying.x, pig.vPos.x) << "it lies still";
+    std::printf("the pig flipped %d frames after the swing began\n", frames);
+}
+
+}  // namespace
