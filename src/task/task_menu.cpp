@@ -7,7 +7,7 @@
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/util.h"
-#include "typesafeprocess/p_system/object_protocol.h"
+#include "task/talk_window_task.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -22,24 +22,8 @@ ChoiceMenu g_menu;
 MenuCommand g_menuCommand;
 MenuVariable g_menuVariable;
 
-template <class Kind>
-Kind* NewMenuSprite(int priority) {
-    Kind* sprite = P0::NewSprite<Kind>();
-    VM_VERIFY(sprite);
-    P0::LinkSprite(sprite, priority, MENU_SPRITE_SUBLAYER);
-    return sprite;
-}
-
-template <class Kind>
-void FreeMenuSprite(Kind*& sprite) {
-    if (sprite == nullptr) return;
-    P0::UnlinkSprite(sprite);
-    P0::FreeSprite(sprite);
-    sprite = nullptr;
-}
-
 Sprite2D* NewBox(int y, int width, int height, std::uint32_t colour, std::uint8_t alpha) {
-    Sprite2D* box = NewMenuSprite<Sprite2D>(MENU_FRAME_PRIORITY);
+    Sprite2D* box = NewTalkWindowSprite<Sprite2D>(MENU_FRAME_PRIORITY);
     box->rec.x = g_menu.layout.x;
     box->rec.y = y;
     box->rec.displayWidth = static_cast<std::uint16_t>(width);
@@ -53,7 +37,7 @@ Sprite2D* NewBox(int y, int width, int height, std::uint32_t colour, std::uint8_
 void BuildText(MenuText& line, int x, int y) {
     line.text[0] = L'\0';
     line.present = false;
-    line.sprite = NewMenuSprite<TextSprite>(MENU_TEXT_PRIORITY);
+    line.sprite = NewTalkWindowSprite<TextSprite>(MENU_TEXT_PRIORITY);
     line.sprite->rec.text = line.text;
     line.sprite->rec.x = x;
     line.sprite->rec.y = y;
@@ -103,27 +87,8 @@ MenuLayout CurrentMenuLayout() { return MenuLayoutFor(UnitScale(static_cast<floa
 Handle CreateMenuTask() { return P0::CreateTask(&MenuTaskProc, MENU_TASK_PRIORITY, nullptr); }
 
 Param MenuTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE) {
-        CreateMenuWindow();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        DestroyMenuWindow();
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == TASKMSG_RESET || type == TASKMSG_FRAME || type == MsgServiceNotice.GetId()) return 0;
-    if (type == MsgIsName.GetId()) return 0;
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(g_menuCommand.IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(g_menuVariable.IsMatch(MsgFindFlag.FromParam(message)));
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TalkWindowParts parts{&CreateMenuWindow, &DestroyMenuWindow, &g_menuCommand, &g_menuVariable};
+    return AnswerTalkWindowMessage(self, parts);
 }
 
 void CreateMenuWindow() {
@@ -145,10 +110,10 @@ void CreateMenuWindow() {
 void DestroyMenuWindow() {
     P0::KillTask(g_menu.hInputTask);
     g_menu.hInputTask = Handle();
-    FreeMenuSprite(g_menu.frame);
-    FreeMenuSprite(g_menu.bar);
-    for (MenuText& line : g_menu.titles) FreeMenuSprite(line.sprite);
-    for (MenuText& line : g_menu.items) FreeMenuSprite(line.sprite);
+    FreeTalkWindowSprite(g_menu.frame);
+    FreeTalkWindowSprite(g_menu.bar);
+    for (MenuText& line : g_menu.titles) FreeTalkWindowSprite(line.sprite);
+    for (MenuText& line : g_menu.items) FreeTalkWindowSprite(line.sprite);
 }
 
 int SetMenuText(const char* text1, const char* text2) {

@@ -32,7 +32,6 @@ constexpr int MENU_TASK_PRIORITY = 14;  // the resident task and the parked inpu
 constexpr int MENU_RUN_PRIORITY = 1;    // the input task while the menu is open
 constexpr int MENU_FRAME_PRIORITY = 5;  // sprite priority of the box and the bar
 constexpr int MENU_TEXT_PRIORITY = 1;   // sprite priority of the texts
-constexpr int MENU_SPRITE_SUBLAYER = 1;
 constexpr std::uint32_t MENU_FRAME_COLOUR = 0xff3232dc;
 constexpr std::uint8_t MENU_FRAME_ALPHA = 200;
 constexpr std::uint32_t MENU_BAR_COLOUR = 0xff00009b;

@@ -7,7 +7,7 @@
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/util.h"
-#include "typesafeprocess/p_system/object_protocol.h"
+#include "task/talk_window_task.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -20,22 +20,6 @@ static_assert(MSG_SPRITE_NUM < PoolConfig0::SPRITE_NUM / 8, "the window and the 
 
 MessageWindow g_window;
 MsgCommand g_msgCommand;
-
-template <class Kind>
-Kind* NewWindowSprite(int priority) {
-    Kind* sprite = P0::NewSprite<Kind>();
-    VM_VERIFY(sprite);
-    P0::LinkSprite(sprite, priority, MSG_SPRITE_SUBLAYER);
-    return sprite;
-}
-
-template <class Kind>
-void FreeWindowSprite(Kind*& sprite) {
-    if (sprite == nullptr) return;
-    P0::UnlinkSprite(sprite);
-    P0::FreeSprite(sprite);
-    sprite = nullptr;
-}
 
 void ShowLines(bool shown) {
     for (TextSprite* line : g_window.lines) SetSpriteShown(line->rec.attribute, shown);
@@ -73,27 +57,8 @@ MessageWindowLayout CurrentMessageWindowLayout() {
 Handle CreateMsgTask() { return P0::CreateTask(&MsgTaskProc, MSG_TASK_PRIORITY, nullptr); }
 
 Param MsgTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE) {
-        CreateMessageWindow();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        DestroyMessageWindow();
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == TASKMSG_RESET || type == TASKMSG_FRAME || type == MsgServiceNotice.GetId()) return 0;
-    if (type == MsgIsName.GetId()) return 0;
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(g_msgCommand.IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(nullptr);
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TalkWindowParts parts{&CreateMessageWindow, &DestroyMessageWindow, &g_msgCommand, nullptr};
+    return AnswerTalkWindowMessage(self, parts);
 }
 
 void CreateMessageWindow() {
@@ -106,7 +71,7 @@ void CreateMessageWindow() {
     w.layout = CurrentMessageWindowLayout();
     const MessageWindowLayout& l = w.layout;
 
-    w.frame = NewWindowSprite<Sprite2D>(MSG_FRAME_PRIORITY);
+    w.frame = NewTalkWindowSprite<Sprite2D>(MSG_FRAME_PRIORITY);
     w.frame->rec.x = l.x;
     w.frame->rec.y = l.y;
     w.frame->rec.displayWidth = static_cast<std::uint16_t>(l.width);
@@ -115,7 +80,7 @@ void CreateMessageWindow() {
     w.frame->rec.alpha = MSG_FRAME_ALPHA;
     w.frame->rec.attribute = MSG_FRAME_ATTRIBUTE;
 
-    w.cursor = NewWindowSprite<Sprite2D>(MSG_FRAME_PRIORITY);
+    w.cursor = NewTalkWindowSprite<Sprite2D>(MSG_FRAME_PRIORITY);
     w.cursor->rec.x = l.x + l.width / 2 - 10;
     w.cursor->rec.y = l.y + l.height - 10;
     w.cursor->rec.displayWidth = 20;
@@ -124,7 +89,7 @@ void CreateMessageWindow() {
     ShowCursorCell(0);
 
     for (int i = 0; i < MSG_PAGE_LINES; ++i) {
-        TextSprite* line = NewWindowSprite<TextSprite>(MSG_TEXT_PRIORITY);
+        TextSprite* line = NewTalkWindowSprite<TextSprite>(MSG_TEXT_PRIORITY);
         line->rec.text = L"";
         line->rec.x = l.x;
         line->rec.y = l.y + l.unit * i;
@@ -140,9 +105,9 @@ void CreateMessageWindow() {
 void DestroyMessageWindow() {
     P0::KillTask(g_window.hDisplayTask);
     g_window.hDisplayTask = Handle();
-    FreeWindowSprite(g_window.frame);
-    FreeWindowSprite(g_window.cursor);
-    for (TextSprite*& line : g_window.lines) FreeWindowSprite(line);
+    FreeTalkWindowSprite(g_window.frame);
+    FreeTalkWindowSprite(g_window.cursor);
+    for (TextSprite*& line : g_window.lines) FreeTalkWindowSprite(line);
     g_window.current = nullptr;
 }
 

@@ -30,7 +30,6 @@ constexpr int MSG_TASK_PRIORITY = 14;   // the resident task and the parked disp
 constexpr int MSG_RUN_PRIORITY = 1;     // the display task while the window is open
 constexpr int MSG_FRAME_PRIORITY = 5;   // sprite priority of the box and the cursor
 constexpr int MSG_TEXT_PRIORITY = 1;    // sprite priority of the lines
-constexpr int MSG_SPRITE_SUBLAYER = 1;
 constexpr std::uint8_t MSG_CURSOR_TEXTURE = 3;  // the menu sheet
 constexpr std::uint32_t MSG_FRAME_COLOUR = 0xff3232dc;
 constexpr std::uint8_t MSG_FRAME_ALPHA = 200;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "e2e_examinable.h"
 #include "e2e_game.h"
 #include "runflags.h"
 #include "spacesystem/spaceentry.h"
@@ -33,26 +34,6 @@ constexpr int kTolerance = 48;
 // the cursor hanging below it.
 constexpr int kCropX = 64, kCropY = 338, kCropWidth = 380, kCropHeight = 104;
 
-// The test's talker: a sphere of category 1 that may be examined from anywhere.
-struct Talker {
-    SpaceEntry entry;
-    Vector3 position;
-};
-Talker g_talker;
-
-Param TalkerProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == MsgHitTest.GetId()) {
-        const HitTestParam* p = MsgHitTest.FromParam(message);
-        return g_talker.entry.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
-    }
-    if (type == MsgCanExamine.GetId()) return 1;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam("TALKER0");
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&g_talker.position);
-    return 0;
-}
-
 std::vector<std::uint32_t> Crop(const std::vector<std::uint32_t>& frame) {
     std::vector<std::uint32_t> part;
     for (int y = kCropY; y < kCropY + kCropHeight; ++y)
@@ -63,7 +44,7 @@ std::vector<std::uint32_t> Crop(const std::vector<std::uint32_t>& frame) {
 class E2eTalkWindowTest : public E2eGameTest {
 protected:
     void TearDown() override {
-        if (g_talker.entry.pSpace != nullptr) g_talker.entry.Detach();
+        RemoveTestExaminable();
         SetGameDrawEnable(1);
         E2eGameTest::TearDown();
     }
@@ -82,10 +63,8 @@ TEST_F(E2eTalkWindowTest, TheTalkersLabelShowsThreeLinesThenAMenuWhoseSecondItem
     ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
     ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
     const Vector3 hero = Position();
-    g_talker.position = {hero.x, hero.y, hero.z + 0.3f};  // just ahead: he faces north after the walk-in
-    const Handle hTalker = PG::CreateTask(&TalkerProc, 14, nullptr);
-    g_talker.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 1, hTalker, g_talker.position.x,
-                          g_talker.position.y, g_talker.position.z, 0.3f);
+    // Just ahead: he faces north after the walk-in.
+    PlaceTestExaminable("TALKER0", {hero.x, hero.y, hero.z + 0.3f});
     const GameData& data = GetGameDataRecord();
     ASSERT_FALSE(data.gflg.Test(20));
     ASSERT_FALSE(data.gflg.Test(21));
