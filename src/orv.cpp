@@ -27,6 +27,8 @@
 #include "system/tools/util.h"
 #include "task/task_gamedata.h"
 #include "task/task_gamen.h"
+#include "task/task_menu.h"
+#include "task/task_msg.h"
 #include "task/dataselect/dataselect.h"
 #include "task/game/game.h"
 #include "task/game/sub_camera.h"
@@ -186,6 +188,8 @@ void OrvStart() {
     // effects and the monsters.
     g_residentsP0.Register(gServiceP0, CreateGamenManagerTask());
     g_residentsP0.Register(gServiceP0, CreateGameDataTask(core.spellSystem));
+    g_residentsP0.Register(gServiceP0, CreateMsgTask());
+    g_residentsP0.Register(gServiceP0, CreateMenuTask());
     g_residentsP1.Register(gServiceP1, CreateStaffRollTask());
     g_residentsP1.Register(gServiceP1, CreateGameTask());
     g_residentsP1.Register(gServiceP1, CreateDataSelectTask());

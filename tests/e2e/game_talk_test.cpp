@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "e2e_examinable.h"
 #include "e2e_game.h"
 #include "spacesystem/spaceentry.h"
 #include "task/game/game_run.h"
@@ -18,30 +19,10 @@
 
 namespace {
 
-// The test's sign: a sphere of category 1 that may be examined from anywhere.
-struct Sign {
-    SpaceEntry entry;
-    Vector3 position;
-};
-Sign g_sign;
-
-Param SignProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == MsgHitTest.GetId()) {
-        const HitTestParam* p = MsgHitTest.FromParam(message);
-        return g_sign.entry.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
-    }
-    if (type == MsgCanExamine.GetId()) return 1;
-    if (type == MsgGetName.GetId()) return MsgGetName.ToParam("SIGN0");
-    if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&g_sign.position);
-    return 0;
-}
-
 class E2eTalkTest : public E2eGameTest {
 protected:
     void TearDown() override {
-        if (g_sign.entry.pSpace != nullptr) g_sign.entry.Detach();
+        RemoveTestExaminable();
         E2eGameTest::TearDown();
     }
     static Vector3 Position() {
@@ -66,10 +47,8 @@ TEST_F(E2eTalkTest, RunBeforeASignRunsItsLabelWithPlayLockedAndGivesPlayBackAtIt
     ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
     ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
     const Vector3 hero = Position();
-    g_sign.position = {hero.x, hero.y, hero.z + 0.3f};  // just ahead: he faces north after the walk-in
-    const Handle hSign = PG::CreateTask(&SignProc, 14, nullptr);
-    g_sign.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 1, hSign, g_sign.position.x, g_sign.position.y,
-                        g_sign.position.z, 0.3f);
+    // Just ahead: he faces north after the walk-in.
+    PlaceTestExaminable("SIGN0", {hero.x, hero.y, hero.z + 0.3f});
     ASSERT_EQ(0u, GetGameRun().lflg & 1u);
 
     // Run pressed: the talk state, its label started and play locked.
