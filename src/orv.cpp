@@ -32,6 +32,7 @@
 #include "task/game/sub_camera.h"
 #include "task/game/sub_effect.h"
 #include "task/game/sub_game.h"
+#include "task/game/task_3dmap.h"
 #include "task/game/task_field.h"
 #include "task/game/task_pchar.h"
 #include "task/logo/logo.h"
@@ -193,6 +194,7 @@ void OrvStart() {
     SetGameObjectRegistryLink(&g_residentsPG.Register(gServicePG, CreateGameHelperTask()));
     g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
+    g_residentsPG.Register(gServicePG, Create3DMapTask());  // fifth once the people are in
     g_residentsPG.Register(gServicePG, CreateFieldTask());
     g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
     OrvTrace("resident tasks");

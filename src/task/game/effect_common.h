@@ -40,15 +40,16 @@ W* EffectWorkOf(Handle self) {
 }
 
 // Creation steps 1 to 3: a control block of PG (none free: the stop "pCcb"), the task with the
-// kind's process at priority 8 and the block as its user pointer, the registry entry. The record
-// is value-initialised; the caller makes the sprites and sets the kind's own fields.
+// kind's process at priority 8 (or the one given: the map tasks use this too) and the block as its
+// user pointer, the registry entry. The record is value-initialised; the caller makes the sprites
+// and sets the kind's own fields.
 template <class W>
-W& CreateEffect(TaskProc process, Handle* phTask = nullptr) {
+W& CreateEffect(TaskProc process, Handle* phTask = nullptr, int priority = EFFECT_TASK_PRIORITY) {
     static_assert(std::is_same_v<decltype(W::entry), GameObjectEntry>, "the record has its registry entry");
     static_assert(CcbFits<W, PG>, "the work record fits a control block of PG");
     EffectCcb<W>* pCcb = EffectCcb<W>::Create();
     VM_VERIFY(pCcb);
-    const Handle hTask = PG::CreateTask(process, EFFECT_TASK_PRIORITY, pCcb);
+    const Handle hTask = PG::CreateTask(process, priority, pCcb);
     W& w = *pCcb->GetWork(hTask);
     RegisterGameObject(w.entry, hTask);
     if (phTask != nullptr) *phTask = hTask;
