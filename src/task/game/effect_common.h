@@ -19,6 +19,7 @@
 
 #include "common/math3d.h"
 #include "common/report.h"
+#include "system/spellcasting/spellname.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -145,6 +146,17 @@ Param AnswerEffect(Handle self, const TaskMessage& message, void (*frame)(Handle
 template <class W>
 Param AnswerEffect(Handle self, void (*frame)(Handle, W&)) {
     return AnswerEffect<W>(self, PG::GetTaskMessage(self), frame);
+}
+// The same for a kind with a name (the map's objects): `MsgIsName` answers 1 for that name, compared
+// on its 25 significant characters.
+template <class W>
+Param AnswerNamedEffect(Handle self, const char* name, void (*frame)(Handle, W&)) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    if (message.GetType() == MsgIsName.GetId()) {
+        const char* asked = MsgIsName.FromParam(message);
+        return asked != nullptr && SpellNameEquals(name, asked) ? 1 : 0;
+    }
+    return AnswerEffect<W>(self, message, frame);
 }
 
 // The end of an effect: `DeleteGameObject` on its entry, whose `MsgDelete` frees it at once. The

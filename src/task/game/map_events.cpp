@@ -265,14 +265,7 @@ Handle CreateSpaceEvent(Handle hTarget) {
     return hTask;
 }
 
-Param SpaceEventTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    if (message.GetType() == MsgIsName.GetId()) {
-        const char* name = MsgIsName.FromParam(message);
-        return name != nullptr && SpellNameEquals(SPACEEVENT_NAME, name) ? 1 : 0;
-    }
-    return AnswerEffect<SpaceEventWork>(self, message, &SpaceEventFrame);
-}
+Param SpaceEventTaskProc(Handle self) { return AnswerNamedEffect<SpaceEventWork>(self, SPACEEVENT_NAME, &SpaceEventFrame); }
 
 const char* GetSpaceEventLabel() { return s_szSpaceEventLabel; }
 
@@ -286,14 +279,9 @@ Handle CreateEventDie(const char* label, const char* name) {
 }
 
 Param EventDieTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    if (message.GetType() == MsgIsName.GetId()) {
-        const char* name = MsgIsName.FromParam(message);
-        return name != nullptr && SpellNameEquals(EVENTDIE_NAME, name) ? 1 : 0;
-    }
-    if (message.GetType() == MsgGetLabel.GetId()) {
+    if (PG::GetTaskMessage(self).GetType() == MsgGetLabel.GetId()) {
         const EventDieWork* w = EffectWorkOf<EventDieWork>(self);
         return MsgGetLabel.ToParam(w != nullptr ? static_cast<const char*>(w->label) : nullptr);
     }
-    return AnswerEffect<EventDieWork>(self, message, &EventDieFrame);
+    return AnswerNamedEffect<EventDieWork>(self, EVENTDIE_NAME, &EventDieFrame);
 }

@@ -214,11 +214,7 @@ Handle CreateDisplayAreaName(const char* text) {
     return hTask;
 }
 
-Param DisplayAreaNameTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    if (message.GetType() == MsgIsName.GetId()) return IsNamed(AREANAME_NAME, message) ? 1 : 0;
-    return AnswerEffect<DisplayAreaName>(self, message, &CaptionFrame);
-}
+Param DisplayAreaNameTaskProc(Handle self) { return AnswerNamedEffect<DisplayAreaName>(self, AREANAME_NAME, &CaptionFrame); }
 
 const DisplayAreaName* FindDisplayAreaName(Handle hTask) {
     if (!PG::EnableTaskHandle(hTask) || RESTCB::GetTask(hTask)->process != &DisplayAreaNameTaskProc) return nullptr;
@@ -242,8 +238,4 @@ Handle CreateTextureScroll(int slot, int item, float speed) {
     return hTask;
 }
 
-Param TextureScrollTaskProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    if (message.GetType() == MsgIsName.GetId()) return IsNamed("TextureScroll", message) ? 1 : 0;
-    return AnswerEffect<TextureScroll>(self, message, &ScrollFrame);
-}
+Param TextureScrollTaskProc(Handle self) { return AnswerNamedEffect<TextureScroll>(self, "TextureScroll", &ScrollFrame); }

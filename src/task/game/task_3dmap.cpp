@@ -76,43 +76,56 @@ W* FindOrCreate(const char* name, Handle (*create)(const char*), TypedMessage<vo
     return w;
 }
 
-int MeshSpriteLine(const ScriptContext& c) {
-    ScrMeshSpr* s = FindOrCreate<ScrMeshSpr>(c.token1, &CreateScrMeshSpr, MsgGetScrMeshSpr, "pScrMeshSpr");
+// The operations both kinds share: "GET", "PUT" and "SET" "ATR" / "GCOLOR" / "PRIORITY". 1 or 0
+// as the line's answer, -1 for a "SET" word the kind may know itself.
+template <class S>
+int SharedSpriteOperation(S& s, const ScriptContext& c, std::uint32_t (*attributeBit)(const char*)) {
     const char* op = c.token2;
-    if (Is(op, "ROTATE")) {
-        if (!Is(c.Token(3), "Z")) return 0;
-        s->StartRotateZ();
-        return 1;
-    }
     if (Is(op, "GET")) {
-        s->Show();
+        s.Show();
         return 1;
     }
     if (Is(op, "PUT")) {
-        s->Hide();
+        s.Hide();
         return 1;
     }
     if (!Is(op, "SET")) return 0;
     const char* what = c.Token(3);
+    if (Is(what, "ATR")) {
+        const std::uint32_t bit = attributeBit(c.Token(4));
+        if (bit == 0) return 0;
+        s.SetAttribute(bit, !Is(c.Token(5), "OFF"));
+    } else if (Is(what, "GCOLOR")) {
+        s.SetColor(ColourWord(c, 4));
+    } else if (Is(what, "PRIORITY")) {
+        s.SetPriority(SpritePriorityByName(c.Token(4)));
+    } else {
+        return -1;
+    }
+    return 1;
+}
+
+int MeshSpriteLine(const ScriptContext& c) {
+    ScrMeshSpr& s = *FindOrCreate<ScrMeshSpr>(c.token1, &CreateScrMeshSpr, MsgGetScrMeshSpr, "pScrMeshSpr");
+    if (Is(c.token2, "ROTATE")) {
+        if (!Is(c.Token(3), "Z")) return 0;
+        s.StartRotateZ();
+        return 1;
+    }
+    const int shared = SharedSpriteOperation(s, c, &MeshSpriteAttributeBit);
+    if (shared >= 0) return shared;
+    const char* what = c.Token(3);
     const int n = Integer(c, 4);
     if (Is(what, "MESHFILE")) {
-        s->SetMeshFile(n);
+        s.SetMeshFile(n);
     } else if (Is(what, "MESHITEM")) {
-        s->SetMeshItem(n);
+        s.SetMeshItem(n);
     } else if (Is(what, "TEXTURE")) {
-        s->SetTexture(n);
+        s.SetTexture(n);
     } else if (Is(what, "POS")) {
-        s->SetPos(Number(c, 4), Number(c, 5), Number(c, 6));
-    } else if (Is(what, "ATR")) {
-        const std::uint32_t bit = MeshSpriteAttributeBit(c.Token(4));
-        if (bit == 0) return 0;
-        s->SetAttribute(bit, !Is(c.Token(5), "OFF"));
-    } else if (Is(what, "GCOLOR")) {
-        s->SetColor(ColourWord(c, 4));
+        s.SetPos(Number(c, 4), Number(c, 5), Number(c, 6));
     } else if (Is(what, "ALPHA")) {
-        s->SetAlpha(ColourComponentByte(c.Token(4)));
-    } else if (Is(what, "PRIORITY")) {
-        s->SetPriority(SpritePriorityByName(c.Token(4)));
+        s.SetAlpha(ColourComponentByte(c.Token(4)));
     } else {
         return 0;
     }
@@ -120,32 +133,16 @@ int MeshSpriteLine(const ScriptContext& c) {
 }
 
 int Sprite2DLine(const ScriptContext& c) {
-    Scr2DSpr* s = FindOrCreate<Scr2DSpr>(c.token1, &CreateScr2DSpr, MsgGetScr2DSpr, "pScr2DSpr");
-    const char* op = c.token2;
-    if (Is(op, "GET")) {
-        s->Show();
-        return 1;
-    }
-    if (Is(op, "PUT")) {
-        s->Hide();
-        return 1;
-    }
-    if (!Is(op, "SET")) return 0;
+    Scr2DSpr& s = *FindOrCreate<Scr2DSpr>(c.token1, &CreateScr2DSpr, MsgGetScr2DSpr, "pScr2DSpr");
+    const int shared = SharedSpriteOperation(s, c, &Sprite2DAttributeBit);
+    if (shared >= 0) return shared;
     const char* what = c.Token(3);
     if (Is(what, "TEXTURE")) {
-        s->SetTexture(Integer(c, 4));
+        s.SetTexture(Integer(c, 4));
     } else if (Is(what, "DATA")) {
-        s->SetData(Integer(c, 4), Integer(c, 5), Integer(c, 6), Integer(c, 7));
+        s.SetData(Integer(c, 4), Integer(c, 5), Integer(c, 6), Integer(c, 7));
     } else if (Is(what, "POS")) {
-        s->SetPos(Integer(c, 4), Integer(c, 5));
-    } else if (Is(what, "ATR")) {
-        const std::uint32_t bit = Sprite2DAttributeBit(c.Token(4));
-        if (bit == 0) return 0;
-        s->SetAttribute(bit, !Is(c.Token(5), "OFF"));
-    } else if (Is(what, "GCOLOR")) {
-        s->SetColor(ColourWord(c, 4));
-    } else if (Is(what, "PRIORITY")) {
-        s->SetPriority(SpritePriorityByName(c.Token(4)));
+        s.SetPos(Integer(c, 4), Integer(c, 5));
     } else {
         return 0;
     }
