@@ -35,6 +35,7 @@
 #include "task/game/npc_manager.h"
 #include "task/game/sub_effect.h"
 #include "task/game/sub_game.h"
+#include "task/game/task_3dmap.h"
 #include "task/game/task_field.h"
 #include "task/game/task_pchar.h"
 #include "task/logo/logo.h"
@@ -199,6 +200,7 @@ void OrvStart() {
     g_residentsPG.Register(gServicePG, CreateCameraCommandTask());
     g_residentsPG.Register(gServicePG, CreatePlayerService());
     g_residentsPG.Register(gServicePG, CreateNpcManager());
+    g_residentsPG.Register(gServicePG, Create3DMapTask());  // fifth once the people are in
     g_residentsPG.Register(gServicePG, CreateFieldTask());
     g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
     OrvTrace("resident tasks");

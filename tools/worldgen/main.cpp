@@ -12,6 +12,7 @@
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
+#include "map_dressing.h"
 #include "menu_pictures.h"
 #include "models.h"
 #include "models_people.h"
@@ -44,5 +45,6 @@ int main(int argc, char** argv) {
     if (!WriteEffectPictures(out)) return 1;
     if (!WriteEffectModels(out)) return 1;
     if (!WritePeople(out)) return 1;
+    if (!WriteMapDressing(out)) return 1;
     return 0;
 }

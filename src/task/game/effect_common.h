@@ -19,6 +19,7 @@
 
 #include "common/math3d.h"
 #include "common/report.h"
+#include "system/spellcasting/spellname.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -40,15 +41,16 @@ W* EffectWorkOf(Handle self) {
 }
 
 // Creation steps 1 to 3: a control block of PG (none free: the stop "pCcb"), the task with the
-// kind's process at priority 8 and the block as its user pointer, the registry entry. The record
-// is value-initialised; the caller makes the sprites and sets the kind's own fields.
+// kind's process at priority 8 (or the one given: the map tasks use this too) and the block as its
+// user pointer, the registry entry. The record is value-initialised; the caller makes the sprites
+// and sets the kind's own fields.
 template <class W>
-W& CreateEffect(TaskProc process, Handle* phTask = nullptr) {
+W& CreateEffect(TaskProc process, Handle* phTask = nullptr, int priority = EFFECT_TASK_PRIORITY) {
     static_assert(std::is_same_v<decltype(W::entry), GameObjectEntry>, "the record has its registry entry");
     static_assert(CcbFits<W, PG>, "the work record fits a control block of PG");
     EffectCcb<W>* pCcb = EffectCcb<W>::Create();
     VM_VERIFY(pCcb);
-    const Handle hTask = PG::CreateTask(process, EFFECT_TASK_PRIORITY, pCcb);
+    const Handle hTask = PG::CreateTask(process, priority, pCcb);
     W& w = *pCcb->GetWork(hTask);
     RegisterGameObject(w.entry, hTask);
     if (phTask != nullptr) *phTask = hTask;
@@ -144,6 +146,17 @@ Param AnswerEffect(Handle self, const TaskMessage& message, void (*frame)(Handle
 template <class W>
 Param AnswerEffect(Handle self, void (*frame)(Handle, W&)) {
     return AnswerEffect<W>(self, PG::GetTaskMessage(self), frame);
+}
+// The same for a kind with a name (the map's objects): `MsgIsName` answers 1 for that name, compared
+// on its 25 significant characters.
+template <class W>
+Param AnswerNamedEffect(Handle self, const char* name, void (*frame)(Handle, W&)) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    if (message.GetType() == MsgIsName.GetId()) {
+        const char* asked = MsgIsName.FromParam(message);
+        return asked != nullptr && SpellNameEquals(name, asked) ? 1 : 0;
+    }
+    return AnswerEffect<W>(self, message, frame);
 }
 
 // The end of an effect: `DeleteGameObject` on its entry, whose `MsgDelete` frees it at once. The

@@ -26,3 +26,14 @@ float GameRunField::GetWaterSurfaceLevel(int depthClass) const {
     if (depthClass == WATER_WADE) return fWaterLevel - 0.3f;
     return fWaterLevel;
 }
+
+void GameRunField::SetAreaName(const char* name) {
+    std::size_t n = std::strlen(name);
+    if (n >= sizeof(szAreaName)) {
+        n = sizeof(szAreaName) - 1;
+        // Back to the lead byte of a character cut in two: continuation bytes are 10xxxxxx.
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(szAreaName, name, n);
+    std::memset(szAreaName + n, 0, sizeof(szAreaName) - n);
+}

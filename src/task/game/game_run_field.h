@@ -40,6 +40,8 @@ public:
     float GetWaterSurfaceLevel(int depthClass) const;
 
     SpaceSystem& GetSpaceSystem() { return spaceSystem; }
+    // The area name: the text cut to 49 bytes at a UTF-8 character boundary, terminated.
+    void SetAreaName(const char* name);
 
     char szAreaName[AREA_NAME_SZ] = {};
     float fWaterLevel = 0.0f;
