@@ -56,25 +56,16 @@ int PickUpTest(const FieldItemWork& w, Test test, const HitTestParam* p) {
     return Length3(d) < FIELDITEM_RADIUS ? 1 : 0;
 }
 
+void ResetCounter(FieldItemWork& w) { w.counter = 0; }
+
 // The answers of every state; `frame` is the state's frame step.
 Param Answer(Handle self, void (*frame)(Handle, FieldItemWork&), bool resetOnEnter, Test test) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
+    Param reply = 0;
+    if (AnswerFieldSteps<FieldItemWork>(self, message, {resetOnEnter ? &ResetCounter : nullptr, nullptr, frame}, reply))
+        return reply;
     FieldItemWork* w = FieldWorkOf<FieldItemWork>(self);
-    if (type == TASKMSG_CREATE) {
-        if (resetOnEnter && w != nullptr) w->counter = 0;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type == TASKMSG_FRAME) {
-        if (w != nullptr) frame(self, *w);
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<FieldItemWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return AnswerFieldInvalid();
     if (type == MsgHitTest.GetId()) return PickUpTest(*w, test, MsgHitTest.FromParam(message));
     if (type == MsgCollect.GetId()) {
         MsgPickUp.Send(message.GetParam2(), kFieldItemLooks[w->kind].code, self);

@@ -53,6 +53,9 @@ constexpr std::uint32_t HIT_ATTACK_OR_BLAST = 0xA00;
 template <class W>
 using FieldCcb = CcbClass<W, PG>;
 
+// "Invalid State": reported, -1.
+Param AnswerFieldInvalid();
+
 template <class W>
 W* FieldWorkOf(Handle self) {
     auto* pCcb = static_cast<FieldCcb<W>*>(PG::GetTaskParam(self));
@@ -102,21 +105,58 @@ const char* FieldLabelInFrame(const char* name);
 // "*" and the name in the caller's buffer (one per state): valid until the next request.
 const char* FieldLabelIn(char (&buffer)[FIELD_LABEL_SZ], const char* name);
 
-// "Invalid State": reported, -1.
-Param AnswerFieldInvalid();
-
 // MsgDelete: the task killed, the entry out of the registry (when the message did not come through
-// DeleteGameObject), the parts released, the block given back.
-template <class W>
+// DeleteGameObject), the parts released, the block (a control block, or pool memory for a
+// `PcbClass` holder) given back.
+template <class W, class Holder = FieldCcb<W>>
 void ReleaseFieldObject(Handle self) {
-    auto* pCcb = static_cast<FieldCcb<W>*>(PG::GetTaskParam(self));
+    auto* holder = static_cast<Holder*>(PG::GetTaskParam(self));
     PG::KillTask(self);
-    if (pCcb == nullptr) return;
-    W& w = *pCcb->GetWork(self);
+    if (holder == nullptr) return;
+    W& w = *holder->GetWork(self);
     if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
     w.ReleaseParts();
-    FieldCcb<W>::Destroy(pCcb);
+    Holder::Destroy(holder);
     PG::SetTaskParam(self, nullptr);
+}
+
+// What a state does on the messages every state answers alike: its entry (1), its leaving (2) and
+// its frame (3); null parts do nothing.
+template <class W>
+struct FieldStateSteps {
+    void (*enter)(W&) = nullptr;
+    void (*leave)(W&) = nullptr;
+    void (*frame)(Handle, W&) = nullptr;
+};
+// MsgDelete releases the object (the record W in a control block), 1, 2 and 3 run the steps; true
+// (with the reply 0) when the message was one of them, or came when the record was already gone
+// (2: 0, anything else "Invalid State").
+template <class W>
+bool AnswerFieldSteps(Handle self, const TaskMessage& message, const FieldStateSteps<W>& steps, Param& reply) {
+    const Param type = message.GetType();
+    reply = 0;
+    if (type == MsgDelete.GetId()) {
+        ReleaseFieldObject<W>(self);
+        return true;
+    }
+    W* w = FieldWorkOf<W>(self);
+    if (w == nullptr) {
+        if (type != TASKMSG_DESTROY) reply = AnswerFieldInvalid();
+        return true;
+    }
+    if (type == TASKMSG_CREATE) {
+        if (steps.enter != nullptr) steps.enter(*w);
+        return true;
+    }
+    if (type == TASKMSG_DESTROY) {
+        if (steps.leave != nullptr) steps.leave(*w);
+        return true;
+    }
+    if (type == TASKMSG_FRAME) {
+        if (steps.frame != nullptr) steps.frame(self, *w);
+        return true;
+    }
+    return false;
 }
 
 // The common answers of a field object with a sphere (and a name, null for kinds without one):

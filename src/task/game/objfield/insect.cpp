@@ -52,27 +52,20 @@ void PlaceInsect(InsectWork& w, float lift, const SpriteImageRec& image) {
     SetSprite3DImageRec(w.pSprite, image);
 }
 
+namespace {
+void ResetCounter(InsectWork& w) { w.counter = 0; }
+}  // namespace
+
 Param AnswerInsect(Handle self, void (*frame)(Handle, InsectWork&)) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
-    InsectWork* w = FieldWorkOf<InsectWork>(self);
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<InsectWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : AnswerFieldInvalid();
-    if (type == TASKMSG_CREATE) {
-        w->counter = 0;
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        frame(self, *w);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY || type == MsgIsName.GetId() || type == MsgSpell.GetId()) return 0;
+    Param reply = 0;
+    if (AnswerFieldSteps<InsectWork>(self, message, {&ResetCounter, nullptr, frame}, reply)) return reply;
+    const InsectWork& w = *FieldWorkOf<InsectWork>(self);
+    if (type == MsgIsName.GetId() || type == MsgSpell.GetId()) return 0;
     if (type == MsgHitTest.GetId()) {
         const HitTestParam* p = MsgHitTest.FromParam(message);
-        return p != nullptr && w->sphere.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
+        return p != nullptr && w.sphere.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
     }
     return AnswerFieldInvalid();
 }

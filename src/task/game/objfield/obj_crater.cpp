@@ -16,24 +16,15 @@ namespace {
 
 enum class Kind { Idle, Spray, Erupt };
 
+void ResetCounter(CraterWork& w) { w.counter = 0; }
+
 Param Answer(Handle self, Kind kind, void (*frame)(Handle, CraterWork&)) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
+    Param reply = 0;
+    if (AnswerFieldSteps<CraterWork>(self, message, {&ResetCounter, nullptr, frame}, reply)) return reply;
     CraterWork* w = FieldWorkOf<CraterWork>(self);
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<CraterWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : AnswerFieldInvalid();
-    if (type == TASKMSG_CREATE) {
-        w->counter = 0;
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        frame(self, *w);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY || type == MsgIsName.GetId()) return 0;
+    if (type == MsgIsName.GetId()) return 0;
     if (type == MsgGetName.GetId()) return MsgGetName.ToParam(nullptr);
     if (type == MsgGetLabel.GetId()) return MsgGetLabel.ToParam(nullptr);
     if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(FieldPositionReply(w->sphere));

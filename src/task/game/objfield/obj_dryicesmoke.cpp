@@ -2,21 +2,10 @@
 
 #include <cstring>
 
-namespace {
-
-void Release(Handle self) {
-    auto* pCcb = static_cast<FieldCcb<DryIceSmokeWork>*>(PG::GetTaskParam(self));
-    PG::KillTask(self);
-    if (pCcb == nullptr) return;
-    DryIceSmokeWork& w = *pCcb->GetWork(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    if (!w.hMesh.IsNull()) MeshFileServicePG::Release(w.hMesh);
-    FreeFieldSprite(w.pModel);
-    FieldCcb<DryIceSmokeWork>::Destroy(pCcb);
-    PG::SetTaskParam(self, nullptr);
+void DryIceSmokeWork::ReleaseParts() {
+    if (!hMesh.IsNull()) MeshFileServicePG::Release(hMesh);
+    FreeFieldSprite(pModel);
 }
-
-}  // namespace
 
 void BuildDryIceSheet(MeshItem& item, float cell, float uRepeat, float vRepeat) {
     for (int i = 0; i < DRYICE_GRID; ++i) {
@@ -75,7 +64,7 @@ Param DryIceSmokeState(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == MsgDelete.GetId()) {
-        Release(self);
+        ReleaseFieldObject<DryIceSmokeWork>(self);
         return 0;
     }
     if (type == MsgIsName.GetId()) {

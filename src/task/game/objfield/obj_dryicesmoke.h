@@ -28,6 +28,8 @@ struct DryIceSmokeWork {
     Vector3 position;
     float angle = 0.0f;
     float spin = 0.0f;
+
+    void ReleaseParts();
 };
 
 Handle CreateDryIceSmoke(float x, float y, float z, float spin, std::uint32_t colour, float cell, float uRepeat,

@@ -19,17 +19,6 @@ float SignedFraction() { return Fraction() - 0.5f; }
 
 std::uint32_t ChannelByte(float c) { return static_cast<std::uint32_t>(static_cast<int>(c * 255.0f)) & 0xFFu; }
 
-void Release(Handle self) {
-    auto* pPcb = static_cast<FirePcb*>(PG::GetTaskParam(self));
-    PG::KillTask(self);
-    if (pPcb == nullptr) return;
-    FireWork& w = *pPcb->GetWork(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    for (BillboardSprite*& flame : w.pFlames) FreeFieldSprite(flame);
-    FirePcb::Destroy(pPcb);
-    PG::SetTaskParam(self, nullptr);
-}
-
 Matrix4 FlameWorld(const FireWork& w, const FlameParticle& p) { return EffectWorld(FIRE_FLAME_SCALE, w.position + p.offset); }
 
 }  // namespace
@@ -43,6 +32,10 @@ void FlameParticle::Rebirth() {
     for (int i = 0; i < 3; ++i) colour[i] = base[i] + c;
     age = 0;
     lifetime = 10 + static_cast<int>(Fraction() * 15.0f);
+}
+
+void FireWork::ReleaseParts() {
+    for (BillboardSprite*& flame : pFlames) FreeFieldSprite(flame);
 }
 
 FireWork::FireWork() {
@@ -81,7 +74,7 @@ Param FireState(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == MsgDelete.GetId()) {
-        Release(self);
+        ReleaseFieldObject<FireWork, FirePcb>(self);
         return 0;
     }
     if (type == MsgIsName.GetId()) {

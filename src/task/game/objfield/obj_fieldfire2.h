@@ -36,6 +36,7 @@ struct FireWork {
     FlameParticle particles[FIRE_FLAME_NUM];
 
     FireWork();
+    void ReleaseParts();
 };
 
 Handle CreateFieldFire2(float x, float y, float z, int number);

@@ -19,23 +19,11 @@ namespace {
 Param Answer(Handle self, void (*enter)(GrassWork&), void (*frame)(Handle, GrassWork&)) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
-    GrassWork* w = FieldWorkOf<GrassWork>(self);
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<GrassWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : AnswerFieldInvalid();
-    if (type == TASKMSG_CREATE) {
-        enter(*w);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        frame(self, *w);
-        return 0;
-    }
-    if (type == MsgGetLabel.GetId()) return MsgGetLabel.ToParam(FieldLabelInFrame(w->name));
     Param reply = 0;
-    if (type != MsgGetPosition.GetId() && AnswerFieldCommon(message, w->sphere, w->name, reply)) return reply;
+    if (AnswerFieldSteps<GrassWork>(self, message, {enter, nullptr, frame}, reply)) return reply;
+    GrassWork& w = *FieldWorkOf<GrassWork>(self);
+    if (type == MsgGetLabel.GetId()) return MsgGetLabel.ToParam(FieldLabelInFrame(w.name));
+    if (type != MsgGetPosition.GetId() && AnswerFieldCommon(message, w.sphere, w.name, reply)) return reply;
     return AnswerFieldInvalid();
 }
 

@@ -31,9 +31,7 @@ char s_szLabels[3][FIELD_LABEL_SZ];  // standing, sliding, resting
 
 // What a state answers beyond its frame.
 struct StoneState {
-    void (*enter)(GravestoneWork&);
-    void (*leave)(GravestoneWork&);
-    void (*frame)(Handle, GravestoneWork&);
+    FieldStateSteps<GravestoneWork> steps;
     void (*push)(Handle, GravestoneWork&, PushParam*);  // null: the result stays as it is
     void (*command)(Handle, GravestoneWork&, int);      // 666; null: not answered
     char (*label)[FIELD_LABEL_SZ];                      // null: no name, no label
@@ -45,24 +43,9 @@ struct StoneState {
 Param Answer(Handle self, const StoneState& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
+    Param reply = 0;
+    if (AnswerFieldSteps<GravestoneWork>(self, message, state.steps, reply)) return reply;
     GravestoneWork* w = FieldWorkOf<GravestoneWork>(self);
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<GravestoneWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : AnswerFieldInvalid();
-    if (type == TASKMSG_CREATE) {
-        if (state.enter != nullptr) state.enter(*w);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (state.leave != nullptr) state.leave(*w);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        state.frame(self, *w);
-        return 0;
-    }
     if (type == MsgPush.GetId() && state.label != nullptr) {
         if (state.push != nullptr) state.push(self, *w, MsgPush.FromParam(message));
         return 0;
@@ -83,7 +66,6 @@ Param Answer(Handle self, const StoneState& state) {
     if (type == MsgHitTest.GetId() && !state.hitTest) return 0;
     if (type == MsgSpell.GetId() || type == MsgLockOn.GetId() || (type == MsgGetName.GetId() && state.label == nullptr))
         return AnswerFieldInvalid();
-    Param reply = 0;
     if (AnswerFieldCommon(message, w->sphere, state.label != nullptr ? w->name : nullptr, reply)) return reply;
     return AnswerFieldInvalid();
 }
@@ -159,10 +141,10 @@ void LeaveSliding(GravestoneWork& w) {
 
 void Breaking(Handle, GravestoneWork& w) { BreakGravestone(w); }
 
-const StoneState kStanding = {nullptr, &LeaveStanding, &StandStill, &PushStanding, &CommandStanding, &s_szLabels[0], true, false, true};
-const StoneState kSliding = {&EnterSliding, &LeaveSliding, &Sliding, nullptr, &CommandIgnored, &s_szLabels[1], false, true, false};
-const StoneState kResting = {nullptr, nullptr, &StandStill, &PushRefused, &CommandResting, &s_szLabels[2], true, false, true};
-const StoneState kBreaking = {nullptr, nullptr, &Breaking, nullptr, nullptr, nullptr, false, true, false};
+const StoneState kStanding = {{nullptr, &LeaveStanding, &StandStill}, &PushStanding, &CommandStanding, &s_szLabels[0], true, false, true};
+const StoneState kSliding = {{&EnterSliding, &LeaveSliding, &Sliding}, nullptr, &CommandIgnored, &s_szLabels[1], false, true, false};
+const StoneState kResting = {{nullptr, nullptr, &StandStill}, &PushRefused, &CommandResting, &s_szLabels[2], true, false, true};
+const StoneState kBreaking = {{nullptr, nullptr, &Breaking}, nullptr, nullptr, nullptr, false, true, false};
 
 }  // namespace
 

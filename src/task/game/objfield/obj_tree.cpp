@@ -21,9 +21,7 @@ char s_szStandingLabel[FIELD_LABEL_SZ];
 char s_szShakingLabel[FIELD_LABEL_SZ];
 
 struct TreeState {
-    void (*enter)(TreeWork&);
-    void (*leave)(TreeWork&);
-    void (*frame)(Handle, TreeWork&);
+    FieldStateSteps<TreeWork> steps;
     void (*push)(Handle, TreeWork&, PushParam*);
     char (*label)[FIELD_LABEL_SZ];
 };
@@ -31,32 +29,15 @@ struct TreeState {
 Param Answer(Handle self, const TreeState& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
-    TreeWork* w = FieldWorkOf<TreeWork>(self);
-    if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<TreeWork>(self);
-        return 0;
-    }
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : AnswerFieldInvalid();
-    if (type == TASKMSG_CREATE) {
-        state.enter(*w);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (state.leave != nullptr) state.leave(*w);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        state.frame(self, *w);
-        return 0;
-    }
-    if (type == MsgPush.GetId()) {
-        if (state.push != nullptr) state.push(self, *w, MsgPush.FromParam(message));
-        return 0;
-    }
-    if (type == MsgGetLabel.GetId())
-        return MsgGetLabel.ToParam(FieldLabelIn(*state.label, w->name));
     Param reply = 0;
-    if (AnswerFieldCommon(message, w->sphere, w->name, reply)) return reply;
+    if (AnswerFieldSteps<TreeWork>(self, message, state.steps, reply)) return reply;
+    TreeWork& w = *FieldWorkOf<TreeWork>(self);
+    if (type == MsgPush.GetId()) {
+        if (state.push != nullptr) state.push(self, w, MsgPush.FromParam(message));
+        return 0;
+    }
+    if (type == MsgGetLabel.GetId()) return MsgGetLabel.ToParam(FieldLabelIn(*state.label, w.name));
+    if (AnswerFieldCommon(message, w.sphere, w.name, reply)) return reply;
     return AnswerFieldInvalid();
 }
 
@@ -106,8 +87,8 @@ void EnterShaking(TreeWork& w) {
 }
 void LeaveShaking(TreeWork& w) { w.pModel->rec.world.matrix = FieldWorld(w.angle, w.base); }
 
-const TreeState kStanding = {&EnterStanding, nullptr, &Standing, &PushStanding, &s_szStandingLabel};
-const TreeState kShaking = {&EnterShaking, &LeaveShaking, &Shaking, nullptr, &s_szShakingLabel};
+const TreeState kStanding = {{&EnterStanding, nullptr, &Standing}, &PushStanding, &s_szStandingLabel};
+const TreeState kShaking = {{&EnterShaking, &LeaveShaking, &Shaking}, nullptr, &s_szShakingLabel};
 
 }  // namespace
 
