@@ -125,8 +125,8 @@ TEST_F(E2eFieldTest, AnEventSlidesAGravestoneAndItsLabelRunsAnotherShatters) {
 TEST_F(E2eFieldTest, TheScenery) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    // South of the grass, looking north over the tufts to the gravestones and the firs.
-    PutHero(80.0f, 103.0f, 0.0f);
+    // Among the tufts, looking north to the gravestones and the firs.
+    PutHero(79.0f, 120.5f, 0.0f);
     ASSERT_EQ(30, App().RunFrames(30));
     EXPECT_TRUE(MatchesGolden("e2e_field_scenery", kWindow, kWindow, Frame(), kTolerance));
 }

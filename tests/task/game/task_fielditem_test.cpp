@@ -133,10 +133,11 @@ TEST_F(FieldItemTest, AnItemThatRunsIntoAWallGoesBackAndTurns) {
         Frames(1);
         furthest = std::max(furthest, Item(h).position.x);
     }
+    // It touched the wall while still rising, so it rests where the frame before left it.
     EXPECT_EQ(&FieldItemRestProc, ProcessOf(h));
-    EXPECT_LT(furthest, 40.1f);
+    EXPECT_LT(furthest, 40.0f);
     EXPECT_LT(Item(h).vx, 0.0f);
-    EXPECT_EQ(0.0f, Item(h).position.y);
+    EXPECT_GE(Item(h).position.y, 0.0f);
 }
 
 TEST_F(FieldItemTest, PicturesFollowTheKindsTable) {

@@ -42,6 +42,11 @@ FireWork::FireWork() {
     for (FlameParticle& p : particles) p.Rebirth();
 }
 
+FireWork* FireWorkOf(Handle self) {
+    auto* pPcb = static_cast<FirePcb*>(PG::GetTaskParam(self));
+    return pPcb != nullptr ? pPcb->GetWork(self) : nullptr;
+}
+
 std::uint8_t FlameAlpha(const FlameParticle& p) {
     const float s = std::sin(static_cast<float>(p.lifetime - p.age) * kPi / static_cast<float>(p.lifetime));
     return static_cast<std::uint8_t>(static_cast<int>(s * 255.0f) & 0xFF);
@@ -82,9 +87,9 @@ Param FireState(Handle self) {
         return asked != nullptr && std::strcmp(asked, "FIRE") == 0 ? 1 : 0;
     }
     if (type != TASKMSG_FRAME) return AnswerFieldInvalid();
-    auto* pPcb = static_cast<FirePcb*>(PG::GetTaskParam(self));
-    if (pPcb == nullptr) return 0;
-    FireWork& w = *pPcb->GetWork(self);
+    FireWork* fire = FireWorkOf(self);
+    if (fire == nullptr) return 0;
+    FireWork& w = *fire;
     for (int i = 0; i < FIRE_FLAME_NUM; ++i) {
         FlameParticle& p = w.particles[i];
         p.offset = p.offset + p.velocity;

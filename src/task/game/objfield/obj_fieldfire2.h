@@ -40,6 +40,8 @@ struct FireWork {
 };
 
 Handle CreateFieldFire2(float x, float y, float z, int number);
+// The fire's record (in pool memory), null when the task has none.
+FireWork* FireWorkOf(Handle self);
 // The flame's alpha: sin((lifetime − age) × π / lifetime) × 255, cut to a byte.
 std::uint8_t FlameAlpha(const FlameParticle& p);
 

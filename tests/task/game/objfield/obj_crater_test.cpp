@@ -53,7 +53,7 @@ TEST_F(CraterTest, OtherEruptionsThrowADamageZoneEvery92Frames) {
     ASSERT_EQ(3u, zones.size());
     EXPECT_EQ(92, zones[1] - zones[0]);
     EXPECT_EQ(92, zones[2] - zones[1]);
-    EXPECT_EQ(2, Occurrences(log, "CreateMtShotC 0 (10, 1, 10) 2"));  // the third comes a frame later
+    EXPECT_EQ(3, Occurrences(log, "CreateMtShotC 0 (10, 1, 10) 2"));  // on the frames after 91, 183, 275
 }
 
 TEST_F(CraterTest, OutOfViewItNeverEruptsOrPuffs) {

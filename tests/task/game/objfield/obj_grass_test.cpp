@@ -46,6 +46,9 @@ TEST_F(GrassTest, AStrikeCutsItIntoFourLeavesAndBugsOnlyWithFlagBitZero) {
         const Handle h = CreateGrass("G", 20, 0, 20, 0, "Root", flags);
         Latch(Tuft(h).sphere, HIT_HERO_ATTACK | HIT_HERO_BODY);
         Frames(1);
+        EXPECT_EQ(&GrassCutState, ProcessOf(h));
+        EXPECT_EQ(leaves, Count(&LeafFallProc));
+        Frames(1);  // the first frame of the cut
         EXPECT_FALSE(Alive(h));
         EXPECT_FALSE(Registered(h));
         EXPECT_EQ(leaves + 4, Count(&LeafFallProc));

@@ -109,7 +109,7 @@ TEST_F(GravestoneTest, ShatteringLeavesFiveMagicPickUpsAndSoundSix) {
 }
 
 TEST_F(GravestoneTest, StrikesSparkWhileStandingOrRestingButNotWhileSliding) {
-    const Handle h = CreateGravestone("GS", 10, 0, 10, 0, "Root", 1);
+    const Handle h = CreateGravestone("SIGN", 10, 0, 10, 0, "Root", 1);
     Latch(Stone(h).sphere, 1u << 11);  // a blast
     Frames(1);
     EXPECT_EQ(1, CountSound(GRAVESTONE_STRIKE_SOUND));

@@ -26,7 +26,10 @@ TEST_F(SmokeFireTest, TheDryIceSheetIsAGridOf625VerticesThatTurns) {
     EXPECT_EQ(0x646464C8u, item.pVertices[7].color);
     const std::uint16_t first[6] = {0, 26, 1, 0, 25, 26};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(first[i], item.pIndices[i]);
-    EXPECT_EQ(623, item.pIndices[3 * 1151 + 2] + 0);  // the last cell's (n, n + 25, n + 26), n = 598
+    // The last cell's second triangle (n, n + 25, n + 26), n = 598.
+    EXPECT_EQ(598, item.pIndices[3 * 1151]);
+    EXPECT_EQ(623, item.pIndices[3 * 1151 + 1]);
+    EXPECT_EQ(624, item.pIndices[3 * 1151 + 2]);
     const MeshDrawRec& rec = w.pModel->rec;
     EXPECT_EQ(13, rec.textureSlot);
     EXPECT_EQ(0x20010u, rec.attribute);
@@ -56,7 +59,8 @@ TEST_F(SmokeFireTest, TheEmitterPuffsEveryIntervalPlusOneFrames) {
 
 TEST_F(SmokeFireTest, FlamesNeverRiseAboveSixTenths) {
     const Handle h = CreateFieldFire2(10, 1, 10, 0);
-    FireWork& w = FieldWork<FireWork>(h);
+    ASSERT_NE(nullptr, FireWorkOf(h));
+    FireWork& w = *FireWorkOf(h);
     float highest = 0.0f;
     for (int n = 0; n < 400; ++n) {
         Frames(1);
