@@ -9,7 +9,7 @@
 #include "support/task_system_start.h"
 
 #include "fieldsystem/fieldservice.h"
-#include "flat_ground.h"
+#include "flat_stage.h"
 #include "render_camera.h"
 #include "system/resource/model_slots.h"
 #include "task/game/game_run.h"
@@ -52,15 +52,8 @@ void BM_FrameOfScenery(benchmark::State& state) {
         state.SkipWithError("the sample world's models are missing");
         return;
     }
-    static ServiceLink registry;
-    ServiceLink* const savedRegistry = GetGameObjectRegistryLink();
-    SetGameObjectRegistryLink(&registry);
-    registry.Reset();
-    gRenderCamera.SetViewParams({125, 3, 115}, {125, 1, 125});
-    GameRun& run = GetGameRun();
-    run.GetSpaceSystem().ResetSpaceSystem();
-    run.ResetField();
-    FlatGround(*GetHeightField(0), *PG::GetMcb());
+    static FlatStage stage;
+    GameRun& run = stage.Begin();
     GameRun* const savedRun = s_pCurrentGameRun;
     s_pCurrentGameRun = &run;
     CreateGameRunTasks(run);
@@ -87,7 +80,7 @@ void BM_FrameOfScenery(benchmark::State& state) {
 
     s_pCurrentGameRun = savedRun;
     PG::Initialize();
-    SetGameObjectRegistryLink(savedRegistry);
+    stage.End();
 }
 BENCHMARK(BM_FrameOfScenery)->Unit(benchmark::kMicrosecond);
 
