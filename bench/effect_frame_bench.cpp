@@ -9,7 +9,7 @@
 #include "support/task_system_start.h"
 
 #include "fieldsystem/fieldservice.h"
-#include "flat_ground.h"
+#include "flat_stage.h"
 #include "render_camera.h"
 #include "task/game/game_run.h"
 #include "task/game/effect_blast.h"
@@ -72,15 +72,9 @@ void ClearSet(ServiceLink& registry) {
 
 void BM_FrameOf250Effects(benchmark::State& state) {
     StartTaskSystem();
-    static ServiceLink registry;
-    ServiceLink* const savedRegistry = GetGameObjectRegistryLink();
-    SetGameObjectRegistryLink(&registry);
-    registry.Reset();
-    gRenderCamera.SetViewParams({125, 3, 115}, {125, 1, 125});
-    GameRun& run = GetGameRun();
-    run.GetSpaceSystem().ResetSpaceSystem();
-    run.ResetField();
-    FlatGround(*GetHeightField(0), *PG::GetMcb());
+    static FlatStage stage;
+    stage.Begin();
+    ServiceLink& registry = stage.Registry();
     const Handle target = PG::CreateTask(&TargetProc, 14, nullptr);
 
     MakeSet(target);
@@ -99,8 +93,7 @@ void BM_FrameOf250Effects(benchmark::State& state) {
     state.counters["kinds"] = KIND_COUNT;
 
     ClearSet(registry);
-    run.GetSpaceSystem().ResetSpaceSystem();
-    SetGameObjectRegistryLink(savedRegistry);
+    stage.End();
 }
 BENCHMARK(BM_FrameOf250Effects);
 

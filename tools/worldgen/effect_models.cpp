@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "field_models.h"
 #include "file_written.h"
 #include "models_build.h"
 #include "system/tools/geometry_vector.h"
@@ -103,7 +104,8 @@ bool WriteEffectModels(const std::filesystem::path& folder) {
     const Item large = BuildChunk(0.3f), small = BuildChunk(0.12f), column = BuildLightColumn();
     ok = ok && StoreMeshItem(*objects.Get(DEBRIS_LARGE_ITEM), large.vertices, large.indices, mcb) &&
          StoreMeshItem(*objects.Get(DEBRIS_SMALL_ITEM), small.vertices, small.indices, mcb) &&
-         StoreMeshItem(*objects.Get(LIGHT_COLUMN_ITEM), column.vertices, column.indices, mcb);
+         StoreMeshItem(*objects.Get(LIGHT_COLUMN_ITEM), column.vertices, column.indices, mcb) &&
+         StoreFieldModels(objects, mcb);
     ok = ok && Saved(SaveMeshFile(objects, path.string().c_str()), path);
     objects.Release(mcb);
     return ok;

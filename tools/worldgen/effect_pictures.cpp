@@ -1,5 +1,7 @@
 #include "effect_pictures.h"
 
+#include "field_pictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -156,6 +158,7 @@ Picture MakeSlot7Sheet() {
     DrawCell(sheet, 0, 0, 48, 48, 1.0f, 1.0f, 0.9f, star(6.0f));
     DrawCell(sheet, 144, 48, 32, 32, 0.9f, 1.0f, 0.8f, star(5.0f));
     DrawCell(sheet, 176, 48, 32, 32, 1.0f, 0.9f, 1.0f, star(4.0f));
+    DrawFieldSlot7Pictures(sheet);
     return sheet;
 }
 

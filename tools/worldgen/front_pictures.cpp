@@ -1,5 +1,7 @@
 #include "front_pictures.h"
 
+#include "field_pictures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -210,6 +212,7 @@ Picture MakeEffectSheet() {
         }
     }
     DrawEffectSheetPictures(sheet);
+    DrawFieldSlot9Pictures(sheet);
     return sheet;
 }
 

@@ -9,6 +9,8 @@
 #include "effect_pictures.h"
 #include "equipment_world.h"
 #include "effect_models.h"
+#include "field_models.h"
+#include "field_pictures.h"
 #include "front_models.h"
 #include "front_pictures.h"
 #include "ground_map.h"
@@ -46,5 +48,7 @@ int main(int argc, char** argv) {
     if (!WriteEffectModels(out)) return 1;
     if (!WritePeople(out)) return 1;
     if (!WriteMapDressing(out)) return 1;
+    if (!WriteFieldPictures(out)) return 1;
+    if (!WriteTreeModels(out)) return 1;
     return 0;
 }
