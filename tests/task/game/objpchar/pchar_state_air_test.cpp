@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int SOUND_JUMP = 35, SOUND_LEDGE = 17;
+constexpr int SOUND_JUMP = 35, SOUND_LEDGE = 17, SOUND_SPLASH = 3;
 
 // Lanes along +z, each 10 wide in x; the hero starts in the middle of one and goes north.
 TestGround Lanes() {
@@ -145,6 +145,27 @@ TEST_F(AirTest, TheWalkHopsAndDropsAndTheRunLeapsWithTheirRowsSpeeds) {
         }
         EXPECT_FLOAT_EQ(c.landing, trace.back().y) << c.x;
         Hold({CTLID_UP, CTLID_B}, false);
+        Frames(3);
+    }
+}
+
+// Down in shallow or wading water the landing splashes (a ring and puffs with the splash sound);
+// on dry ground it raises dust without a sound.
+TEST_F(AirTest, ALandingSplashesOnlyInShallowOrWadingWater) {
+    struct Case {
+        float level;
+        int depth;
+    };
+    for (const Case c : {Case{-5.0f, WATER_ABOVE}, Case{0.1f, WATER_SURFACE}, Case{0.35f, WATER_WADE}}) {
+        GetGameRun().SetWaterLevel(c.level);
+        GoNorthInto(45, 28.5f, &DescJump1, false);
+        Hold({CTLID_UP}, false);
+        PlayedSounds sounds;
+        TraceWhile(&DescJump1, 60);
+        EXPECT_EQ(0.0f, Position().y);
+        EXPECT_EQ(c.depth, s_cMoveProcResult.nDepthClass) << c.level;
+        EXPECT_EQ(c.depth == WATER_ABOVE ? 0 : 1, std::count(sounds.slots.begin(), sounds.slots.end(), SOUND_SPLASH))
+            << c.level;
         Frames(3);
     }
 }
