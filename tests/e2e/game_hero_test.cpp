@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
+TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheHighRise) {
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
@@ -104,29 +104,34 @@ TEST_F(E2eHeroTest, TheHeroWalksInWalksRunsAndStopsAtTheWallAndAtTheRise) {
     std::printf("stopped at the wall: (%.4f, %.4f, %.4f)\n", atWall.x, atWall.y, atWall.z);
     Stand();
 
-    // A step back, then east: up the two terraces of 0.25 and stopped at the rise of 0.5.
+    // A step back, then east running: up the two terraces of 0.25, a leap up the rise of 0.5, and
+    // stopped at the rise of 1.0 (running climbs nothing).
     Face(2.0f * kHalfTurn);
     Hold(CTLBIT_UP, 10);
     Stand();
     Face(kHalfTurn);
     Hold(CTLBIT_UP, 1);
-    trace = Hold(CTLBIT_UP | CTLBIT_B, 340);
-    bool first = false, second = false;
+    trace = Hold(CTLBIT_UP | CTLBIT_B, 480);
+    bool first = false, second = false, third = false;
     for (const Vector3& p : trace) {
-        EXPECT_LT(p.x, 160.0f);
+        EXPECT_LT(p.x, 180.0f);
         if (p.x > 120.2f && p.x < 139.8f) {
             EXPECT_NEAR(0.25f, p.y, 1e-5f) << p.x;
             first = true;
         }
-        if (p.x > 140.2f) {
+        if (p.x > 140.2f && p.x < 159.8f) {
             EXPECT_NEAR(0.5f, p.y, 1e-5f) << p.x;
             second = true;
         }
+        if (p.x > 163.0f) {
+            EXPECT_NEAR(1.0f, p.y, 1e-5f) << p.x;
+            third = true;
+        }
     }
-    EXPECT_TRUE(first && second);
+    EXPECT_TRUE(first && second && third);
     const Vector3 atRise = trace.back();
-    EXPECT_GT(atRise.x, 159.8f);
-    EXPECT_NEAR(0.5f, atRise.y, 1e-5f);
+    EXPECT_GT(atRise.x, 179.8f);
+    EXPECT_NEAR(1.0f, atRise.y, 1e-5f);
     std::printf("stopped at the rise: (%.4f, %.4f, %.4f)\n", atRise.x, atRise.y, atRise.z);
     Stand();
 

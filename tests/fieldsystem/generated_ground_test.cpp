@@ -32,6 +32,14 @@ float LaidOutHeight(float x, float z) {
     }
     if (110 <= x && x < 115 && 100 <= z && z < 160) return 5;
     if (130 <= x && x < 140 && 40 <= z && z < 45) return -0.2f;  // the puddle
+    // The south-west corner: the tower and its ramp, the runway and its ramp, the ledge block, the
+    // ladder's wall.
+    if (10 <= x && x < 20 && 10 <= z && z < 20) return 16;
+    if (20 <= x && x < 36 && 10 <= z && z < 14) return 36 - x;
+    if (45 <= x && x < 49 && 10 <= z && z < 20) return (z - 10) * 0.2f;
+    if (45 <= x && x < 49 && 20 <= z && z < 30) return 2;
+    if (43 <= x && x < 51 && 32 <= z && z < 36) return 2.8f;
+    if (60 <= x && x < 70 && 30 <= z && z < 34) return 4;
     return 0;
 }
 
@@ -57,7 +65,8 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     MaterialSet materials;
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
-    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC", "SF_D", "SF_"};
+    const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC", "SF_D", "SF_",
+                              "SF_G", "SF_", "SF_", "SF_"};
     ASSERT_EQ(static_cast<int>(std::size(surfaces)), materials.GetNum());
     int faces = 0;
     for (int m = 0; m < materials.GetNum(); ++m) {
@@ -130,6 +139,9 @@ TEST_F(GeneratedGround, StepsAndTheWallFallIntoTheirClasses) {
         {"into the pool", 200, 200, 175, 200, -2},         // -1.5
         {"against the wall", 112.5f, 130, 105, 130, 5},    // 5.0
         {"up the ramp", 171, 40, 170, 40, 1},              // 0.2 per unit
+        {"up the tower's ramp", 30.75f, 12, 30.9f, 12, 1}, // 0.15
+        {"off the tower", 9, 15, 11, 15, -3},              // -16
+        {"from the runway to the ledge", 47, 33, 47, 29, 3}, // 0.8
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.step, ClassifyStep(Ground(c.toX, c.toZ).fHeight, Ground(c.fromX, c.fromZ).fHeight)) << c.what;

@@ -6,6 +6,7 @@
 
 #include "fieldsystem/map_converter.h"
 #include "ground_build.h"
+#include "ground_heights.h"
 #include "ground_patches.h"
 #include "typesafeprocess/p_system/mcb.h"
 
@@ -29,8 +30,9 @@ constexpr Area kCameraPatches[3] = {{20, 200, 30, 210}, {30, 200, 40, 210}, {40,
 constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
 constexpr Area kDamagePatch{GROUND_DAMAGE_PATCH.x0, GROUND_DAMAGE_PATCH.z0, GROUND_DAMAGE_PATCH.x1, GROUND_DAMAGE_PATCH.z1};
 constexpr Area kPuddle{GROUND_PUDDLE.x0, GROUND_PUDDLE.z0, GROUND_PUDDLE.x1, GROUND_PUDDLE.z1};
-constexpr Area kFeatures[] = {kTerraces,         kHill,             kPool,        kWall,  kShallows, kCameraPatches[0],
-                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle};
+constexpr Area kHeights{GROUND_HEIGHTS_AREA.x0, GROUND_HEIGHTS_AREA.z0, GROUND_HEIGHTS_AREA.x1, GROUND_HEIGHTS_AREA.z1};
+constexpr Area kFeatures[] = {kTerraces,         kHill,             kPool,        kWall,   kShallows, kCameraPatches[0],
+                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle, kHeights};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -161,6 +163,7 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddWallBlock(ground);
     AddCameraPatches(ground);
     AddGroundPatches(ground);
+    AddGroundHeights(ground);
 
     MCB mcb;
     mcb.Init(g_groundMemory, g_groundMemory + sizeof g_groundMemory, 6, 6, 6, 6);

@@ -184,6 +184,12 @@ void DamageStep(int ignoreFloor) {
         RaiseEvent(EVENT_BIGDAMAGE);
 }
 
+void DamageStepIgnoringResult(int ignoreFloor) {
+    PlayerWork& work = *s_pPlayerWork;
+    if (DamageTest(work, s_cMoveProcResult, ignoreFloor) != 0)
+        ApplyDamage(work, s_cMoveProcResult, s_pGameData, s_pGameDataField, *s_pGameRun);
+}
+
 bool RaiseLiftEvent(int result) {
     if (result != 1 && result != 2) return false;
     RaiseEvent(result == 1 ? EVENT_LIFT : EVENT_LIFTHEAVY);

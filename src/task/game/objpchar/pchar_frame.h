@@ -96,6 +96,8 @@ void FaceSavedDirectionTurned(float angle);
 void WalkAlongFacingStep(float speed, int motion);
 // The damage step: a hit found by the hit test takes the life; a knock-back (2) raises its event bit.
 void DamageStep(int ignoreFloor);
+// The damage step of the states that go on whatever a hit answers (in the air, climbing).
+void DamageStepIgnoringResult(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.
 bool RaiseLiftEvent(int result);
 // A talk started on the label (its handle kept; an earlier talk still waiting for the talk state

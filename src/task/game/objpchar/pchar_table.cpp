@@ -5,6 +5,8 @@
 #include "orvcore.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
+#include "task/game/objpchar/pchar_climb.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
@@ -101,10 +103,22 @@ int IsEvent_Ladder() {
     return space != nullptr && (space->dwFlags & 1u) != 0 ? 1 : 0;
 }
 int IsEvent_LadderEnd() { return IsEvent_Ladder() ^ 1; }
-// The tests of the climbing, ladder and swimming states; none of them runs yet.
-int IsEvent_LedgeGrab() { return 0; }
-int IsEvent_AboveLedge() { return 0; }
-int IsEvent_LadderTop() { return 0; }
+// The way ahead is blocked by level ground 0.7 or more above the probe but within his reach: the
+// ledge is kept for the hang and the pull-up.
+int IsEvent_LedgeGrab() {
+    const MoveProcResult& c = Chk();
+    if (c.bOk != 0 || IsSlopeGround(c.cFDat_) || c.nStepClass < 3) return 0;
+    if (!(c.vProbe.y + GetPlayerSize().fReach > c.cFDat_.fHeight)) return 0;
+    s_cClimbArc.vLedge = {c.vProbe.x, c.cFDat_.fHeight, c.vProbe.z};
+    return 1;
+}
+int IsEvent_AboveLedge() {
+    if (!(s_cMoveProcResult.vPos.y + GetPlayerSize().fReach > s_cClimbArc.vLedge.y)) return 0;
+    s_cClimbArc.bAboveLedge = 1;
+    return 1;
+}
+int IsEvent_LadderTop() { return s_bLadderTop != 0 ? 1 : 0; }
+// The tests of the swimming states; none of them runs yet.
 int IsEvent_Shore() { return 0; }
 int IsEvent_BankClimb() { return 0; }
 int IsEvent_TalkDone() { return ScriptTalk::IsScriptDone(s_hTalkScript) ? 1 : 0; }
@@ -146,9 +160,9 @@ ROW(DescTumble, &PlayerStateTumble, nullptr,
     T(IsEvent_LifeOut, &DescDeath));
 ROW(DescPush, &PlayerStatePush, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescLedgeClimb, nullptr, nullptr,
+ROW(DescLedgeClimb, &PlayerStateLedgeClimb, nullptr,
     T(IsEvent_End, &DescWait));
-ROW(DescLedgeHang, nullptr, nullptr,
+ROW(DescLedgeHang, &PlayerStateLedgeHang, nullptr,
     T(IsEvent_RunPressed, &DescLedgeClimb),
     T(IsEvent_UpHeld, &DescLedgeClimb),
     T(IsEvent_LifeOut, &DescJump5));
@@ -163,12 +177,12 @@ ROW(DescWaterEntry, nullptr, nullptr,
 ROW(DescWaterExit, nullptr, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_DeepWater, &DescWaterEntry));
-ROW(DescJump1, nullptr, &s_cJumpBehaviour1,
+ROW(DescJump1, &PlayerStateJump, &s_cJumpBehaviour1,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_LedgeGrab, &DescLedgeHang));
-ROW(DescSlipDown, nullptr, nullptr,
+ROW(DescSlipDown, &PlayerStateSlipDown, nullptr,
     T(IsEvent_SwimAhead, &DescSwimEnter),
     T(IsEvent_Jump2, &DescJump1),
     T(IsEvent_SlopeEnd, &DescWait));
@@ -178,11 +192,11 @@ ROW(DescTumbleLockOn, &PlayerStateTumble, nullptr,
 ROW(DescBumpLockOn, &PlayerStateBump, nullptr,
     T(IsEvent_End, &DescLockOn),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescFall, nullptr, nullptr,
+ROW(DescFall, &PlayerStateFall, nullptr,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_SuddenSlope, &DescSlipDown),
     T(IsEvent_End, &DescTumble));
-ROW(DescJump6, nullptr, &s_cJumpBehaviour6,
+ROW(DescJump6, &PlayerStateJump, &s_cJumpBehaviour6,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_End, &DescLockOn));
@@ -332,12 +346,12 @@ ROW(DescLockOn, &PlayerStateLockOn, nullptr,
     T(IsEvent_HopOrDrop, &DescJump6),
     T(IsEvent_SuddenSlope, &DescSlipDown),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescJump2, nullptr, &s_cJumpBehaviour2,
+ROW(DescJump2, &PlayerStateJump, &s_cJumpBehaviour2,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_LedgeGrab, &DescLedgeHang));
-ROW(DescClimbOnto, nullptr, nullptr,
+ROW(DescClimbOnto, &PlayerStateClimbOnto, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_AboveLedge, &DescLedgeHang));
 ROW(DescDefendWalk, &PlayerStateDefendWalk, nullptr,
@@ -368,7 +382,7 @@ ROW(DescDefend, &PlayerStateDefend, nullptr,
     T(IsEvent_Jump2, &DescJump3),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescJump4, nullptr, &s_cJumpBehaviour4,
+ROW(DescJump4, &PlayerStateJump, &s_cJumpBehaviour4,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
@@ -401,12 +415,12 @@ ROW(DescRun, &PlayerStateRun, nullptr,
     T(IsEvent_DeepWaterAhead, &DescJump3),
     T(IsEvent_Never, &DescTumble),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescJump3, nullptr, &s_cJumpBehaviour3,
+ROW(DescJump3, &PlayerStateJump, &s_cJumpBehaviour3,
     T(IsEvent_DeepWater, &DescSwim),
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_LedgeGrab, &DescLedgeHang));
-ROW(DescLadder, nullptr, nullptr,
+ROW(DescLadder, &PlayerStateLadder, nullptr,
     T(IsEvent_LadderEnd, &DescJump3),
     T(IsEvent_LadderTop, &DescWait),
     T(IsEvent_RunPressed, &DescJump3));
@@ -424,7 +438,7 @@ ROW(DescSwimEnter, nullptr, nullptr,
     T(IsEvent_Ladder, &DescLadder),
     T(IsEvent_Talk, &DescTalkSwim),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescJump5, nullptr, &s_cJumpBehaviour5,
+ROW(DescJump5, &PlayerStateJump, &s_cJumpBehaviour5,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),

@@ -113,6 +113,14 @@ Param PlayerStatePowerUp(Handle self);
 Param PlayerStateDrink(Handle self);
 Param PlayerStatePush(Handle self);
 Param PlayerStateRest(Handle self);
+// In the air, climbing, on a ladder and sliding down a slope.
+Param PlayerStateJump(Handle self);
+Param PlayerStateFall(Handle self);
+Param PlayerStateClimbOnto(Handle self);
+Param PlayerStateLedgeHang(Handle self);
+Param PlayerStateLedgeClimb(Handle self);
+Param PlayerStateLadder(Handle self);
+Param PlayerStateSlipDown(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fieldsystem/fieldtriangle.h"
+#include "fieldsystem/map_converter.h"
 #include "spacesystem/spaceentry.h"
 #include "system/control/control_ids.h"
 #include "task/game/game_run.h"
@@ -35,6 +36,17 @@ public:
             for (int bit : bits) t->attributes.Set(bit);
         triangles_.push_back(a);
         triangles_.push_back(b);
+        return *this;
+    }
+    // A rectangle rising along z from h0 at z0 to h1 at z1, with the slope bits its steepness gives.
+    TestGround& RampZ(float x0, float z0, float x1, float z1, float h0, float h1) {
+        FieldTriangle a, b;
+        a.Set({x0, h0, z0}, {x0, h1, z1}, {x1, h0, z0});
+        b.Set({x1, h0, z0}, {x0, h1, z1}, {x1, h1, z1});
+        for (FieldTriangle* t : {&a, &b}) {
+            SetSlopeBits(*t);
+            triangles_.push_back(*t);
+        }
         return *this;
     }
     // The file image with the whole field's floor at 0 last.

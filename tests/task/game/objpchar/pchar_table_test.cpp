@@ -36,7 +36,10 @@ TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
                                               &DescWalkIn2, &DescRestStart, &DescAttack, &DescAttackLockOn,
                                               &DescDefend, &DescDefendWalk, &DescDefendLockOn, &DescTumble,
                                               &DescTumbleLockOn, &DescBigDamage, &DescDeath, &DescDeathStill,
-                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest};
+                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest, &DescJump1,
+                                              &DescJump2, &DescJump3, &DescJump4, &DescJump5, &DescJump6,
+                                              &DescFall, &DescClimbOnto, &DescLedgeHang, &DescLedgeClimb,
+                                              &DescLadder, &DescSlipDown};
     for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
@@ -44,6 +47,10 @@ TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
     EXPECT_EQ(DescAttack.process, DescAttackLockOn.process);
     EXPECT_NE(DescAttack.parameter, DescAttackLockOn.parameter);
     EXPECT_EQ(DescTumble.process, DescTumbleLockOn.process);
+    for (const StateDesc* jump : {&DescJump2, &DescJump3, &DescJump4, &DescJump5, &DescJump6}) {
+        EXPECT_EQ(DescJump1.process, jump->process);
+        EXPECT_NE(DescJump1.parameter, jump->parameter);
+    }
 }
 
 class WatcherTest : public PlayerTest {
