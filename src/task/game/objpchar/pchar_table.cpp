@@ -101,12 +101,11 @@ int IsEvent_Ladder() {
     return space != nullptr && (space->dwFlags & 1u) != 0 ? 1 : 0;
 }
 int IsEvent_LadderEnd() { return IsEvent_Ladder() ^ 1; }
-// The tests of the climbing, ladder and swimming states; none of them runs yet.
+// The tests of the climbing and ladder states; none of them runs yet. (The swim states' shore and
+// bank tests live with them.)
 int IsEvent_LedgeGrab() { return 0; }
 int IsEvent_AboveLedge() { return 0; }
 int IsEvent_LadderTop() { return 0; }
-int IsEvent_Shore() { return 0; }
-int IsEvent_BankClimb() { return 0; }
 int IsEvent_TalkDone() { return ScriptTalk::IsScriptDone(s_hTalkScript) ? 1 : 0; }
 
 #define T(predicate, target) StateTransition{&predicate, {target}}
@@ -152,15 +151,15 @@ ROW(DescLedgeHang, nullptr, nullptr,
     T(IsEvent_RunPressed, &DescLedgeClimb),
     T(IsEvent_UpHeld, &DescLedgeClimb),
     T(IsEvent_LifeOut, &DescJump5));
-ROW(DescSwim, nullptr, nullptr,
+ROW(DescSwim, &PlayerStateSwim, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
     T(IsEvent_Talk, &DescTalkSwim),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescWaterEntry, nullptr, nullptr,
+ROW(DescWaterEntry, &PlayerStateWaterEntry, nullptr,
     T(IsEvent_End, &DescSwim));
-ROW(DescWaterExit, nullptr, nullptr,
+ROW(DescWaterExit, &PlayerStateWaterExit, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_DeepWater, &DescWaterEntry));
 ROW(DescJump1, nullptr, &s_cJumpBehaviour1,
@@ -186,7 +185,7 @@ ROW(DescJump6, nullptr, &s_cJumpBehaviour6,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_End, &DescLockOn));
-ROW(DescFrontFlip2, nullptr, &s_cFrontFlipBehaviour2,
+ROW(DescFrontFlip2, &PlayerStateFrontFlip, &s_cFrontFlipBehaviour2,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_Lift, &DescLockOn),
     T(IsEvent_End, &DescBumpLockOn),
@@ -195,7 +194,7 @@ ROW(DescFrontFlip2, nullptr, &s_cFrontFlipBehaviour2,
     T(IsEvent_End, &DescLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescBackFlip2, nullptr, &s_cBackFlipBehaviour2,
+ROW(DescBackFlip2, &PlayerStateBackFlip, &s_cBackFlipBehaviour2,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump3),
     T(IsEvent_Jump2, &DescJump3),
@@ -203,7 +202,7 @@ ROW(DescBackFlip2, nullptr, &s_cBackFlipBehaviour2,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescSideFlipLeft, nullptr, &s_cSideFlipBehaviourLeft,
+ROW(DescSideFlipLeft, &PlayerStateSideFlip, &s_cSideFlipBehaviourLeft,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump6),
     T(IsEvent_Jump2, &DescJump6),
@@ -211,7 +210,7 @@ ROW(DescSideFlipLeft, nullptr, &s_cSideFlipBehaviourLeft,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescSideFlipRight, nullptr, &s_cSideFlipBehaviourRight,
+ROW(DescSideFlipRight, &PlayerStateSideFlip, &s_cSideFlipBehaviourRight,
     T(IsEvent_Bump, &DescBumpLockOn),
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_Lift, &DescFall),
@@ -373,7 +372,7 @@ ROW(DescJump4, nullptr, &s_cJumpBehaviour4,
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_LedgeGrab, &DescLedgeHang));
-ROW(DescFrontFlip1, nullptr, &s_cFrontFlipBehaviour1,
+ROW(DescFrontFlip1, &PlayerStateFrontFlip, &s_cFrontFlipBehaviour1,
     T(IsEvent_Bump, &DescBump),
     T(IsEvent_Damage, &DescTumble),
     T(IsEvent_BigDamage, &DescBigDamage),
@@ -410,7 +409,7 @@ ROW(DescLadder, nullptr, nullptr,
     T(IsEvent_LadderEnd, &DescJump3),
     T(IsEvent_LadderTop, &DescWait),
     T(IsEvent_RunPressed, &DescJump3));
-ROW(DescSwimWait, nullptr, nullptr,
+ROW(DescSwimWait, &PlayerStateSwimWait, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
@@ -418,7 +417,7 @@ ROW(DescSwimWait, nullptr, nullptr,
     T(IsEvent_LifeOut, &DescDeath));
 ROW(DescTalkSwim, &PlayerStateTalk, nullptr,
     T(IsEvent_TalkDone, &DescSwimWait));
-ROW(DescSwimEnter, nullptr, nullptr,
+ROW(DescSwimEnter, &PlayerStateSwimEnter, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
@@ -476,7 +475,7 @@ ROW(DescAttack, &PlayerStateAttack, &s_cAttackBehaviour1,
     T(IsEvent_End, &DescWait),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescBackFlip1, nullptr, &s_cBackFlipBehaviour1,
+ROW(DescBackFlip1, &PlayerStateBackFlip, &s_cBackFlipBehaviour1,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump3),
     T(IsEvent_Jump2, &DescJump3),

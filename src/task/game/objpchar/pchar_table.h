@@ -113,6 +113,16 @@ Param PlayerStatePowerUp(Handle self);
 Param PlayerStateDrink(Handle self);
 Param PlayerStatePush(Handle self);
 Param PlayerStateRest(Handle self);
+// In the water and at its edge (the swim rows' processes switch among phases of their own).
+Param PlayerStateSwimEnter(Handle self);
+Param PlayerStateSwimWait(Handle self);
+Param PlayerStateSwim(Handle self);
+Param PlayerStateWaterEntry(Handle self);
+Param PlayerStateWaterExit(Handle self);
+// The acrobatics.
+Param PlayerStateFrontFlip(Handle self);
+Param PlayerStateBackFlip(Handle self);
+Param PlayerStateSideFlip(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;

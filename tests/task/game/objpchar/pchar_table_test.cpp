@@ -36,7 +36,10 @@ TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
                                               &DescWalkIn2, &DescRestStart, &DescAttack, &DescAttackLockOn,
                                               &DescDefend, &DescDefendWalk, &DescDefendLockOn, &DescTumble,
                                               &DescTumbleLockOn, &DescBigDamage, &DescDeath, &DescDeathStill,
-                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest};
+                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest,
+                                              &DescSwimEnter, &DescSwimWait, &DescSwim, &DescWaterEntry,
+                                              &DescWaterExit, &DescFrontFlip1, &DescFrontFlip2, &DescBackFlip1,
+                                              &DescBackFlip2, &DescSideFlipLeft, &DescSideFlipRight};
     for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
@@ -75,7 +78,7 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
     Data().status.sword.equip = 0;
     EXPECT_FALSE(RefuseWithoutEquipment(event));
     EXPECT_FALSE(RefuseUnbuiltRow(event));  // the attack is built
-    event.Set(DescWait.transitions[1]);     // run + view: the back flip comes later
+    event.Set(DescWait.transitions[16]);    // a lift: lifting comes later
     EXPECT_TRUE(RefuseUnbuiltRow(event));
     event.Set(DescWait.transitions[6]);     // a direction: the walk is built
     EXPECT_FALSE(RefuseUnbuiltRow(event));

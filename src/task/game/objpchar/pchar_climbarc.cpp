@@ -1,0 +1,3 @@
+#include "task/game/objpchar/pchar_climbarc.h"
+
+ClimbArc s_cClimbArc;
