@@ -10,7 +10,7 @@
 
 #include "e2e_game.h"
 #include "orvcore_direction.h"
-#include "spacesystem/spaceentry.h"
+#include "support/lockon_candidate.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_camera.h"
@@ -22,29 +22,6 @@ namespace {
 
 constexpr std::uint32_t kUp = CTLBIT_UP, kRight = CTLBIT_RIGHT, kRun = CTLBIT_B;
 constexpr std::uint32_t kView = ControlBit(CTLID_RS);
-
-// A target for the camera's lock-on: a category-7 sphere of a parked task that says where it is.
-struct LockOnTarget {
-    SpaceEntry sphere;
-    Vector3 pos;
-    Handle hTask;
-
-    void Place(Vector3 p) {
-        pos = p;
-        hTask = PG::CreateTask(&Proc, 14, this);
-        sphere.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 7, hTask, p.x, p.y, p.z, 0.5f);
-    }
-    void Remove() {
-        if (sphere.pSpace != nullptr) sphere.Detach();
-        if (PG::EnableTaskHandle(hTask)) PG::KillTask(hTask);
-    }
-    static Param Proc(Handle self) {
-        const TaskMessage message = PG::GetTaskMessage(self);
-        auto* t = static_cast<LockOnTarget*>(PG::GetTaskParam(self));
-        if (message.GetType() == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&t->pos);
-        return 0;
-    }
-};
 
 class E2eFlipTest : public E2eGameTest {
 protected:
@@ -123,7 +100,7 @@ TEST_F(E2eFlipTest, WithRunHeldBackFlipsChainCarryingHimBackwards) {
 TEST_F(E2eFlipTest, SideFlipsCircleALockOnTarget) {
     ReachFlatGround(140.0f);
     ASSERT_FALSE(HasFatalFailure());
-    static LockOnTarget target;
+    static LockOnCandidate target;
     target.Place({150.0f, 0.0f, 143.0f});
     Hold(0, 2);
     Hold(ControlBit(CTLID_LS), 1);

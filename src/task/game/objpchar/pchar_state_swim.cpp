@@ -89,6 +89,17 @@ void BobStep(float lean) {
     EquipReadyTimers::Tick(0);
 }
 
+// The end of a swimming frame: posed in the stroke, a splash every 21 counts.
+void StrokeStep() {
+    PosePlayer(Work(), s_fMotionPhase, MOTION_SWIM);
+    PlacePlayerModel(Work());
+    if (s_nStateCounter > STROKE_COUNT) {
+        s_nStateCounter = 0;
+        Splash(SPLASH_STROKE);
+    }
+    EquipReadyTimers::Tick(0);
+}
+
 // Treading water never leaves the water: the shore and the bank wait for a swimming stroke.
 void StayInWater(StateEvent& event, Handle) {
     if (IsFrom(event, &IsEvent_BankClimb) || IsFrom(event, &IsEvent_Shore)) Refuse(event);
@@ -219,13 +230,7 @@ void SwimFrame(Handle self) {
     MoveSwimming(record, *s_pGameRun);
     record.StoreToPcb(work, *s_pGameRun, 1);
     AdvanceLoopingPhase(0.025f);
-    PosePlayer(work, s_fMotionPhase, MOTION_SWIM);
-    PlacePlayerModel(work);
-    if (s_nStateCounter > STROKE_COUNT) {
-        s_nStateCounter = 0;
-        Splash(SPLASH_STROKE);
-    }
-    EquipReadyTimers::Tick(0);
+    StrokeStep();
 }
 
 // --- the camera turned -----------------------------------------------------------------------
@@ -269,13 +274,7 @@ void SwimBumpFrame(Handle self) {
     MoveSwimming(record, *s_pGameRun);
     record.StoreToPcb(work, *s_pGameRun, 1);
     AdvanceLoopingPhase(0.02f);
-    PosePlayer(work, s_fMotionPhase, MOTION_SWIM);
-    PlacePlayerModel(work);
-    if (s_nStateCounter > STROKE_COUNT) {
-        s_nStateCounter = 0;
-        Splash(SPLASH_STROKE);
-    }
-    EquipReadyTimers::Tick(0);
+    StrokeStep();
 }
 
 // --- looking around, and at a lock-on target -------------------------------------------------

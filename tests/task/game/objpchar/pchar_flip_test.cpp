@@ -150,7 +150,7 @@ protected:
         ASSERT_EQ(&DescLockOn, Row());
     }
     void TearDown() override {
-        if (PG::EnableTaskHandle(target.hTask)) target.Remove();
+        target.Remove();
         FlipTest::TearDown();
     }
     LockOnCandidate target;
