@@ -120,6 +120,9 @@ void AddHill(GroundBuilder& ground) {
 }
 
 // The pool: a sunken floor with walls facing in; the water over it is the stage's water level.
+// Its rim, the grass at 0, must stay a bank a swimmer can catch: from 0.2 below the water level to
+// under 1.0 above it.
+static_assert(0.0f - GROUND_WATER_LEVEL >= -0.2f && 0.0f - GROUND_WATER_LEVEL < 1.0f, "the pool's rim is a bank");
 void AddPool(GroundBuilder& ground) {
     ground.BeginPart("pool", "SF_W", 0xFF2E5E8E);
     ground.AddFloor(kPool.x0, kPool.z0, kPool.x1, kPool.z1, GROUND_POOL_BOTTOM);

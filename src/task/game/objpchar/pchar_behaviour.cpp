@@ -7,6 +7,7 @@
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
+#include "task/game/objpchar/pchar_heading.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/sub_pchar.h"
@@ -76,9 +77,11 @@ int ItemUseBehaviour2::IsActive() const { return IsTelescopeWorkActive(); }
 
 void SideFlipBehaviour::Aim(Handle hTarget, Handle hSender) {
     if (const Vector3* position = MsgGetPosition.Send(hTarget, hSender)) vAim = *position;
-    vToAim = vAim - s_pPlayerWork->vPos;
-    fDistance = Length3(vToAim);
-    vToAim = Normalized(vToAim);
+    const PlayerWork& work = *s_pPlayerWork;
+    fDistance = Length3(vAim - work.vPos);
+    // A target at his own point (or straight above him) keeps the aim he had, his facing at first.
+    const bool aimed = vToAim.x != 0.0f || vToAim.z != 0.0f;
+    vToAim = AimDirection(work.vPos, vAim, aimed ? vToAim : DirectionFromYaw(work.fYaw));
 }
 
 float SideFlipBehaviour::GetYaw() const { return YawOfDirection({vToAim.x, vToAim.z}); }

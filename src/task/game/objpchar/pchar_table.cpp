@@ -118,9 +118,7 @@ int IsEvent_AboveLedge() {
     return 1;
 }
 int IsEvent_LadderTop() { return s_bLadderTop != 0 ? 1 : 0; }
-// The tests of the swimming states; none of them runs yet.
-int IsEvent_Shore() { return 0; }
-int IsEvent_BankClimb() { return 0; }
+// (The swim states' shore and bank tests live with them.)
 int IsEvent_TalkDone() { return ScriptTalk::IsScriptDone(s_hTalkScript) ? 1 : 0; }
 
 #define T(predicate, target) StateTransition{&predicate, {target}}
@@ -166,15 +164,15 @@ ROW(DescLedgeHang, &PlayerStateLedgeHang, nullptr,
     T(IsEvent_RunPressed, &DescLedgeClimb),
     T(IsEvent_UpHeld, &DescLedgeClimb),
     T(IsEvent_LifeOut, &DescJump5));
-ROW(DescSwim, nullptr, nullptr,
+ROW(DescSwim, &PlayerStateSwim, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
     T(IsEvent_Talk, &DescTalkSwim),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescWaterEntry, nullptr, nullptr,
+ROW(DescWaterEntry, &PlayerStateWaterEntry, nullptr,
     T(IsEvent_End, &DescSwim));
-ROW(DescWaterExit, nullptr, nullptr,
+ROW(DescWaterExit, &PlayerStateWaterExit, nullptr,
     T(IsEvent_End, &DescWait),
     T(IsEvent_DeepWater, &DescWaterEntry));
 ROW(DescJump1, &PlayerStateJump, &s_cJumpBehaviour1,
@@ -200,7 +198,7 @@ ROW(DescJump6, &PlayerStateJump, &s_cJumpBehaviour6,
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_End, &DescLockOn));
-ROW(DescFrontFlip2, nullptr, &s_cFrontFlipBehaviour2,
+ROW(DescFrontFlip2, &PlayerStateFrontFlip, &s_cFrontFlipBehaviour2,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_Lift, &DescLockOn),
     T(IsEvent_End, &DescBumpLockOn),
@@ -209,7 +207,7 @@ ROW(DescFrontFlip2, nullptr, &s_cFrontFlipBehaviour2,
     T(IsEvent_End, &DescLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescBackFlip2, nullptr, &s_cBackFlipBehaviour2,
+ROW(DescBackFlip2, &PlayerStateBackFlip, &s_cBackFlipBehaviour2,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump3),
     T(IsEvent_Jump2, &DescJump3),
@@ -217,7 +215,7 @@ ROW(DescBackFlip2, nullptr, &s_cBackFlipBehaviour2,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescSideFlipLeft, nullptr, &s_cSideFlipBehaviourLeft,
+ROW(DescSideFlipLeft, &PlayerStateSideFlip, &s_cSideFlipBehaviourLeft,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump6),
     T(IsEvent_Jump2, &DescJump6),
@@ -225,7 +223,7 @@ ROW(DescSideFlipLeft, nullptr, &s_cSideFlipBehaviourLeft,
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescSideFlipRight, nullptr, &s_cSideFlipBehaviourRight,
+ROW(DescSideFlipRight, &PlayerStateSideFlip, &s_cSideFlipBehaviourRight,
     T(IsEvent_Bump, &DescBumpLockOn),
     T(IsEvent_Damage, &DescTumbleLockOn),
     T(IsEvent_Lift, &DescFall),
@@ -387,7 +385,7 @@ ROW(DescJump4, &PlayerStateJump, &s_cJumpBehaviour4,
     T(IsEvent_End, &DescRun),
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_LedgeGrab, &DescLedgeHang));
-ROW(DescFrontFlip1, nullptr, &s_cFrontFlipBehaviour1,
+ROW(DescFrontFlip1, &PlayerStateFrontFlip, &s_cFrontFlipBehaviour1,
     T(IsEvent_Bump, &DescBump),
     T(IsEvent_Damage, &DescTumble),
     T(IsEvent_BigDamage, &DescBigDamage),
@@ -424,7 +422,7 @@ ROW(DescLadder, &PlayerStateLadder, nullptr,
     T(IsEvent_LadderEnd, &DescJump3),
     T(IsEvent_LadderTop, &DescWait),
     T(IsEvent_RunPressed, &DescJump3));
-ROW(DescSwimWait, nullptr, nullptr,
+ROW(DescSwimWait, &PlayerStateSwimWait, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
@@ -432,7 +430,7 @@ ROW(DescSwimWait, nullptr, nullptr,
     T(IsEvent_LifeOut, &DescDeath));
 ROW(DescTalkSwim, &PlayerStateTalk, nullptr,
     T(IsEvent_TalkDone, &DescSwimWait));
-ROW(DescSwimEnter, nullptr, nullptr,
+ROW(DescSwimEnter, &PlayerStateSwimEnter, nullptr,
     T(IsEvent_BankClimb, &DescLedgeHang),
     T(IsEvent_Shore, &DescWaterExit),
     T(IsEvent_Ladder, &DescLadder),
@@ -490,7 +488,7 @@ ROW(DescAttack, &PlayerStateAttack, &s_cAttackBehaviour1,
     T(IsEvent_End, &DescWait),
     T(IsEvent_DeepWater, &DescSwimEnter),
     T(IsEvent_LifeOut, &DescDeath));
-ROW(DescBackFlip1, nullptr, &s_cBackFlipBehaviour1,
+ROW(DescBackFlip1, &PlayerStateBackFlip, &s_cBackFlipBehaviour1,
     T(IsEvent_Lift, &DescFall),
     T(IsEvent_HopOrDrop, &DescJump3),
     T(IsEvent_Jump2, &DescJump3),

@@ -121,6 +121,16 @@ Param PlayerStateLedgeHang(Handle self);
 Param PlayerStateLedgeClimb(Handle self);
 Param PlayerStateLadder(Handle self);
 Param PlayerStateSlipDown(Handle self);
+// In the water and at its edge (the swim rows' processes switch among phases of their own).
+Param PlayerStateSwimEnter(Handle self);
+Param PlayerStateSwimWait(Handle self);
+Param PlayerStateSwim(Handle self);
+Param PlayerStateWaterEntry(Handle self);
+Param PlayerStateWaterExit(Handle self);
+// The acrobatics.
+Param PlayerStateFrontFlip(Handle self);
+Param PlayerStateBackFlip(Handle self);
+Param PlayerStateSideFlip(Handle self);
 
 // The rows.
 extern const StateDesc DescWait;

@@ -13,6 +13,7 @@
 #include "fieldsystem/fieldtriangle.h"
 #include "fieldsystem/map_converter.h"
 #include "spacesystem/spaceentry.h"
+#include "support/lockon_candidate.h"
 #include "system/control/control_ids.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_camera.h"
@@ -64,30 +65,6 @@ public:
 
 private:
     std::vector<FieldTriangle> triangles_;
-};
-
-// A lock-on candidate of the camera's: a category-7 sphere in the root space that answers where
-// it is (`pos` may be moved while the sphere stays).
-struct LockOnCandidate {
-    SpaceEntry sphere;
-    Vector3 pos;
-    Handle hTask;
-
-    void Place(Vector3 p) {
-        pos = p;
-        hTask = PG::CreateTask(&Proc, 14, this);
-        sphere.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 7, hTask, p.x, p.y, p.z, 0.5f);
-    }
-    void Remove() {
-        sphere.Detach();
-        PG::KillTask(hTask);
-    }
-    static Param Proc(Handle self) {
-        const TaskMessage message = PG::GetTaskMessage(self);
-        auto* c = static_cast<LockOnCandidate*>(PG::GetTaskParam(self));
-        if (message.GetType() == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(&c->pos);
-        return 0;
-    }
 };
 
 class PlayerTest : public GameRunTest {

@@ -39,7 +39,9 @@ TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
                                               &DescPowerUp, &DescDrink, &DescPush, &DescRest, &DescJump1,
                                               &DescJump2, &DescJump3, &DescJump4, &DescJump5, &DescJump6,
                                               &DescFall, &DescClimbOnto, &DescLedgeHang, &DescLedgeClimb,
-                                              &DescLadder, &DescSlipDown};
+                                              &DescLadder, &DescSlipDown, &DescSwimEnter, &DescSwimWait, &DescSwim,
+                                              &DescWaterEntry, &DescWaterExit, &DescFrontFlip1, &DescFrontFlip2,
+                                              &DescBackFlip1, &DescBackFlip2, &DescSideFlipLeft, &DescSideFlipRight};
     for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
@@ -82,7 +84,7 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
     Data().status.sword.equip = 0;
     EXPECT_FALSE(RefuseWithoutEquipment(event));
     EXPECT_FALSE(RefuseUnbuiltRow(event));  // the attack is built
-    event.Set(DescWait.transitions[1]);     // run + view: the back flip comes later
+    event.Set(DescWait.transitions[16]);    // a lift: lifting comes later
     EXPECT_TRUE(RefuseUnbuiltRow(event));
     event.Set(DescWait.transitions[6]);     // a direction: the walk is built
     EXPECT_FALSE(RefuseUnbuiltRow(event));
