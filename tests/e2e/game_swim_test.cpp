@@ -1,6 +1,7 @@
 // The hero in the sample world's pool, headless, steered through the replay device with his
 // position traced: in from the shallows, swimming at 0.08 and (run/hold) 0.12, out over the rim
-// onto the grass, and surfacing after a drop into the deep water.
+// onto the grass, surfacing after a drop into the deep water, and the camera swung behind him
+// while he treads water.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "render_camera.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_swim.h"
@@ -144,6 +146,23 @@ TEST_F(E2eSwimTest, DroppedIntoThePoolHeSurfacesInTwentyFrames) {
     EXPECT_EQ(&DescSwimEnter, Row());
     std::printf("surfaced after %zu frames at (%.3f, %.3f, %.3f)\n", trace.size(), trace[19].p.x, trace[19].p.y,
                 trace[19].p.z);
+}
+
+TEST_F(E2eSwimTest, TreadingWaterTheCameraSwingsBehindHimAndUpSwimsHisWay) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    s_pPlayerWork->vPos = {205.0f, 0.0f, 195.0f};
+    ASSERT_GT(RunUntil([] { return Row() == &DescSwimEnter && s_fSecondClock == 0.0f; }, 40), 0);
+    Hold(0, 10);  // treading water, facing north
+    MsgSetYaw.Send(Hero(), 1.5707963f, Handle());  // turned east
+    Hold(ControlBit(CTLID_LS), 1);
+    Hold(0, 20);
+    const Vector3 hero = Position();
+    const Vector3 eye = gRenderCamera.GetEye();
+    EXPECT_LT(eye.x, hero.x - 1.0f) << "the camera behind him, to the west";
+    const std::vector<Vector3> swum = Trace(kUp, 60);
+    EXPECT_GT(swum.back().x - hero.x, 1.0f) << "up swims east, his way";
+    EXPECT_NEAR(hero.z, swum.back().z, 0.5f);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The message window and the choice menu in the real game on the sample world, headless: the
-// standing hero presses run before a test talker named "TALKER0" (the meadow has no townspeople
-// yet), and the stage's label "*TALKER0" runs as his talk: three Japanese lines type out in the
-// window (golden picture of the window), attack closes it, the menu opens, down and attack choose
-// the second item, and the label's branch on MENU sets game flag 21 in the game data.
+// hero stands before the town's lady TALKER0, facing her, and presses run; her label "*TALKER0"
+// runs as his talk: three Japanese lines type out in the window (golden picture of the window),
+// attack closes it, the menu opens, down and attack choose the second item, and the label's
+// branch on MENU sets game flag 21 in the game data.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
-#include "e2e_examinable.h"
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "runflags.h"
 #include "spacesystem/spaceentry.h"
 #include "system/sound/played_sounds.h"
@@ -44,12 +45,8 @@ std::vector<std::uint32_t> Crop(const std::vector<std::uint32_t>& frame) {
 class E2eTalkWindowTest : public E2eGameTest {
 protected:
     void TearDown() override {
-        RemoveTestExaminable();
         SetGameDrawEnable(1);
         E2eGameTest::TearDown();
-    }
-    static Vector3 Position() {
-        return *MsgGetPosition.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), Handle());
     }
     static bool Waiting() {
         const MessageWindow& w = GetMessageWindow();
@@ -62,14 +59,15 @@ TEST_F(E2eTalkWindowTest, TheTalkersLabelShowsThreeLinesThenAMenuWhoseSecondItem
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
     ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
-    const Vector3 hero = Position();
-    // Just ahead: he faces north after the walk-in.
-    PlaceTestExaminable("TALKER0", {hero.x, hero.y, hero.z + 0.3f});
+    // Set down in the town just north of the lady (at (100, 0, 15), facing north), facing her.
+    PutHeroAt({100.0f, 0.0f, 16.0f}, std::numbers::pi_v<float>);
+    ASSERT_EQ(30, App().RunFrames(30));
+    ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent());
     const GameData& data = GetGameDataRecord();
     ASSERT_FALSE(data.gflg.Test(20));
     ASSERT_FALSE(data.gflg.Test(21));
 
-    // Run before the talker: his label runs with play locked and types its three lines.
+    // Run before her: her label runs with play locked and types its three lines.
     PlayedSounds sounds;
     Hold(CTLBIT_B, 1);
     Hold(0, 1);
@@ -86,7 +84,7 @@ TEST_F(E2eTalkWindowTest, TheTalkersLabelShowsThreeLinesThenAMenuWhoseSecondItem
     EXPECT_EQ(12 * 16, w.lines[2]->rec.clipWidth);
     EXPECT_NE(0, GetGameRun().IsPlayStateLocked());
 
-    // The box over the meadow: its blue shows at its top left, where the ground is dark.
+    // The box over the town: its blue shows at its top left, where the ground is dark.
     ASSERT_EQ(1, App().RunFrames(1));
     const std::uint32_t corner = Frame()[static_cast<std::size_t>(350) * kWindow + 50];
     EXPECT_GT(Blue(corner), 150) << std::hex << corner;

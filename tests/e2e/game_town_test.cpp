@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "orvcore_direction.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
@@ -34,14 +35,7 @@ protected:
         ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 120), 0);
     }
     // The hero set down at (x, z) facing `yaw`, standing.
-    static void SetHero(float x, float z, float yaw) {
-        PlayerWork& work = *s_pPlayerWork;
-        work.vPos = {x, 0.0f, z};
-        work.fYaw = yaw;
-        work.vDir = DirectionFromYaw(yaw);
-        work.cEntry.SetPosition(x, 0.0f, z);  // his sphere too, whatever his state
-        PlacePlayerModel(work);
-    }
+    static void SetHero(float x, float z, float yaw) { PutHeroAt({x, 0.0f, z}, yaw); }
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
     static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
     static TaskProc AiState(Handle hAI) {
