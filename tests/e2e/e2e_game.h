@@ -111,6 +111,16 @@ protected:
         gReplayDevice.Stop();
     }
 
+    // Holds the word until the condition holds (at most `limit` frames); the frames, -1 when never.
+    int HoldUntil(std::uint32_t word, const std::function<bool()>& condition, int limit) {
+        std::int32_t* entries = GetSystemCore().replayRecord.entries;
+        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < limit ? static_cast<std::int32_t>(word) : 0;
+        gReplayDevice.StartPlayback();
+        const int frames = RunUntil(condition, limit);
+        gReplayDevice.Stop();
+        return frames;
+    }
+
     // From the start through the logo and the title (decide on each) into the data select.
     void ReachDataSelect() {
         StartUp();

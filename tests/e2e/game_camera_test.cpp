@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "render_camera.h"
 #include "system/file/record_file.h"
 #include "system/tools/geometry_vector.h"
@@ -32,19 +33,12 @@ constexpr std::uint32_t CTLBIT_VIEW = ControlBit(CTLID_RS);
 constexpr std::uint32_t CTLBIT_PUTDOWN = ControlBit(CTLID_C);
 constexpr std::uint32_t CTLBIT_ITEM1 = ControlBit(CTLID_X);
 
-class E2eCameraTest : public E2eGameTest {
+class E2eCameraTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
     static int Mode() { return GetCameraModeMachine().mode; }
     void AwaitStanding() {
         ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
         ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
-    }
-    void ReachStandingHero() {
-        ReachGame();
-        ASSERT_FALSE(HasFatalFailure());
-        AwaitStanding();
     }
     static bool StatusShown() { return (GetStatusView().itemFrames[0]->rec.attribute & ATR_HIDE) == 0; }
 };

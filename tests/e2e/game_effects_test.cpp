@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
@@ -17,23 +18,14 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 
-class E2eEffectsTest : public E2eGameTest {
+class E2eEffectsTest : public E2eHeroGameTest {
 protected:
-    void ReachStandingHero() {
-        ReachGame();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
-        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
-    }
-    static Vector3 HeroPosition() {
-        return *MsgGetPosition.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), Handle());
-    }
 };
 
 TEST_F(E2eEffectsTest, ARingOnTheGroundAndAMarkAboveItAreDrawn) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    const Vector3 hero = HeroPosition();
+    const Vector3 hero = Position();
     const std::vector<std::uint32_t> before = Frame();
     // He faces +z, the camera behind him: 1.5 ahead of him is in the picture's lower middle.
     const Handle ring = CreateFlatRingEffect(hero.x, hero.y, hero.z + 1.5f, 4.0f, 30, 0);

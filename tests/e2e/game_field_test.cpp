@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "system/sound/played_sounds.h"
 #include "task/game/game_run.h"
@@ -27,10 +28,8 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 
-class E2eFieldTest : public E2eGameTest {
+class E2eFieldTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 HeroPosition() { return *MsgGetPosition.Send(Hero(), Handle()); }
     static Handle Named(const char* name) { return gServiceP0.FindSubTask(name, false); }
     static std::vector<Handle> Registered() {
         std::vector<Handle> tasks;
@@ -48,19 +47,6 @@ protected:
         }
         return n;
     }
-    void ReachStandingHero() {
-        ReachGame();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
-        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
-    }
-    // The hero put at (x, 0, z) facing the yaw, the camera swung behind him and settled.
-    void PutHero(float x, float z, float yaw) {
-        s_pPlayerWork->vPos = {x, 0.0f, z};
-        MsgSetYaw.Send(Hero(), yaw, Handle());
-        Hold(ControlBit(CTLID_LS), 1);
-        Hold(0, 20);
-    }
 };
 
 TEST_F(E2eFieldTest, TheHeroShakesOneTuftAndCutsAnother) {
@@ -68,7 +54,7 @@ TEST_F(E2eFieldTest, TheHeroShakesOneTuftAndCutsAnother) {
     ASSERT_FALSE(HasFatalFailure());
     PlayedSounds sounds;
     // G0 stands at (80, 0, 108): walking north into it shakes it.
-    PutHero(80.0f, 106.8f, 0.0f);
+    PutHero({80.0f, 0.0f, 106.8f}, 0.0f, 20);
     const Handle g0 = Named("G0");
     ASSERT_TRUE(PG::EnableTaskHandle(g0));
     bool shook = false;
@@ -80,7 +66,7 @@ TEST_F(E2eFieldTest, TheHeroShakesOneTuftAndCutsAnother) {
     // G6 stands at (84, 0, 110): a cut from 1.0 south of it.
     const Handle g6 = Named("G6");
     ASSERT_TRUE(PG::EnableTaskHandle(g6));
-    PutHero(84.0f, 109.0f, 0.0f);
+    PutHero({84.0f, 0.0f, 109.0f}, 0.0f, 20);
     const int leaves = Count(&LeafFallProc);
     Play({CTLBIT_A}, 30);
     EXPECT_FALSE(PG::EnableTaskHandle(g6));
@@ -91,7 +77,7 @@ TEST_F(E2eFieldTest, TheHeroShakesOneTuftAndCutsAnother) {
 TEST_F(E2eFieldTest, ThrownGoldAndMagicAreCollected) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    PutHero(92.0f, 104.0f, 0.0f);
+    PutHero({92.0f, 0.0f, 104.0f}, 0.0f, 20);
     const GameData before = GetGameDataRecord();
     GetGameRun().stage.RequestEvent("*treasure");
     ASSERT_EQ(90, App().RunFrames(90));
@@ -126,7 +112,7 @@ TEST_F(E2eFieldTest, TheScenery) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     // Among the tufts, looking north to the gravestones and the firs.
-    PutHero(79.0f, 120.5f, 0.0f);
+    PutHero({79.0f, 0.0f, 120.5f}, 0.0f, 20);
     ASSERT_EQ(30, App().RunFrames(30));
     EXPECT_TRUE(MatchesGolden("e2e_field_scenery", kWindow, kWindow, Frame(), kTolerance));
 }

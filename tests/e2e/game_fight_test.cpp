@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "system/sound/played_sounds.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/objpchar/pchar_table.h"
@@ -17,18 +18,16 @@
 
 namespace {
 
-class E2eFightTest : public E2eGameTest {
+class E2eFightTest : public E2eHeroGameTest {
 protected:
-    static Vector3 Position() { return *MsgGetPosition.Send(gServiceP0.FindSubTask(PLAYER_TASK_NAME, true), Handle()); }
     static const SpaceEntry& ShieldSphere() {
         const Handle h = s_pPlayerWork->hShield;
         return static_cast<CcbClass<ShieldItemWork, PG>*>(PG::GetTaskParam(h))->GetWork(h)->sphere;
     }
     // Into the game until the hero stands after his walk-in.
     void ReachStandingHero() {
-        ReachGame();
+        E2eHeroGameTest::ReachStandingHero();
         if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 120), 0);
         ASSERT_EQ(3, App().RunFrames(3));
     }
     // Plays one control word a frame, recording the position and the sounds of each frame.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "orvcore_direction.h"
 #include "support/lockon_candidate.h"
 #include "task/game/game_run.h"
@@ -23,11 +24,8 @@ namespace {
 constexpr std::uint32_t kUp = CTLBIT_UP, kRight = CTLBIT_RIGHT, kRun = CTLBIT_B;
 constexpr std::uint32_t kView = ControlBit(CTLID_RS);
 
-class E2eFlipTest : public E2eGameTest {
+class E2eFlipTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    static const StateDesc* Row() { return s_cStateSystem.GetCurrent(); }
     struct Sample {
         Vector3 p;
         const StateDesc* row;
@@ -40,13 +38,9 @@ protected:
     // The game reached; the hero standing on the flat ground at (150, 0, z) facing north with the
     // camera behind him.
     void ReachFlatGround(float z) {
-        ReachGame();
+        ReachStandingHero();
         if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive() && Row() == &DescWait; }, 120), 0);
-        s_pPlayerWork->vPos = {150.0f, 0.0f, z};
-        MsgSetYaw.Send(Hero(), 0.0f, Handle());
-        Hold(ControlBit(CTLID_LS), 1);
-        Hold(0, 15);
+        PutHero({150.0f, 0.0f, z}, 0.0f);
         ASSERT_EQ(&DescWait, Row());
     }
 };

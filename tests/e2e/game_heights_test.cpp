@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_climb.h"
 #include "task/game/objpchar/pchar_table.h"
@@ -28,19 +29,9 @@ struct Sample {
     const StateDesc* row;
 };
 
-class E2eHeightsTest : public E2eGameTest {
+class E2eHeightsTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    static const StateDesc* Row() { return s_cStateSystem.GetCurrent(); }
-    static int Life() { return GetGameDataRecord().status.life; }
 
-    void ReachStandingHero() {
-        ReachGame();
-        if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 120), 0);
-        ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 60), 0);
-    }
     // The standing hero moved to (x, z) facing the yaw, the camera cut in behind him: up walks
     // along his facing.
     void StandAt(float x, float z, float yaw) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "render_camera.h"
 #include "task/game/game_run.h"
@@ -27,22 +28,13 @@ constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 constexpr float kQuarterTurn = 1.5707963f;
 
-class E2eHeroViewTest : public E2eGameTest {
+class E2eHeroViewTest : public E2eHeroGameTest {
 protected:
     E2eHeroViewTest() {
         // A label of the test's own in the copied stage: the script hides the hero.
         std::ofstream stage(std::filesystem::path(world.path()) / "script/stage0/stage0x.txt",
                             std::ios::binary | std::ios::app);
         stage << "*hidehero\r\n@SENDMSG PCHR 666 0\r\n@END\r\n";
-    }
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    // Into the game and through the walk-in: the hero stands.
-    void ReachStandingHero() {
-        ReachGame();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 60), 0);
-        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
     }
     // The follow camera's rules in this frame: eye 1.5 above the feet, 1.5 to 3.0 away
     // horizontally, looking at him.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "task/game/game_run.h"
 #include "task/game/game_state.h"
 #include "task/game/objpchar/pchar_states.h"
@@ -29,36 +30,8 @@ constexpr int kWindow = 481;
 constexpr float kQuarterTurn = 1.5707963f;
 constexpr int SOUND_SPLASH = 3;
 
-class E2eHurtTest : public E2eGameTest {
+class E2eHurtTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    static const StateDesc* Row() { return s_cStateSystem.GetCurrent(); }
-    static int Life() { return GetGameDataRecord().status.life; }
-    // The game reached and the hero standing after his walk-in.
-    void ReachStandingHero() {
-        ReachGame();
-        if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 120), 0);
-        ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 60), 0);
-    }
-    // One control word for `frames` frames, with a check after each.
-    void Hold(std::uint32_t word, int frames, const std::function<void()>& each = {}) {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < frames ? static_cast<std::int32_t>(word) : 0;
-        gReplayDevice.StartPlayback();
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_EQ(1, App().RunFrames(1));
-            if (each) each();
-        }
-        gReplayDevice.Stop();
-    }
-    // Turned to the yaw with the camera swung behind him: up walks along his facing.
-    void Face(float yaw) {
-        MsgSetYaw.Send(Hero(), yaw, Handle());
-        Hold(ControlBit(CTLID_LS), 1);
-        Hold(0, 15);
-    }
 };
 
 TEST_F(E2eHurtTest, TheDamagingPatchCostsALifeEach101FramesUntilDeathAndGameOver) {

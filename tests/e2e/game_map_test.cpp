@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "render_camera.h"
 #include "task/game/camwork/camera_object.h"
@@ -32,35 +33,10 @@ constexpr int kTolerance = 48;
 constexpr float kQuarterTurn = 1.5707963f;
 constexpr int GVAR_PLAIN = 24, GVAR_CHECK = 25, GVAR_REST = 26, GVAR_TIMER = 27, GVAR_FIELD = 28, GVAR_NAMEGONE = 29;
 
-class E2eMapTest : public E2eGameTest {
+class E2eMapTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
     static int Gvar(int n) { return GetGameDataRecord().gvar[n]; }
-    static const StateDesc* Row() { return s_cStateSystem.GetCurrent(); }
     static Handle Caption() { return gServiceP0.FindSubTask(AREANAME_NAME, false); }
-    void ReachStandingHero() {
-        ReachGame();
-        if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive(); }, 120), 0);
-        ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 60), 0);
-    }
-    // The hero put down at the point, turned to the yaw with the camera swung behind him.
-    void PutHero(Vector3 p, float yaw) {
-        s_pPlayerWork->vPos = p;
-        MsgSetYaw.Send(Hero(), yaw, Handle());
-        Hold(ControlBit(CTLID_LS), 1);
-        Hold(0, 15);
-    }
-    // Holds the word until the condition holds (at most `limit` frames); the frames, -1 when never.
-    int HoldUntil(std::uint32_t word, const std::function<bool()>& condition, int limit) {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < limit ? static_cast<std::int32_t>(word) : 0;
-        gReplayDevice.StartPlayback();
-        const int frames = RunUntil(condition, limit);
-        gReplayDevice.Stop();
-        return frames;
-    }
 };
 
 TEST_F(E2eMapTest, TheTimerArmedOnTheFirstEntryCountsThreeTimes120FramesApart) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_hero.h"
 #include "render_camera.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_frame.h"
@@ -23,11 +24,8 @@ namespace {
 constexpr float kLevel = -0.1f;             // the stage's water level
 constexpr std::uint32_t kUp = CTLBIT_UP, kRun = CTLBIT_B;
 
-class E2eSwimTest : public E2eGameTest {
+class E2eSwimTest : public E2eHeroGameTest {
 protected:
-    static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
-    static Vector3 Position() { return *MsgGetPosition.Send(Hero(), Handle()); }
-    static const StateDesc* Row() { return s_cStateSystem.GetCurrent(); }
     static bool InWater() { return Row() == &DescSwimEnter || Row() == &DescSwimWait || Row() == &DescSwim; }
     // Frames of one held word, the position traced after each.
     std::vector<Vector3> Trace(std::uint32_t word, int frames) {
@@ -37,25 +35,9 @@ protected:
     }
     // The game reached and the hero standing after his walk-in.
     void ReachStandingHero() {
-        ReachGame();
+        E2eHeroGameTest::ReachStandingHero();
         if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive() && Row() == &DescWait; }, 120), 0);
         ASSERT_EQ(kLevel, GetGameRun().GetWaterLevel());
-    }
-    // One word held until the condition holds (at most `limit` frames); the frames run, -1 when never.
-    int HoldUntil(std::uint32_t word, const std::function<bool()>& done, int limit) {
-        std::int32_t* entries = GetSystemCore().replayRecord.entries;
-        for (int i = 0; i < REPLAY_FRAME_NUM; ++i) entries[i] = i < limit ? static_cast<std::int32_t>(word) : 0;
-        gReplayDevice.StartPlayback();
-        const int frames = RunUntil(done, limit);
-        gReplayDevice.Stop();
-        return frames;
-    }
-    // Turned to `yaw` with the camera swung behind him, so that up goes his way.
-    void Face(float yaw) {
-        MsgSetYaw.Send(Hero(), yaw, Handle());
-        Hold(ControlBit(CTLID_LS), 1);
-        Hold(0, 15);
     }
 };
 

@@ -27,13 +27,8 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-class E2eTownTest : public E2eGameTest {
+class E2eTownTest : public E2eHeroGameTest {
 protected:
-    void ReachStandingHero() {
-        ReachGame();
-        if (HasFatalFailure()) return;
-        ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 120), 0);
-    }
     // The hero set down at (x, z) facing `yaw`, standing.
     static void SetHero(float x, float z, float yaw) { PutHeroAt({x, 0.0f, z}, yaw); }
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }

@@ -36,8 +36,7 @@ using EffectCcb = CcbClass<W, PG>;
 // The work record of the effect task, null when it has none (any more).
 template <class W>
 W* EffectWorkOf(Handle self) {
-    auto* pCcb = static_cast<EffectCcb<W>*>(PG::GetTaskParam(self));
-    return pCcb != nullptr ? pCcb->GetWork(self) : nullptr;
+    return EffectCcb<W>::WorkOf(self);
 }
 
 // Creation steps 1 to 3: a control block of PG (none free: the stop "pCcb"), the task with the

@@ -79,8 +79,7 @@ using OptionCcb = CcbClass<W, PG>;
 // The record of an option task; null when the task has no block.
 template <class W>
 W* OptionWorkOf(Handle hTask) {
-    auto* pCcb = static_cast<OptionCcb<W>*>(PG::GetTaskParam(hTask));
-    return pCcb != nullptr ? pCcb->GetWork(hTask) : nullptr;
+    return OptionCcb<W>::WorkOf(hTask);
 }
 
 Handle CreateShadowOption(Handle hOwner, float size);

@@ -43,6 +43,13 @@ public:
         pCcbClass->_pCcb = nullptr;
     }
 
+    // The work record of a task whose user pointer is its holder; null when the task has none
+    // (any more).
+    static W* WorkOf(Handle hTask) {
+        auto* pCcb = static_cast<CcbClass*>(Pool::GetTaskParam(hTask));
+        return pCcb != nullptr ? pCcb->GetWork(hTask) : nullptr;
+    }
+
     // The work record; the handle of the owning task is not examined.
     W* GetWork(const Handle& handle) {
         VM_ASSERT(_pCcb);

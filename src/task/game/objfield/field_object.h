@@ -58,8 +58,7 @@ Param AnswerFieldInvalid();
 
 template <class W>
 W* FieldWorkOf(Handle self) {
-    auto* pCcb = static_cast<FieldCcb<W>*>(PG::GetTaskParam(self));
-    return pCcb != nullptr ? pCcb->GetWork(self) : nullptr;
+    return FieldCcb<W>::WorkOf(self);
 }
 
 // Creation steps 1 to 3: a control block of PG (none: the stop "pCcb"), the task with its first

@@ -125,8 +125,7 @@ using MonsterCcb = CcbClass<W, PG>;
 // The record behind a task of the kind; null when the task has none (any more).
 template <class W>
 W* MonsterWorkOf(Handle hTask) {
-    auto* pCcb = static_cast<MonsterCcb<W>*>(PG::GetTaskParam(hTask));
-    return pCcb != nullptr ? pCcb->GetWork(hTask) : nullptr;
+    return MonsterCcb<W>::WorkOf(hTask);
 }
 
 // Creation step 1 and 2 and 3: a control block of PG for W (none: the stop "pCcb"), the main task
