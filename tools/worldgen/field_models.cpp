@@ -152,6 +152,16 @@ Shape Disc(float radius, std::uint32_t colour) {
     return s;
 }
 
+// A wooden crate 0.6 across: boards between darker corner posts and bands.
+Shape WoodenBox() {
+    Shape s;
+    s.Box({0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, 0xFFA0703A);
+    for (float x : {-0.27f, 0.27f})
+        for (float z : {-0.27f, 0.27f}) s.Box({x, 0.3f, z}, {0.08f, 0.6f, 0.08f}, 0xFF6A4622);
+    for (float y : {0.04f, 0.56f}) s.Box({0, y, 0}, {0.62f, 0.08f, 0.62f}, 0xFF6A4622);
+    return s;
+}
+
 // A clay pot: a narrow foot, a round belly, a neck and a flared lip round a dark mouth.
 Shape Pot() {
     Shape s;
@@ -204,7 +214,7 @@ bool StoreFieldModels(MeshFile& objects, MCB& mcb) {
         Shape shape;
     };
     const Entry entries[] = {
-        {0, Box({0.8f, 0.8f, 0.8f}, 0xFFA0703A)},
+        {0, WoodenBox()},
         {1, Signboard()},
         {3, Box({0.8f, 0.5f, 0.55f}, 0xFF8B5A2B)},
         {4, Box({0.8f, 0.12f, 0.55f}, 0xFFC8A030)},

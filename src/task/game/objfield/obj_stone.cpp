@@ -192,7 +192,6 @@ Handle CreateStone(const char* name, const Vector3& position, float angle, int v
     if (v.atlas) {
         rec.attribute = STONE_VARIANT_ATTRIBUTE;
         rec.atlasCell = static_cast<std::uint8_t>(v.cell >= 0 ? v.cell : RandomBelow(16));
-        rec.alpha = 0;
     }
     w.bounce.SetGravity(v.gravity);
     w.bounce.SetRebound(v.rebound);

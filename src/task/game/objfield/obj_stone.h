@@ -27,7 +27,7 @@ constexpr std::uint32_t STONE_FLAG_BUGS = 0x1;
 struct StoneVariant {
     int meshItem;
     std::uint8_t textureSlot;
-    bool atlas;          // the attribute word becomes 0x100000 and alpha 0; else vertex colours added
+    bool atlas;          // the attribute word becomes 0x100000 (a sphere-mapped cell); else vertex colours added
     int cell;            // -1: a random cell of 16
     std::uint32_t colour;
     float launch, gravity, rebound;
