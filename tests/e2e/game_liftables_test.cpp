@@ -9,6 +9,7 @@
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
+#include "e2e_registry.h"
 #include "task/game/effect_blast.h"
 #include "task/game/objfield/obj_bomb.h"
 #include "task/game/objfield/obj_pot.h"
@@ -26,26 +27,14 @@ namespace {
 
 class E2eLiftablesTest : public E2eGameTest {
 protected:
-    static std::vector<Handle> Registered() {
-        std::vector<Handle> tasks;
-        SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-        SubTaskTable::Iterator it;
-        for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData()) tasks.push_back(*h);
-        it.End();
-        return tasks;
-    }
     static TaskProc ProcessOf(Handle h) {
         const TaskRecord* task = RESTCB::GetTask(h);
         return task != nullptr ? task->process : nullptr;
     }
-    static int Count(TaskProc process) {
-        int n = 0;
-        for (Handle h : Registered()) n += ProcessOf(h) == process ? 1 : 0;
-        return n;
-    }
+    static int Count(TaskProc process) { return CountGameObjects(process); }
     // The registered object of that name whose process is one of the kind's ground states.
     static Handle Named(const char* name, TaskProc ground) {
-        for (Handle h : Registered())
+        for (Handle h : RegisteredGameObjects())
             if (ProcessOf(h) == ground && MsgIsName.Send(h, name, Handle()) == 1) return h;
         return Handle();
     }

@@ -56,24 +56,12 @@ void Drop(Handle self, BombWork& w) {
     ToState(self, &BombFlyingState);
 }
 void Throw(Handle self, BombWork& w, const ThrowParam& t) {
-    w.direction = {t.x, t.y, t.z};
-    w.strength = t.strength;
-    w.bounce.Start(LIFT_THROW_LAUNCH);
+    LiftTakeThrow(w, t, true);
     ToState(self, &BombFlyingState);
 }
 // A bomb never breaks on landing: no soft landing is needed.
 void PutAt(Handle self, BombWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    float ground = 0.0f;
-    if (LiftPutDownClass(p, &ground) <= -1) {
-        w.bounce.Start(LIFT_PUT_DOWN_LAUNCH);
-        w.strength = 0.0f;
-        ToState(self, &BombFlyingState);
-    } else {
-        MoveTo(w, {p.x, ground, p.z});
-        ToState(self, &BombGroundState);
-    }
-    w.previous = Position(w);
+    ToState(self, LiftSetDown(w, p, 0, nullptr) ? &BombGroundState : &BombFlyingState);
     Place(w);
 }
 
@@ -92,18 +80,12 @@ void Fly(Handle self, BombWork& w) {
         return;
     }
     if (w.sphere.hitCategories.IsNew(LIFT_FLIGHT_MASK) != 0) Rebound(w);
-    w.previous = Position(w);
-    Vector3 p = w.previous;
-    p.x += w.direction.x * w.strength;
-    p.z += w.direction.z * w.strength;
-    MoveTo(w, p);
-    if (p.y < FieldGroundHeight(p.x, p.y, p.z)) Rebound(w);
-    p = Position(w);
-    p.y += w.bounce.Step();
-    MoveTo(w, p);
-    const float ground = FieldGroundHeight(p.x, p.y, p.z);
-    if (p.y < ground) {
-        MoveTo(w, {p.x, ground, p.z});
+    Vector3 p;
+    if (LiftAdvance(w, {w.direction.x * w.strength, 0.0f, w.direction.z * w.strength}, &p)) {
+        Rebound(w);
+        p = Position(w);
+    }
+    if (LiftFall(w, p)) {
         Place(w);  // drawn where it lies, not where the last step left the model
         w.bounce.Land();
         w.sphere.SetCategory(LIFT_CATEGORY);

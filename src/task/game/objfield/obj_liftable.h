@@ -70,6 +70,61 @@ bool TellCarrierHeldLost(const Handle& hCarrier, const Handle& hSelf);
 // The push record's result, when there is one: not moved.
 void SetPushRefused(PushParam* push);
 
+// The steps the kinds share. Each needs of W the members `previous`, `direction`, `strength` and
+// `bounce` besides `Body()` (and `pModel` and `angle` where it draws).
+
+// Follows the carrier's hands: the position, and the model turned by the angle there.
+template <class W>
+void LiftFollowTurned(W& w, const Vector3& p) {
+    w.Body().SetPosition(p.x, p.y, p.z);
+    w.pModel->rec.world.matrix = FieldWorld(w.angle, p);
+}
+// Takes the throw's direction and strength, and starts the bounce again with 0.45 (3 bounces)
+// when `restart`.
+template <class W>
+void LiftTakeThrow(W& w, const ThrowParam& t, bool restart) {
+    w.direction = {t.x, t.y, t.z};
+    w.strength = t.strength;
+    if (restart) w.bounce.Start(LIFT_THROW_LAUNCH);
+}
+// The put-down at p: true when it stands there (on ground at most 0.2 lower, or lifted onto
+// higher ground); false when it must fall from p (the bounce started with 0.1, no strength, and
+// the soft-landing flag set, where there is one, for the step classes down to `softLowest`).
+// Either way the previous position is the new one.
+template <class W>
+bool LiftSetDown(W& w, const Vector3& p, int softLowest, std::int32_t* softLanding) {
+    float ground = 0.0f;
+    const int step = LiftPutDownClass(p, &ground);
+    const Vector3 at = step >= 0 ? Vector3{p.x, ground, p.z} : p;
+    w.Body().SetPosition(at.x, at.y, at.z);
+    w.previous = at;
+    if (step >= 0) return true;
+    if (softLanding != nullptr && step >= softLowest) *softLanding = 1;
+    w.bounce.Start(LIFT_PUT_DOWN_LAUNCH);
+    w.strength = 0.0f;
+    return false;
+}
+// The flight's horizontal step: previous := position, position += step; true when the step took it
+// below the ground (into higher ground). The position is returned in *p.
+template <class W>
+bool LiftAdvance(W& w, const Vector3& step, Vector3* p) {
+    w.previous = w.Body().GetPosition();
+    *p = w.previous + step;
+    w.Body().SetPosition(p->x, p->y, p->z);
+    return p->y < FieldGroundHeight(p->x, p->y, p->z);
+}
+// The flight's vertical step from p: y += Bounce::Step; true (with y set onto the ground) when
+// that took it below the ground. The position is written back.
+template <class W>
+bool LiftFall(W& w, Vector3& p) {
+    p.y += w.bounce.Step();
+    const float ground = FieldGroundHeight(p.x, p.y, p.z);
+    const bool landed = p.y < ground;
+    if (landed) p.y = ground;
+    w.Body().SetPosition(p.x, p.y, p.z);
+    return landed;
+}
+
 // The questions a state answers, a bit each.
 enum LiftAnswerBits : std::uint32_t {
     LIFT_ANSWER_ISNAME = 1u << 0,          // MsgIsName compares the name

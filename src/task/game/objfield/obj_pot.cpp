@@ -1,6 +1,5 @@
 #include "task/game/objfield/obj_pot.h"
 
-#include "fieldsystem/fieldservice.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/effect_blast.h"
 #include "task/game/task_fielditem.h"
@@ -15,7 +14,6 @@ namespace {
 char s_szLabels[2][FIELD_LABEL_SZ];  // on the ground, lifted
 
 Vector3 Position(const PotWork& w) { return w.sphere.GetPosition(); }
-void MoveTo(PotWork& w, const Vector3& p) { w.sphere.SetPosition(p.x, p.y, p.z); }
 void PlaceTurned(PotWork& w) { w.pModel->rec.world.matrix = FieldWorld(w.angle, Position(w)); }
 
 void Break(Handle self, PotWork& w, int inWater) {
@@ -30,10 +28,7 @@ void OnGround(Handle self, PotWork& w) {
 
 void Lift(Handle self, PotWork&, Handle) { PG::ChangeTaskProcess(self, &PotLiftedState); }
 
-void FollowHands(PotWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    PlaceTurned(w);
-}
+void FollowHands(PotWork& w, const Vector3& p) { LiftFollowTurned(w, p); }
 
 void LiftDone(Handle self, PotWork&) { PG::ChangeTaskProcess(self, &PotCarriedState); }
 
@@ -44,26 +39,13 @@ void Drop(Handle self, PotWork& w) {
 }
 
 void Throw(Handle self, PotWork& w, const ThrowParam& t) {
-    w.direction = {t.x, t.y, t.z};
-    w.strength = t.strength;
-    w.bounce.Start(LIFT_THROW_LAUNCH);
+    LiftTakeThrow(w, t, true);
     PG::ChangeTaskProcess(self, &PotFlyingState);
 }
 
+// Soft landing only a little lower down (step class -1).
 void PutAt(Handle self, PotWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    float ground = 0.0f;
-    const int step = LiftPutDownClass(p, &ground);
-    if (step >= 0) {
-        MoveTo(w, {p.x, ground, p.z});
-        PG::ChangeTaskProcess(self, &PotGroundState);
-    } else {
-        if (step == -1) w.softLanding = 1;
-        w.bounce.Start(LIFT_PUT_DOWN_LAUNCH);
-        w.strength = 0.0f;
-        PG::ChangeTaskProcess(self, &PotFlyingState);
-    }
-    w.previous = Position(w);
+    PG::ChangeTaskProcess(self, LiftSetDown(w, p, -1, &w.softLanding) ? &PotGroundState : &PotFlyingState);
     PlaceTurned(w);
 }
 
@@ -77,20 +59,14 @@ void Fly(Handle self, PotWork& w) {
         Break(self, w, 0);
         return;
     }
-    w.previous = Position(w);
-    Vector3 p = w.previous + w.direction * w.strength;
-    MoveTo(w, p);
-    if (p.y < FieldGroundHeight(p.x, p.y, p.z)) {  // into higher ground
+    Vector3 p;
+    if (LiftAdvance(w, w.direction * w.strength, &p)) {  // into higher ground
         Break(self, w, 0);
         return;
     }
-    p.y += w.bounce.Step();
-    MoveTo(w, p);
-    const float ground = FieldGroundHeight(p.x, p.y, p.z);
-    if (p.y < ground) {
-        MoveTo(w, {p.x, ground, p.z});
+    if (LiftFall(w, p)) {
         if (w.softLanding != 0) {
-            w.pModel->rec.world.matrix = LiftTranslation(Position(w));
+            w.pModel->rec.world.matrix = LiftTranslation(p);
             w.softLanding = 0;
             PG::ChangeTaskProcess(self, &PotGroundState);
         } else {

@@ -118,16 +118,9 @@ void LeaveLifted(RockWork&) {
     StopVibration();
 }
 
-void PlaceTurned(RockWork& w, const Vector3& p) { w.pModel->rec.world.matrix = FieldWorld(w.angle, p); }
 void FollowHandsWhole(RockWork& w, const Vector3& p) {
-    MoveTo(w, p);
+    LiftFollowTurned(w, p);
     w.block.SetPosition(p.x, p.y, p.z);
-    PlaceTurned(w, p);
-}
-// Carried: the block stays where the lift left it until the rock flies.
-void FollowHands(RockWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    PlaceTurned(w, p);
 }
 void LiftDone(Handle self, RockWork&) { ToState(self, &RockCarriedState); }
 // Let go during the lift: the bounce keeps its state (a fresh rock rises with 0.4 first).
@@ -137,8 +130,7 @@ void Drop(Handle self, RockWork& w) {
 }
 // The bounce is not started again: a fresh rock flies with its creation launch and 3 bounces.
 void Throw(Handle self, RockWork& w, const ThrowParam& t) {
-    w.strength = t.strength;
-    w.direction = {t.x, t.y, t.z};
+    LiftTakeThrow(w, t, false);
     ToState(self, &RockFlyingState);
 }
 
@@ -158,22 +150,15 @@ void Rebound(RockWork& w) {
 
 void Fly(Handle self, RockWork& w) {
     if (w.body.hitCategories.IsNew(ROCK_FLIGHT_MASK) != 0) Rebound(w);
-    w.previous = Centre(w);
-    MoveTo(w, w.previous + w.direction * w.strength);
-    Vector3 p = Centre(w);
-    if (p.y < FieldGroundHeight(p.x, p.y, p.z)) {  // a wall
+    Vector3 p;
+    if (LiftAdvance(w, w.direction * w.strength, &p)) {  // a wall
         Rebound(w);
         p = Centre(w);
         CornerDusts(p, kLowHeights);
         CornerDebris(p, kLowHeights);
         Thud();
     }
-    p.y += w.bounce.Step();
-    MoveTo(w, p);
-    const float ground = FieldGroundHeight(p.x, p.y, p.z);
-    if (p.y < ground) {
-        p.y = ground;
-        MoveTo(w, p);
+    if (LiftFall(w, p)) {
         Thud();
         if (w.bounce.Land() == 0) {
             ToState(self, &RockCrumblingState);
@@ -222,7 +207,7 @@ const LiftState<RockWork> kLifted = {
     .drop = &Drop};
 const LiftState<RockWork> kCarried = {
     .answers = LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_SPELL,
-    .setPosition = &FollowHands,
+    .setPosition = &LiftFollowTurned<RockWork>,
     .thrown = &Throw};
 const LiftState<RockWork> kFlying = {.enter = &EnterFlight,
                                      .frame = &Fly,

@@ -55,35 +55,19 @@ void Held(Handle, StoneWork& w) {
     if (w.sphere.hitCategories.IsNew(HIT_HERO_ATTACK) != 0) PlaySe(STONE_STRUCK_SOUND, 0);
 }
 
-void FollowHands(StoneWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    w.pModel->rec.world.matrix = FieldWorld(w.angle, p);
-}
+void FollowHands(StoneWork& w, const Vector3& p) { LiftFollowTurned(w, p); }
 void LiftDone(Handle self, StoneWork&) { ToState(self, &StoneCarriedState); }
 void Drop(Handle self, StoneWork& w) {
     w.direction = {};
     ToState(self, &StoneFlyingState);
 }
 void Throw(Handle self, StoneWork& w, const ThrowParam& t) {
-    w.direction = {t.x, t.y, t.z};
-    w.strength = t.strength;
-    w.bounce.Start(LIFT_THROW_LAUNCH);
+    LiftTakeThrow(w, t, true);
     ToState(self, &StoneFlyingState);
 }
+// Soft landing down to 1.5 lower (step classes -1 and -2).
 void PutAt(Handle self, StoneWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    float ground = 0.0f;
-    const int step = LiftPutDownClass(p, &ground);
-    if (step >= 0) {
-        MoveTo(w, {p.x, ground, p.z});
-        ToState(self, &StoneGroundState);
-    } else {
-        if (step >= -2) w.softLanding = 1;
-        w.bounce.Start(LIFT_PUT_DOWN_LAUNCH);
-        w.strength = 0.0f;
-        ToState(self, &StoneFlyingState);
-    }
-    w.previous = Position(w);
+    ToState(self, LiftSetDown(w, p, -2, &w.softLanding) ? &StoneGroundState : &StoneFlyingState);
     w.pModel->rec.world.matrix = FieldWorld(w.angle, Position(w));
 }
 
@@ -99,17 +83,12 @@ void Rebound(StoneWork& w) {
 
 void Fly(Handle self, StoneWork& w) {
     if (w.sphere.hitCategories.IsNew(LIFT_FLIGHT_MASK) != 0) Rebound(w);
-    w.previous = Position(w);
-    MoveTo(w, w.previous + w.direction * w.strength);
-    Vector3 p = Position(w);
-    if (p.y < FieldGroundHeight(p.x, p.y, p.z)) Rebound(w);
-    p = Position(w);
-    p.y += w.bounce.Step();
-    MoveTo(w, p);
-    const float ground = FieldGroundHeight(p.x, p.y, p.z);
-    if (p.y < ground) {
-        p.y = ground;
-        MoveTo(w, p);
+    Vector3 p;
+    if (LiftAdvance(w, w.direction * w.strength, &p)) {
+        Rebound(w);
+        p = Position(w);
+    }
+    if (LiftFall(w, p)) {
         if (w.softLanding != 0) {
             w.pModel->rec.world.matrix = LiftTranslation(p);
             w.softLanding = 0;

@@ -34,35 +34,19 @@ void OnGround(Handle self, WoodenBoxWork& w) {
 void LeaveGround(WoodenBoxWork& w) { w.pModel->rec.attribute &= ~ATR_HIDE; }
 
 void Lift(Handle self, WoodenBoxWork&, Handle) { ToState(self, &WoodenBoxLiftedState); }
-void FollowHands(WoodenBoxWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    w.pModel->rec.world.matrix = FieldWorld(w.angle, p);
-}
+void FollowHands(WoodenBoxWork& w, const Vector3& p) { LiftFollowTurned(w, p); }
 void LiftDone(Handle self, WoodenBoxWork&) { ToState(self, &WoodenBoxCarriedState); }
 void Drop(Handle self, WoodenBoxWork& w) {
     w.direction = {};
     ToState(self, &WoodenBoxFlyingState);
 }
 void Throw(Handle self, WoodenBoxWork& w, const ThrowParam& t) {
-    w.direction = {t.x, t.y, t.z};
-    w.strength = t.strength;
-    w.bounce.Start(LIFT_THROW_LAUNCH);
+    LiftTakeThrow(w, t, true);
     ToState(self, &WoodenBoxFlyingState);
 }
+// Soft landing down to 1.5 lower (step classes -1 and -2).
 void PutAt(Handle self, WoodenBoxWork& w, const Vector3& p) {
-    MoveTo(w, p);
-    float ground = 0.0f;
-    const int step = LiftPutDownClass(p, &ground);
-    if (step >= 0) {
-        MoveTo(w, {p.x, ground, p.z});
-        ToState(self, &WoodenBoxGroundState);
-    } else {
-        if (step >= -2) w.softLanding = 1;
-        w.bounce.Start(LIFT_PUT_DOWN_LAUNCH);
-        w.strength = 0.0f;
-        ToState(self, &WoodenBoxFlyingState);
-    }
-    w.previous = Position(w);
+    ToState(self, LiftSetDown(w, p, -2, &w.softLanding) ? &WoodenBoxGroundState : &WoodenBoxFlyingState);
     w.pModel->rec.world.matrix = FieldWorld(w.angle, Position(w));
 }
 
@@ -78,20 +62,13 @@ void Fly(Handle self, WoodenBoxWork& w) {
             return;
         }
     }
-    w.previous = Position(w);
-    Vector3 p = w.previous + w.direction * w.strength;
-    MoveTo(w, p);
-    if (p.y < FieldGroundHeight(p.x, p.y, p.z)) {
+    Vector3 p;
+    if (LiftAdvance(w, w.direction * w.strength, &p)) {
         MoveTo(w, w.previous);
         ToState(self, &WoodenBoxBreakingState);
         return;
     }
-    p.y += w.bounce.Step();
-    MoveTo(w, p);
-    const float ground = FieldGroundHeight(p.x, p.y, p.z);
-    if (p.y < ground) {
-        p.y = ground;
-        MoveTo(w, p);
+    if (LiftFall(w, p)) {
         if (w.softLanding != 0) {
             w.pModel->rec.world.matrix = LiftTranslation(p);
             w.softLanding = 0;
