@@ -143,4 +143,17 @@ TEST_F(RockTest, ThrownItTumblesInCategoryNineBouncesTwiceAndCrumblesOnTheThirdL
     EXPECT_EQ(3, sounds.Count(ROCK_THUD_SOUND));
 }
 
+// Mended: a rock's previous position was left unset until its first flight step, so a touch in
+// that very step sent it back to the world's origin; it starts as the spheres' centre.
+TEST_F(RockTest, ATouchInTheFirstFlyingFrameKeepsItWhereItWasLifted) {
+    const Handle h = CreateRock("R", {20, 0, 20}, 0, 0, "Root");
+    MsgLift.Send(h, Self());
+    MsgDrop.Send(h, Self());
+    Latch(Rock(h).body, 1u << 3);
+    Frames(1);
+    EXPECT_NEAR(20.0f, Rock(h).body.sphere.x, 1e-4f);
+    EXPECT_NEAR(20.0f, Rock(h).body.sphere.z, 1e-4f);
+    EXPECT_GT(Rock(h).body.sphere.y, 0.7f) << "rising with its creation launch";
+}
+
 }  // namespace
