@@ -5,7 +5,6 @@
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objfield/switch_label.h"
-#include "xgy/motion_matrix.h"
 
 void AttackSwitchWork::ReleaseParts() {
     FreeFieldSprite(pGlow);
@@ -14,8 +13,6 @@ void AttackSwitchWork::ReleaseParts() {
 }
 
 namespace {
-
-using SwitchCcb = FieldCcb<AttackSwitchWork>;
 
 char s_szLabel[FIELD_LABEL_SZ];
 
@@ -55,21 +52,6 @@ void WaitThen(Handle self, AttackSwitchWork& w, TaskProc next) {
     PG::ChangeTaskProcess(self, &SwitchWaitState);
 }
 
-// MsgDelete: the models freed and the sphere detached first, then the task killed (its state's
-// leave step sees the deletion), the entry out of the registry and the record given back.
-void ReleaseSwitch(Handle self) {
-    auto* holder = static_cast<SwitchCcb*>(PG::GetTaskParam(self));
-    if (holder == nullptr) {
-        PG::KillTask(self);
-        return;
-    }
-    AttackSwitchWork& w = *holder->GetWork(self);
-    w.ReleaseParts();
-    PG::KillTask(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    SwitchCcb::Destroy(holder);
-    PG::SetTaskParam(self, nullptr);
-}
 
 // What a state answers beyond the common messages: 666 (latched only) and 999 (off only).
 struct SwitchState {
@@ -82,7 +64,7 @@ Param Answer(Handle self, const SwitchState& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseSwitch(self);
+        ReleaseSwitch<AttackSwitchWork>(self);
         return 0;
     }
     Param reply = 0;
@@ -180,15 +162,6 @@ const SwitchState kToggleOn = {{&EnterToggleOn, &LeaveToggleOn, &ToggleOn}, fals
 const SwitchState kTimedOn = {{&EnterTimedOn, &LeaveTimedOn, &TimedOn}, false, false};
 const SwitchState kLatchedOn = {{&EnterLatchedOn, nullptr, &LatchedOn}, true, false};
 
-Matrix4 SwitchWorld(const AttackSwitchWork& w, Vector3 p) {
-    TransformMatrix t;
-    t.SetIdentity();
-    t.Scale(w.scale, w.scale, w.scale);
-    t.RotateZXY(0.0f, w.yaw, 0.0f);
-    t.Translate(p.x, p.y, p.z);
-    return t.m;
-}
-
 }  // namespace
 
 std::uint32_t SwitchGreyPulse(float phase) {
@@ -210,7 +183,7 @@ Handle CreateAttackSwitch(const char* name, float x, float y, float z, float yaw
     w.mode = mode;
     w.yaw = yaw;
     w.scale = 1.0f;
-    const Matrix4 world = SwitchWorld(w, {x, y, z});
+    const Matrix4 world = SwitchWorld(w.scale, w.yaw, {x, y, z});
     w.pGlow = NewFieldModel(FIELD_MESH_FILE, ATTACKSWITCH_GLOW_ITEM, world);
     MeshDrawRec& glow = w.pGlow->rec;
     glow.textureSlot = ATTACKSWITCH_GLOW_TEXTURE_SLOT;

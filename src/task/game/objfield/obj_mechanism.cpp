@@ -16,21 +16,10 @@ void MechanismWork::ReleaseParts() {
 
 namespace {
 
-using MechanismCcb = FieldCcb<MechanismWork>;
-
 char s_szLabel[FIELD_LABEL_SZ];
 
 bool Pressed(const MechanismWork& w) { return w.sphere.hitCategories.IsOn(MECHANISM_PRESSERS) != 0; }
 
-Matrix4 RestingWorld(const MechanismWork& w) {
-    const Vector3 p = w.sphere.GetPosition();
-    TransformMatrix t;
-    t.SetIdentity();
-    t.Scale(w.scale, w.scale, w.scale);
-    t.RotateZXY(0.0f, w.yaw, 0.0f);
-    t.Translate(p.x, p.y, p.z);
-    return t.m;
-}
 
 // The moving button: the scale, then the position lowered by offset × scale (no rotation).
 void PlaceButton(MechanismWork& w) {
@@ -43,27 +32,11 @@ void PlaceButton(MechanismWork& w) {
     w.pButton->rec.world.matrix = t.m;
 }
 
-// MsgDelete: the models freed and the sphere detached before the task is killed, so that a leave
-// step that finds no button runs no label.
-void ReleaseMechanism(Handle self) {
-    auto* holder = static_cast<MechanismCcb*>(PG::GetTaskParam(self));
-    if (holder == nullptr) {
-        PG::KillTask(self);
-        return;
-    }
-    MechanismWork& w = *holder->GetWork(self);
-    w.ReleaseParts();
-    PG::KillTask(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    MechanismCcb::Destroy(holder);
-    PG::SetTaskParam(self, nullptr);
-}
-
 Param Answer(Handle self, const FieldStateSteps<MechanismWork>& steps) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseMechanism(self);
+        ReleaseSwitch<MechanismWork>(self);
         return 0;
     }
     Param reply = 0;
@@ -124,7 +97,7 @@ Handle CreateMechanism(const char* name, float x, float y, float z, float yaw, i
     AttachFieldSphere(w.sphere, parent, MECHANISM_CATEGORY, hTask, {x, y, z}, MECHANISM_RADIUS);
     w.scale = type == MECHANISM_TYPE_LARGE ? 2.0f : 1.0f;
     w.yaw = yaw;
-    const Matrix4 world = RestingWorld(w);
+    const Matrix4 world = SwitchWorld(w.scale, w.yaw, {x, y, z});
     if (type == MECHANISM_TYPE_PLATE) {
         w.pButton = NewFieldModel(FIELD_MESH_FILE, MECHANISM_PLATE_ITEM, world);
         MeshDrawRec& plate = w.pButton->rec;

@@ -8,6 +8,7 @@
 #include "task/game/task_effect.h"
 #include "task/game/task_field.h"
 #include "task/game/task_scripttalk.h"
+#include "xgy/motion_matrix.h"
 
 Handle RunSwitchLabel(const char* name, const char* suffix) {
     if (s_pCurrentGameRun == nullptr) return Handle();
@@ -22,4 +23,13 @@ void PlaySwitchEffects(Vector3 point, int sound, int sparks) {
     PlaySe(sound, 0);
     CreateHitFlashEffect(point.x, point.y, point.z);
     CreateSparkBurst(point.x, point.y, point.z, sparks, SWITCH_SPARK_SPREAD, SWITCH_SPARK_LIFE, 255, 255, 255, 0, 0);
+}
+
+Matrix4 SwitchWorld(float scale, float yaw, Vector3 p) {
+    TransformMatrix t;
+    t.SetIdentity();
+    t.Scale(scale, scale, scale);
+    t.RotateZXY(0.0f, yaw, 0.0f);
+    t.Translate(p.x, p.y, p.z);
+    return t.m;
 }
