@@ -31,10 +31,12 @@ constexpr std::uint32_t kLatchFlag = 1u << 28;  // LFLG28
 
 class E2eSwitchTest : public E2eGameTest {
 protected:
+    void SetUp() override { savedClock = WaterWaveClock(); }
     void TearDown() override {
-        WaterWaveClock() = 0.0f;
         E2eGameTest::TearDown();
+        WaterWaveClock() = savedClock;  // shared by the whole program
     }
+    float savedClock = 0.0f;
     static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
     static Vector3 HeroPosition() { return *MsgGetPosition.Send(Hero(), Handle()); }
     static Handle Named(const char* name) { return gServiceP0.FindSubTask(name, false); }

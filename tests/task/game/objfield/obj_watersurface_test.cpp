@@ -16,8 +16,13 @@ class WaterSurfaceTest : public FieldObjectTest {
 protected:
     void SetUp() override {
         FieldObjectTest::SetUp();
+        savedClock = WaterWaveClock();
         RunObject().SetWaterLevel(-0.1f);
         RunObject().SetWaterAnimation(0);
+    }
+    void TearDown() override {
+        WaterWaveClock() = savedClock;  // shared by the whole program
+        FieldObjectTest::TearDown();
     }
     static WaterSurfaceWork& Water(Handle h) { return FieldWork<WaterSurfaceWork>(h); }
     static MeshItem& Grid(Handle h) { return *MeshFileServicePG::GetData(Water(h).hMesh)->Get(0); }
@@ -29,6 +34,8 @@ protected:
         }
         return n;
     }
+
+    float savedClock = 0.0f;
 };
 
 TEST_F(WaterSurfaceTest, TheGridCoversOneHundredTwentyInFiveUnitCells) {
