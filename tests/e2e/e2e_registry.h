@@ -1,5 +1,5 @@
 // Test support for the game objects of the running game: the game-object registry's tasks,
-// oldest first, and how many of them run a given process.
+// oldest first, the process a task runs and how many of them run a given process.
 #pragma once
 
 #include <vector>
@@ -16,11 +16,15 @@ inline std::vector<Handle> RegisteredGameObjects() {
     return tasks;
 }
 
+// The process a task runs now; null for a task that has ended.
+inline TaskProc ProcessOf(Handle h) {
+    const TaskRecord* task = RESTCB::GetTask(h);
+    return task != nullptr ? task->process : nullptr;
+}
+
 inline int CountGameObjects(TaskProc process) {
     int n = 0;
-    for (Handle h : RegisteredGameObjects()) {
-        const TaskRecord* task = RESTCB::GetTask(h);
-        if (task != nullptr && task->process == process) ++n;
-    }
+    for (Handle h : RegisteredGameObjects())
+        if (ProcessOf(h) == process) ++n;
     return n;
 }

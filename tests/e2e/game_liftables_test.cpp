@@ -27,10 +27,6 @@ namespace {
 
 class E2eLiftablesTest : public E2eHeroGameTest {
 protected:
-    static TaskProc ProcessOf(Handle h) {
-        const TaskRecord* task = RESTCB::GetTask(h);
-        return task != nullptr ? task->process : nullptr;
-    }
     static int Count(TaskProc process) { return CountGameObjects(process); }
     // The registered object of that name whose process is one of the kind's ground states.
     static Handle Named(const char* name, TaskProc ground) {

@@ -10,6 +10,7 @@
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
+#include "e2e_registry.h"
 #include "orvcore_direction.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
@@ -33,10 +34,6 @@ protected:
     static void SetHero(float x, float z, float yaw) { PutHeroAt({x, 0.0f, z}, yaw); }
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
     static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
-    static TaskProc AiState(Handle hAI) {
-        const TaskRecord* task = RESTCB::GetTask(hAI);
-        return task != nullptr ? task->process : nullptr;
-    }
     static bool Flag(int n) { return (GetGameRun().lflg & (1u << n)) != 0; }
 };
 
@@ -68,14 +65,14 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHol
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
-    EXPECT_EQ(&GeneralPubIdleProc, AiState(walker.hAI)) << "it stands until talked to";
+    EXPECT_EQ(&GeneralPubIdleProc, ProcessOf(walker.hAI)) << "it stands until talked to";
     // Talked to from the east, the walker starts its walk; the hero then steps out of its way.
     SetHero(86.0f, 6.0f, -PI / 2);
     ASSERT_EQ(5, App().RunFrames(5));
     Hold(CTLBIT_B, 1);
     ASSERT_GT(RunUntil([] { return Flag(4); }, 30), 0);
     SetHero(86.0f, 12.0f, 0.0f);
-    ASSERT_GT(RunUntil([&] { return AiState(walker.hAI) == &GeneralPubRouteWalkProc; }, 30), 0);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(walker.hAI) == &GeneralPubRouteWalkProc; }, 30), 0);
     GetGameRun().lflg &= ~4u;
     ASSERT_GT(RunUntil([] { return Flag(2); }, 500), 0);
     GetGameRun().lflg &= ~4u;
@@ -86,12 +83,12 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHol
 
     // Walking back now, from 95: the hero stands in its way at 90.
     SetHero(90.0f, 6.0f, PI / 2);
-    ASSERT_GT(RunUntil([&] { return AiState(walker.hAI) == &GeneralPubRouteWaitProc; }, 200), 0);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(walker.hAI) == &GeneralPubRouteWaitProc; }, 200), 0);
     const float stopped = walker.vPos.x;
     EXPECT_NEAR(90.6f, stopped, 0.1f);
     SetHero(90.0f, 12.0f, 0.0f);  // he steps aside
     int held = 0;
-    while (AiState(walker.hAI) == &GeneralPubRouteWaitProc && held < 400) {
+    while (ProcessOf(walker.hAI) == &GeneralPubRouteWaitProc && held < 400) {
         ASSERT_EQ(1, App().RunFrames(1));
         ++held;
     }
@@ -106,7 +103,7 @@ TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt)
     ASSERT_FALSE(HasFatalFailure());
     ButaWork& pig = *MonsterWorkOf<ButaWork>(Task("BUTA0"));
     SetHero(pig.vPos.x, pig.vPos.z - 1.5f, 0.0f);
-    ASSERT_GT(RunUntil([&] { return AiState(pig.hAI) == &ButaFleeProc; }, 120), 0);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(pig.hAI) == &ButaFleeProc; }, 120), 0);
     const Vector3 start = pig.vPos;
     ASSERT_EQ(20, App().RunFrames(20));
     EXPECT_GT(std::hypot(pig.vPos.x - start.x, pig.vPos.z - start.z), 1.0f) << "it ran";
@@ -119,13 +116,13 @@ TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt)
     follow();
     PlayControls({CTLBIT_A});
     int frames = 0;
-    while (AiState(pig.hAI) != &ButaFlippedProc && frames < 40) {
+    while (ProcessOf(pig.hAI) != &ButaFlippedProc && frames < 40) {
         ASSERT_EQ(1, App().RunFrames(1));
-        if (AiState(pig.hAI) != &ButaFlippedProc) follow();
+        if (ProcessOf(pig.hAI) != &ButaFlippedProc) follow();
         ++frames;
     }
     gReplayDevice.Stop();
-    EXPECT_EQ(&ButaFlippedProc, AiState(pig.hAI)) << "struck by the sword";
+    EXPECT_EQ(&ButaFlippedProc, ProcessOf(pig.hAI)) << "struck by the sword";
     EXPECT_EQ(1, pig.cSphere.nCategory);
     const Vector3 lying = pig.vPos;
     ASSERT_EQ(30, App().RunFrames(30));

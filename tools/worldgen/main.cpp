@@ -20,6 +20,7 @@
 #include "models.h"
 #include "models_people.h"
 #include "status_pictures.h"
+#include "water_pictures.h"
 #include "system/resource/bmp_writer.h"
 
 int main(int argc, char** argv) {
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;
     if (!WriteBombModels(out)) return 1;
+    if (!WriteWaterPictures(out)) return 1;
     return 0;
 }

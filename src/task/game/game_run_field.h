@@ -34,6 +34,7 @@ public:
     float GetWaterLevel() const { return fWaterLevel; }
     void SetWaterLevel(float level) { fWaterLevel = level; }
     void SetWaterAnimation(int n) { nWaterAnimation = n; }
+    int GetWaterAnimation() const { return nWaterAnimation; }
     // 0 when y > level; 3 when y ≤ level - 0.5; 2 when y ≤ level - 0.3; else 1.
     int GetWaterDepthClass(float y) const;
     // level - 0.5 for class 3, level - 0.3 for class 2, the level itself for any other class.

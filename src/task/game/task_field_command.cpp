@@ -13,19 +13,23 @@
 #include "task/game/task_effect.h"
 #include "task/game/task_field.h"
 #include "task/game/task_fielditem.h"
+#include "task/game/objfield/obj_attackswitch.h"
 #include "task/game/objfield/obj_bug.h"
 #include "task/game/objfield/obj_butterfly.h"
 #include "task/game/objfield/obj_crater.h"
+#include "task/game/objfield/obj_door.h"
 #include "task/game/objfield/obj_dryicesmoke.h"
 #include "task/game/objfield/obj_fieldfire2.h"
 #include "task/game/objfield/obj_fieldsmoke.h"
 #include "task/game/objfield/obj_grass.h"
+#include "task/game/objfield/obj_mechanism.h"
 #include "task/game/objfield/obj_obj_gravestone.h"
 #include "task/game/objfield/obj_pot.h"
 #include "task/game/objfield/obj_rock.h"
 #include "task/game/objfield/obj_stone.h"
 #include "task/game/objfield/obj_tree.h"
 #include "task/game/objfield/obj_woodenbox.h"
+#include "task/game/objfield/obj_watersurface.h"
 
 namespace {
 
@@ -167,6 +171,16 @@ Handle GameDryIce(const FieldArgs& a) {
     return CreateDryIceSmoke(a.position.x, a.position.y, a.position.z, a.values[0], a.colour, a.values[1], a.values[2],
                              a.values[3]);
 }
+Handle GameWaterSurface(const FieldArgs&) { return CreateWaterSurface(); }
+Handle GameAttackSwitch(const FieldArgs& a) {
+    return CreateAttackSwitch(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.number, a.parent, a.bits);
+}
+Handle GameMechanism(const FieldArgs& a) {
+    return CreateMechanism(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.number, a.parent);
+}
+Handle GameDoor(const FieldArgs& a) {
+    return CreateDoor(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits);
+}
 Handle GameHeartContainer(const FieldArgs& a) {
     return CreateFieldItemHeartContainer(a.name, a.position.x, a.position.y, a.position.z);
 }
@@ -192,6 +206,10 @@ FieldCreatorTable MakeGameCreators() {
     t.creators[FIELD_POT] = &GamePot;
     t.creators[FIELD_STONE] = &GameStone;
     t.creators[FIELD_WOODENBOX] = &GameWoodenBox;
+    t.creators[FIELD_WATERSURFACE_PUT] = &GameWaterSurface;
+    t.creators[FIELD_ATTACKSWITCH] = &GameAttackSwitch;
+    t.creators[FIELD_MECHANISM] = &GameMechanism;
+    t.creators[FIELD_DOOR] = &GameDoor;
     t.creators[FIELD_HEARTCONTAINER] = &GameHeartContainer;
     t.creators[FIELD_HEART] = &GameHeart;
     t.creators[FIELD_GOLD] = &GameGold;

@@ -70,13 +70,15 @@ private:
 class PlayerTest : public GameRunTest {
 protected:
     // The stage: "*touch" sets LFLG01 (for event spheres); "*SIGN" (a talk) waits 10 frames and sets
-    // LFLG02; "*main" gives the ground to the root space; "*again" does the same after a scene
-    // change within the file (PG re-initialised).
+    // LFLG02; "*SW_ON" and "*SW_OFF" (a switch's labels) set LFLG03 and LFLG04; "*main" gives the
+    // ground to the root space; "*again" does the same after a scene change within the file (PG
+    // re-initialised).
     void StartOn(const TestGround& ground) {
         folder.Write("ground.tcs", ground.Image());
         WriteStage({"*enter", "@END", "*start", "@SCENE *main", "*main", "@GAME HEIGHTFIELD0 LOAD ground.tcs",
                     "@GAME SPACE Root HEIGHTFIELD 0", "@END", "*again", "@GAME HEIGHTFIELD0 LOAD ground.tcs",
                     "@GAME SPACE Root HEIGHTFIELD 0", "@END", "*touch", "@LFLG01 ON", "@END", "*SIGN", "@WAIT 10", "@LFLG02 ON", "@END",
+                    "*SW_ON", "@LFLG03 ON", "@END", "*SW_OFF", "@LFLG04 ON", "@END",
                     "*exit", "@END"});
         StartRun();
         Frames(1);  // the scene change: the map is known from here on

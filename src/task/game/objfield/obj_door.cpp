@@ -1,0 +1,178 @@
+#include "task/game/objfield/obj_door.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "orvcore.h"
+#include "platform/debug_output.h"
+#include "system/control/systemcore_input.h"
+#include "system/sound/sound_calls.h"
+#include "system/spellcasting/spellcastingsystem.h"
+#include "xgy/motion_matrix.h"
+
+namespace {
+
+using DoorCcb = FieldCcb<DoorWork>;
+
+DoorWork* Work(Handle self) { return FieldWorkOf<DoorWork>(self); }
+
+void PlaceLeaves(DoorWork& w) {
+    if (w.pLeafA != nullptr) w.pLeafA->rec.world.matrix = DoorLeafWorld(w, -1.0f);
+    if (w.pLeafB != nullptr) w.pLeafB->rec.world.matrix = DoorLeafWorld(w, 1.0f);
+}
+
+MeshSprite* NewLeaf(const DoorWork& w, int item, float sign, int priority) {
+    MeshSprite* leaf = NewFieldModel(FIELD_MESH_FILE, item, DoorLeafWorld(w, sign));
+    PG::UnlinkSprite(leaf);
+    PG::LinkSprite(leaf, priority, 0);
+    return leaf;
+}
+
+void ShowLeaves(DoorWork& w) {
+    ShowBySensor(w.pLeafA, w.sphere, SENSOR_FAR);
+    ShowBySensor(w.pLeafB, w.sphere, SENSOR_FAR);
+}
+
+// The idle task's frames: the visibility, then the state's own step.
+Param AnswerIdle(Handle self, void (*enter)(DoorWork&), void (*leave)(DoorWork&), void (*frame)(Handle, DoorWork&)) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    const Param type = message.GetType();
+    DoorWork* w = Work(self);
+    if (type != TASKMSG_CREATE && type != TASKMSG_DESTROY && type != TASKMSG_FRAME) return AnswerFieldInvalid();
+    if (w == nullptr) return 0;
+    if (type == TASKMSG_CREATE && enter != nullptr) enter(*w);
+    if (type == TASKMSG_DESTROY && leave != nullptr) leave(*w);
+    if (type == TASKMSG_FRAME) {
+        ShowLeaves(*w);
+        if (frame != nullptr) frame(self, *w);
+    }
+    return 0;
+}
+
+void StartMove(DoorWork& w, int open) {
+    w.open = open;
+    w.categorySwitched = 0;
+    PlaySe(DOOR_MOVE_SOUND, 0);
+    StartVibration(0, DOOR_RUMBLE_FORCE, 0);
+}
+void EndMove(DoorWork&) {
+    GetSystemCore().soundSystem.StopSoundSlot(DOOR_MOVE_SOUND);
+    StopVibration();
+}
+void EnterOpening(DoorWork& w) { StartMove(w, 1); }
+void EnterClosing(DoorWork& w) { StartMove(w, 0); }
+
+void Opening(Handle self, DoorWork& w) {
+    w.offset = std::min(w.offset + w.speed, DOOR_OPEN_OFFSET);
+    if (w.offset > DOOR_PASS_OFFSET && w.categorySwitched == 0) {
+        w.categorySwitched = 1;
+        w.sphere.SetCategory(DOOR_OPEN_CATEGORY);
+    }
+    PlaceLeaves(w);
+    if (w.offset == DOOR_OPEN_OFFSET) PG::ChangeTaskProcess(self, &DoorIdleState);
+}
+
+void Closing(Handle self, DoorWork& w) {
+    w.offset = std::max(w.offset - w.speed, 0.0f);
+    if (w.offset < DOOR_PASS_OFFSET && w.categorySwitched == 0) {
+        w.categorySwitched = 1;
+        w.sphere.SetCategory(DOOR_SHUT_CATEGORY);
+    }
+    PlaceLeaves(w);
+    if (w.offset == 0.0f) PG::ChangeTaskProcess(self, &DoorIdleState);
+}
+
+// The idle task killed, both leaves freed, the sphere detached, the entry out of the registry,
+// the main task killed and the record given back.
+void ReleaseDoor(Handle self) {
+    auto* holder = static_cast<DoorCcb*>(PG::GetTaskParam(self));
+    if (holder == nullptr) {
+        PG::KillTask(self);
+        return;
+    }
+    DoorWork& w = *holder->GetWork(self);
+    if (!w.hIdle.IsNull()) {
+        PG::KillTask(w.hIdle);  // a move's leave step stops the sound and the rumble
+        w.hIdle = Handle();
+    }
+    FreeFieldSprite(w.pLeafA);
+    FreeFieldSprite(w.pLeafB);
+    if (w.sphere.pSpace != nullptr) w.sphere.Detach();
+    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
+    PG::SetTaskParam(self, nullptr);
+    PG::KillTask(self);
+    DoorCcb::Destroy(holder);
+}
+
+// "open", or 0 for any other property, which is reported with the door's name: a typo in a
+// script's "IS(" must not end the game.
+int QueryDoor(const DoorWork& w, const char* property) {
+    if (property != nullptr && std::strcmp(property, "open") == 0) return w.open;
+    DebugPrintf("door %s: unknown property \"%s\" (0)\n", w.name, property != nullptr ? property : "");
+    return 0;
+}
+
+void Command(DoorWork& w, int code) {
+    if (code < 0 || code > 3) return;
+    w.speed = code < 2 ? DOOR_SLOW_STEP : DOOR_FAST_STEP;
+    const bool opening = code % 2 == 0;
+    PG::ChangeTaskProcess(w.hIdle, opening ? &DoorOpeningState : &DoorClosingState);
+}
+
+}  // namespace
+
+Matrix4 DoorLeafWorld(const DoorWork& w, float sign) {
+    const Vector3 p = w.sphere.GetPosition();
+    TransformMatrix t;
+    t.SetIdentity();
+    t.Translate(sign * w.offset, 0.0f, 0.0f);
+    t.RotateZXY(0.0f, w.yaw, 0.0f);
+    t.Translate(p.x, p.y, p.z);
+    return t.m;
+}
+
+Handle CreateDoor(float x, float y, float z, float yaw, const char* name, const char* parent, std::uint32_t flags) {
+    Handle hMain;
+    DoorWork& w = CreateFieldObject<DoorWork>(&DoorMainProc, DOOR_MAIN_PRIORITY, &hMain);
+    AttachFieldSphere(w.sphere, parent, DOOR_SHUT_CATEGORY, hMain, {x, y, z}, DOOR_RADIUS);
+    w.hIdle = PG::CreateTask(&DoorIdleState, DOOR_IDLE_PRIORITY, PG::GetTaskParam(hMain));
+    CopyFieldName(w.name, name);
+    w.offset = 0.0f;
+    w.speed = DOOR_SLOW_STEP;
+    w.yaw = yaw;
+    w.categorySwitched = 0;
+    w.open = 0;
+    if ((flags & DOOR_OPEN_BIT) != 0) {
+        w.offset = DOOR_OPEN_OFFSET;
+        w.open = 1;
+        w.sphere.SetCategory(DOOR_OPEN_CATEGORY);
+    }
+    w.pLeafA = NewLeaf(w, DOOR_LEAF_A_ITEM, -1.0f, DOOR_LEAF_A_PRIORITY);
+    w.pLeafB = NewLeaf(w, DOOR_LEAF_B_ITEM, 1.0f, DOOR_LEAF_B_PRIORITY);
+    return hMain;
+}
+
+Param DoorMainProc(Handle self) {
+    const TaskMessage message = PG::GetTaskMessage(self);
+    const Param type = message.GetType();
+    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
+    if (type == MsgDelete.GetId()) {
+        ReleaseDoor(self);
+        return 0;
+    }
+    DoorWork* w = Work(self);
+    if (w == nullptr) return AnswerFieldInvalid();
+    if (type == MsgQueryString.GetId()) return QueryDoor(*w, MsgQueryString.FromParam(message));
+    if (type == TASKMSG_NUMBER) {
+        Command(*w, static_cast<int>(message.GetParam1()));
+        return 0;
+    }
+    if (type == MsgSpell.GetId()) return AnswerFieldInvalid();
+    Param reply = 0;
+    if (AnswerFieldCommon(message, w->sphere, w->name, reply)) return reply;
+    return AnswerFieldInvalid();
+}
+
+Param DoorIdleState(Handle self) { return AnswerIdle(self, nullptr, nullptr, nullptr); }
+Param DoorOpeningState(Handle self) { return AnswerIdle(self, &EnterOpening, &EndMove, &Opening); }
+Param DoorClosingState(Handle self) { return AnswerIdle(self, &EnterClosing, &EndMove, &Closing); }

@@ -1,0 +1,43 @@
+// What the switches share: their label run ("*" + name + "_ON" or "_OFF" of the current map's
+// stage script, started as a script talk with no delay and run at once), their effect (a sound,
+// a hit flash and a white spark burst of spread 0.5 and life 10) and their release.
+//
+//   RunSwitchLabel(w.name, SWITCH_LABEL_ON);            // "*SW1_ON"
+//   PlaySwitchEffects({x, y + 0.5f, z}, 26, 4);         // sound 26, flash and four sparks there
+#pragma once
+
+#include "common/math3d.h"
+#include "task/game/objfield/field_object.h"
+#include "typesafeprocess/p_system/handle.h"
+
+constexpr const char* SWITCH_LABEL_ON = "_ON";
+constexpr const char* SWITCH_LABEL_OFF = "_OFF";
+constexpr float SWITCH_SPARK_SPREAD = 0.5f;
+constexpr int SWITCH_SPARK_LIFE = 10;
+
+// The talk's handle; null (nothing runs) while no map is current. A label missing from the script
+// is the script engine's stop.
+Handle RunSwitchLabel(const char* name, const char* suffix);
+// The models' world matrix: the uniform scale, the yaw, then the translation to the point.
+Matrix4 SwitchWorld(float scale, float yaw, Vector3 p);
+// `PlaySe` of the sound, `CreateHitFlashEffect` and `CreateSparkBurst` (count sparks, white,
+// trailing arguments 0 and 0) at the point.
+void PlaySwitchEffects(Vector3 point, int sound, int sparks);
+
+// MsgDelete of a switch (record W in a control block): its models freed and its sphere detached
+// (`W::ReleaseParts`) before its task is killed, so that the state's leave step finds the models
+// gone and runs no label; then the entry out of the registry and the block given back.
+template <class W>
+void ReleaseSwitch(Handle self) {
+    auto* holder = static_cast<FieldCcb<W>*>(PG::GetTaskParam(self));
+    if (holder == nullptr) {
+        PG::KillTask(self);
+        return;
+    }
+    W& w = *holder->GetWork(self);
+    w.ReleaseParts();
+    PG::KillTask(self);
+    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
+    FieldCcb<W>::Destroy(holder);
+    PG::SetTaskParam(self, nullptr);
+}

@@ -1,0 +1,189 @@
+// The sluice north of the pool and the flood, in the running game, headless, steered through the
+// replay device: the sword strikes the timed switch, whose "_ON" opens the sliding door (its sphere
+// passable once the leaves are past 1.0, the hero walks through where the shut door stopped him)
+// and whose "_OFF" on its 151st frame shuts it; the latch switch stays on until 666 resets it; the
+// hero on the type-1 floor switch holds it down and stepping off runs "_OFF" after 11 frames; in
+// the flood scene a floor switch's label raises the water 0.99 in 99 frames; a golden picture of
+// the door, the switches and the water surface.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "e2e_game.h"
+#include "e2e_hero.h"
+#include "e2e_registry.h"
+#include "platform/sdl/gl_test_support.h"
+#include "task/game/camwork/camera_object.h"
+#include "task/game/game_run.h"
+#include "task/game/objfield/obj_attackswitch.h"
+#include "task/game/objfield/obj_door.h"
+#include "task/game/objfield/obj_mechanism.h"
+#include "task/game/objfield/obj_watersurface.h"
+#include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+
+namespace {
+
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
+constexpr std::uint32_t kLatchFlag = 1u << 28;  // LFLG28
+
+class E2eSwitchTest : public E2eHeroGameTest {
+protected:
+    void SetUp() override { savedClock = WaterWaveClock(); }
+    void TearDown() override {
+        E2eGameTest::TearDown();
+        WaterWaveClock() = savedClock;  // shared by the whole program
+    }
+    float savedClock = 0.0f;
+    static Handle Named(const char* name) { return gServiceP0.FindSubTask(name, false); }
+    template <class W>
+    static W& Work(Handle h) {
+        return *FieldWorkOf<W>(h);
+    }
+    // The hero set down facing the yaw, the eye put behind him and settled. (The camera's button
+    // would lock on to a switch in front of him instead of swinging the camera round.)
+    void PutHeroBehind(float x, float z, float yaw) {
+        PutHeroAt({x, 0.0f, z}, yaw);
+        MsgSetYaw.Send(Hero(), yaw, Handle());
+        RestoreBehindPlayer(GetCurrentCamera(), GetGameRun(), 3.0f, 5.0f);
+        Hold(0, 20);
+    }
+    // Up for one frame, then held: the hero walks the way he faces.
+    void Walk(int frames, const std::function<void()>& each = [] {}) {
+        Hold(CTLBIT_UP, 1);
+        Hold(CTLBIT_UP, frames, each);
+    }
+    static std::uint32_t LocalFlags() { return GetGameRun().lflg; }
+};
+
+TEST_F(E2eSwitchTest, TheSwordStrikesTheTimedSwitchTheDoorOpensForTheHeroAndTheSwitchsOffShutsIt) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Handle door = Named("DOOR0");
+    const Handle sw = Named("SWT0");
+    ASSERT_TRUE(PG::EnableTaskHandle(door));
+    ASSERT_TRUE(PG::EnableTaskHandle(sw));
+    EXPECT_EQ(DOOR_SHUT_CATEGORY, Work<DoorWork>(door).sphere.nCategory);
+    EXPECT_EQ(0, MsgQueryString.Send(door, "open", Handle()));
+
+    // A cut from just south of the switch (201, 0, 236).
+    PutHeroBehind(201.0f, 235.0f, 0.0f);
+    PlayControls({CTLBIT_A});
+    ASSERT_GT(RunUntil([&] { return ProcessOf(sw) == &SwitchTimedOnState; }, 40), 0);
+    gReplayDevice.Stop();
+    int on = 0;  // frames the switch has been on
+    // "*SWT0_ON" opens the door fast: passable once past 1.0, fully open in 20 frames.
+    ASSERT_GT(RunUntil([&] {
+                  ++on;
+                  const DoorWork& d = Work<DoorWork>(door);
+                  EXPECT_EQ(d.offset > 1.0f ? DOOR_OPEN_CATEGORY : DOOR_SHUT_CATEGORY, d.sphere.nCategory) << d.offset;
+                  return d.offset == DOOR_OPEN_OFFSET;
+              }, 40), 0);
+    EXPECT_EQ(1, MsgQueryString.Send(door, "open", Handle()));
+    EXPECT_EQ(DOOR_OPEN_CATEGORY, Work<DoorWork>(door).sphere.nCategory);
+
+    // Through the open door.
+    PutHeroBehind(205.0f, 237.0f, 0.0f);
+    on += 20;
+    Walk(75, [&] { ++on; });
+    on += 1;
+    EXPECT_GT(Position().z, 244.0f);
+
+    // The switch falls back on its 151st frame on and "*SWT0_OFF" shuts the door fast.
+    const int rest = RunUntil([&] { return ProcessOf(sw) == &SwitchWaitState; }, 160);
+    ASSERT_GT(rest, 0);
+    EXPECT_EQ(151, on + rest);
+    EXPECT_EQ(0, Work<AttackSwitchWork>(sw).timed);
+    ASSERT_GT(RunUntil([&] { return Work<DoorWork>(door).offset == 0.0f; }, 40), 0);
+    EXPECT_EQ(DOOR_SHUT_CATEGORY, Work<DoorWork>(door).sphere.nCategory);
+    EXPECT_EQ(0, MsgQueryString.Send(door, "open", Handle()));
+    ASSERT_GT(RunUntil([&] { return ProcessOf(sw) == &SwitchOffState; }, 40), 0);
+
+    // Shut, the door (at z 242) stops the hero walking north.
+    PutHeroBehind(205.0f, 237.0f, 0.0f);
+    Walk(60);
+    EXPECT_LT(Position().z, 240.5f);
+}
+
+TEST_F(E2eSwitchTest, TheLatchSwitchStaysOnUntilAScriptResetsIt) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Handle sw = Named("SWL0");
+    ASSERT_TRUE(PG::EnableTaskHandle(sw));
+    PutHeroBehind(196.0f, 235.0f, 0.0f);
+    PlayControls({CTLBIT_A});
+    ASSERT_GT(RunUntil([&] { return ProcessOf(sw) == &SwitchLatchedOnState; }, 40), 0);
+    gReplayDevice.Stop();
+    ASSERT_GT(RunUntil([] { return (LocalFlags() & kLatchFlag) != 0; }, 10), 0);
+    ASSERT_EQ(300, App().RunFrames(300));
+    EXPECT_EQ(&SwitchLatchedOnState, ProcessOf(sw));
+    GetGameRun().lflg &= ~kLatchFlag;
+    SendTaskMessage(sw, TASKMSG_NUMBER, 0, Handle());  // "@SENDMSG SWL0 666"
+    EXPECT_EQ(&SwitchOffState, ProcessOf(sw));
+    ASSERT_EQ(10, App().RunFrames(10));
+    EXPECT_EQ(0u, LocalFlags() & kLatchFlag);  // no label
+}
+
+TEST_F(E2eSwitchTest, TheHeroHoldsTheFloorSwitchDownAndSteppingOffRunsItsOffAfterElevenFrames) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Handle fs = Named("FS0");
+    ASSERT_TRUE(PG::EnableTaskHandle(fs));
+    constexpr std::uint32_t kHeld = 1u << 29;  // LFLG29
+    PutHeroBehind(214.0f, 233.0f, 0.0f);
+    Walk(8);  // onto the switch at (214, 0, 234)
+    ASSERT_GT(RunUntil([&] { return ProcessOf(fs) == &MechanismHeldState; }, 20), 0);
+    ASSERT_GT(RunUntil([] { return (LocalFlags() & kHeld) != 0; }, 10), 0);
+    ASSERT_EQ(60, App().RunFrames(60));
+    EXPECT_EQ(&MechanismHeldState, ProcessOf(fs));
+    PutHeroAt({214.0f, 0.0f, 230.0f}, 3.14159f);  // off it
+    int rising = 0;
+    ASSERT_GT(RunUntil([&] {
+                  if (ProcessOf(fs) == &MechanismRisingState) ++rising;
+                  return ProcessOf(fs) == &MechanismUpState;
+              }, 60), 0);
+    EXPECT_EQ(11, rising);
+    ASSERT_GT(RunUntil([] { return (LocalFlags() & kHeld) == 0; }, 10), 0);
+}
+
+TEST_F(E2eSwitchTest, AFloorSwitchsLabelRaisesTheFloodByNinetyNineHundredthsIn99Frames) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    GetGameRun().stage.RequestScene("*flood", "", 0);
+    ASSERT_GT(RunUntil([] { return PG::EnableTaskHandle(gServiceP0.FindSubTask("FLOOD", false)); }, 30), 0);
+    ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
+    const Handle water = Named(WATER_NAME);
+    ASSERT_TRUE(PG::EnableTaskHandle(water));
+    EXPECT_NEAR(-0.1f, GetGameRun().GetWaterLevel(), 1e-6f);
+    const Handle fs = Named("FLOOD");
+    PutHeroAt({124.0f, 0.0f, 60.0f}, 4.712389f);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(water) == &WaterLevelState; }, 20), 0);
+    int frames = 1;
+    ASSERT_GT(RunUntil([&] {
+                  ++frames;
+                  return ProcessOf(water) == &WaterIdleState;
+              }, 120), 0);
+    EXPECT_EQ(100, frames);  // the level changes on 99 frames; the 100th ends the change
+    EXPECT_NEAR(-0.1f + 0.99f, GetGameRun().GetWaterLevel(), 1e-4f);
+    EXPECT_EQ(GetGameRun().GetWaterLevel(), Work<WaterSurfaceWork>(water).pSprite->rec.baseHeight);
+    EXPECT_EQ(&MechanismDownState, ProcessOf(fs));
+}
+
+TEST_F(E2eSwitchTest, TheDoorTheSwitchesAndTheWaterSurface) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    GetGameRun().stage.RequestScene("*flood", "", 0);
+    ASSERT_GT(RunUntil([] { return PG::EnableTaskHandle(gServiceP0.FindSubTask("FLOOD", false)); }, 30), 0);
+    ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
+    PutHeroBehind(127.0f, 64.0f, 4.712389f);
+    ASSERT_EQ(30, App().RunFrames(30));
+    // The waves' shared clock set for the picture (other tests in this process may have moved it).
+    WaterWaveClock() = 1.0f;
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_TRUE(MatchesGolden("e2e_switches_water", kWindow, kWindow, Frame(), kTolerance));
+}
+
+}  // namespace
