@@ -20,7 +20,11 @@
 #include "task/game/objfield/obj_fieldfire2.h"
 #include "task/game/objfield/obj_fieldsmoke.h"
 #include "task/game/objfield/obj_grass.h"
+#include "task/game/objfield/obj_doorb.h"
+#include "task/game/objfield/obj_hole.h"
 #include "task/game/objfield/obj_obj_gravestone.h"
+#include "task/game/objfield/obj_signboard.h"
+#include "task/game/objfield/obj_treasure.h"
 #include "task/game/objfield/obj_tree.h"
 
 namespace {
@@ -155,6 +159,14 @@ Handle GameTree(const FieldArgs& a) { return CreateTree(a.name, a.position.x, a.
 Handle GameGravestone(const FieldArgs& a) {
     return CreateGravestone(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent, a.bits);
 }
+Handle GameTreasure(const FieldArgs& a) {
+    return CreateTreasure(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits);
+}
+Handle GameSignboard(const FieldArgs& a) {
+    return CreateSignboard(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent);
+}
+Handle GameDoorB(const FieldArgs& a) { return CreateDoorB(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits); }
+Handle GameHole(const FieldArgs& a) { return CreateHole(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits); }
 Handle GameDryIce(const FieldArgs& a) {
     return CreateDryIceSmoke(a.position.x, a.position.y, a.position.z, a.values[0], a.colour, a.values[1], a.values[2],
                              a.values[3]);
@@ -180,6 +192,10 @@ FieldCreatorTable MakeGameCreators() {
     t.creators[FIELD_TREE_MORPH] = &GameTreeMorph;
     t.creators[FIELD_TREE] = &GameTree;
     t.creators[FIELD_GRAVESTONE] = &GameGravestone;
+    t.creators[FIELD_TREASURE] = &GameTreasure;
+    t.creators[FIELD_SIGNBOARD] = &GameSignboard;
+    t.creators[FIELD_DOORB] = &GameDoorB;
+    t.creators[FIELD_HOLE] = &GameHole;
     t.creators[FIELD_HEARTCONTAINER] = &GameHeartContainer;
     t.creators[FIELD_HEART] = &GameHeart;
     t.creators[FIELD_GOLD] = &GameGold;
