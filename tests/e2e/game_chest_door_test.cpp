@@ -16,6 +16,7 @@
 #include "e2e_game.h"
 #include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
+#include "system/script/script_test_text.h"
 #include "system/sound/played_sounds.h"
 #include "task/game/effect_blast.h"
 #include "task/game/game_run.h"
@@ -93,6 +94,11 @@ protected:
         Hold(CTLBIT_B, 1);
         Hold(0, 2);
     }
+    // A camera line of the stage's own, then 20 frames for the view to settle.
+    void LookAt(const char* line) {
+        ASSERT_EQ(1, RunLinesAsLabel(GetSystemCore().scriptSystem, {line}));
+        Hold(0, 20);
+    }
     // The message window's lines read once it waits, then closed with attack.
     std::vector<std::wstring> ReadAndClose() {
         std::vector<std::wstring> lines;
@@ -149,10 +155,12 @@ TEST_F(E2eChestDoorTest, TheChestOpensOnlyFromItsFrontGivesItsItemAndIsEmptyAfte
     EXPECT_FLOAT_EQ(-1.0f, chest.timer);
     EXPECT_EQ(1, Open("BOX0"));
 
-    // The golden picture: the open chest ahead of the hero, seen from behind him.
+    // The golden picture: the open chest from its front left, the hero beside the view.
     ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 30), 0);
-    PutHero(131.0f, 178.2f, kNorth);
+    PutHero(132.0f, 177.0f, kNorth);
+    LookAt("@CAMERA LOOKAT 128.6 1.5 177.6 130 0.35 180");
     EXPECT_TRUE(MatchesGolden("e2e_chest_open", kWindow, kWindow, Frame(), kTolerance));
+    LookAt("@CAMERA LOOKAT END");
 
     // Examined again: IS(BOX0,open) is 1, and the label says it is empty.
     PutHero(130.0f, 179.0f, kNorth);
@@ -236,9 +244,11 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
     Act();
     ASSERT_GT(RunUntil([] { return Flag(26); }, 10), 0);
 
-    // The golden picture: the open door ahead of the hero, seen from behind him.
-    PutHero(151.5f, 192.0f, kNorth);
+    // The golden picture: the open door from the south-west, the hero beside the view.
+    PutHero(152.0f, 194.0f, kNorth);
+    LookAt("@CAMERA LOOKAT 147.5 2.2 193 150 1.1 200");
     EXPECT_TRUE(MatchesGolden("e2e_doorb_open", kWindow, kWindow, Frame(), kTolerance));
+    LookAt("@CAMERA LOOKAT END");
 }
 
 TEST_F(E2eChestDoorTest, AnEventStartsAStruggleThatTheDoorWinsWhenTheHeroStopsPushing) {
@@ -296,12 +306,13 @@ TEST_F(E2eChestDoorTest, TheHolesLabelOnTheActionTakesTheHeroBackToTheWalkIn) {
     std::vector<Handle> marks;
     collectMarks(marks);
     const std::size_t before = marks.size();
-    for (int n = 0; n < 90; ++n) {
+    for (int n = 0; n < 60; ++n) {
         ASSERT_EQ(1, App().RunFrames(1));
         collectMarks(marks);
     }
-    EXPECT_EQ(before + 3, marks.size());
+    EXPECT_EQ(before + 2, marks.size());
     EXPECT_GT(s_pPlayerWork->vPos.z, 200.0f);
+    // Run, before he sits down to rest: the label drops him through.
     Act();
     ASSERT_GT(RunUntil([] { return s_pPlayerWork != nullptr && s_pPlayerWork->vPos.z < 60.0f; }, 120), 0);
     EXPECT_NEAR(125.0f, s_pPlayerWork->vPos.x, 0.5f);

@@ -49,7 +49,7 @@ TEST_F(ChestDoorModels, TheChestHangsFromItsHingeOnTheGround) {
     EXPECT_NEAR(0.363f, body.hi.z, 0.05f);
     EXPECT_NEAR(-body.lo.x, body.hi.x, 1e-5f);
     const Bounds lid = BoundsOf(*objects.Get(4));
-    EXPECT_GE(lid.lo.y, -0.01f) << "on top of the body";
+    EXPECT_GE(lid.lo.y, -0.035f) << "on top of the body, its hasp over the lock plate";
     EXPECT_GT(lid.hi.y, 0.1f);
     EXPECT_NEAR(0.0f, lid.lo.z, 0.02f);
     EXPECT_GT(lid.hi.z, body.hi.z - 0.01f) << "covering the front";

@@ -16,7 +16,6 @@ HoleWork* WorkOf(Handle self) { return FieldPairWorkOf<HoleWork, HolePcb>(self);
 
 void Idle(Handle, HoleWork& w) {
     ++w.counter;
-    w.runSeen = GetSystemCore().IsTriggeredRun() != 0 ? 1 : 0;
     ShowBySensor(w.pModel, w.sphere, SENSOR_FAR);
     if ((w.sphere.hitCategories.current & HIT_HERO_BODY) == 0 || w.counter % HOLE_MARK_PERIOD != 0) return;
     const Vector3 p = w.sphere.GetPosition();
@@ -72,10 +71,7 @@ Param HoleIdleState(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);
     Param reply = 0;
     if (AnswerWorkingSteps<HoleWork, HolePcb>(self, message, kIdle, reply)) return reply;
-    if (message.GetType() == MsgGetFlags.GetId()) {
-        const HoleWork* w = FieldPairWorkOf<HoleWork, HolePcb>(self);
-        const bool run = GetSystemCore().IsTriggeredRun() != 0 || (w != nullptr && w->runSeen != 0);
-        return run ? 2 : static_cast<Param>(static_cast<std::int32_t>(0x80000000u));
-    }
+    if (message.GetType() == MsgGetFlags.GetId())
+        return GetSystemCore().IsTriggeredRun() != 0 ? 2 : static_cast<Param>(static_cast<std::int32_t>(0x80000000u));
     return AnswerFieldInvalid();
 }

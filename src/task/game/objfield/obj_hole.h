@@ -1,8 +1,6 @@
 // Holes: an opening in the ground whose sphere is a pass-through trigger (category 6). While the
 // hero's body touches it a mark of type 1 blinks above it on every 30th frame of the hole's own
-// counter (counted from its creation); the action control there runs "*" + name. The hero runs a
-// touch's label one frame after the press (his run latch is set by his state, which runs after
-// his touch), so the hole answers 2 in the frame of the press and in the frame after it.
+// counter (counted from its creation); the action control there runs "*" + name.
 //
 //   CreateHole(x, y, z, yaw, "DOWN", "Root", 0);
 #pragma once
@@ -32,7 +30,6 @@ struct HoleWork {
     MeshSprite* pModel = nullptr;
     Handle hIdle;
     std::int32_t counter = 0;
-    std::int32_t runSeen = 0;  // the action control fired in the hole's last frame
 
     void ReleaseParts();
 };

@@ -10,6 +10,7 @@
 #include "field_fixture.h"
 #include "orvcore.h"
 #include "system/control/control_ids.h"
+#include "task/game/objfield/field_two_task.h"
 #include "task/game/objfield/obj_hole.h"
 #include "task/game/objfield/obj_signboard.h"
 #include "task/game/task_effect.h"
@@ -24,7 +25,7 @@ protected:
         GetSystemCore().controlSystem.pressed = 0;
         FieldObjectTest::TearDown();
     }
-    static HoleWork& Hole(Handle h) { return FieldWork<HoleWork>(h); }
+    static HoleWork& Hole(Handle h) { return *FieldPairWorkOf<HoleWork, FieldPcb<HoleWork>>(h); }
 };
 
 TEST_F(HoleTest, AHeroStandingInItSeesAMarkOnEveryThirtiethFrameOfTheHolesOwnCounter) {
@@ -44,9 +45,7 @@ TEST_F(HoleTest, AHeroStandingInItSeesAMarkOnEveryThirtiethFrameOfTheHolesOwnCou
     EXPECT_EQ(0, Count(&MarkTaskProc));
 }
 
-TEST_F(HoleTest, TheTouchAnswersTwoOnlyInTheFrameOfTheActionAndTheFrameAfter) {
-    // The hero's run latch, set by his state after his touch, lets the label run a frame late: an
-    // answer of 2 in the press's frame alone never ran it.
+TEST_F(HoleTest, TheTouchAnswersTwoOnlyInTheFrameOfTheAction) {
     const Handle h = CreateHole(10, 0, 10, 0, "DOWN", "Root", 0);
     constexpr int kNone = static_cast<int>(0x80000000u);
     for (int i = 0; i < 100; ++i) {
@@ -56,10 +55,7 @@ TEST_F(HoleTest, TheTouchAnswersTwoOnlyInTheFrameOfTheActionAndTheFrameAfter) {
     GetSystemCore().controlSystem.pressed = ControlBit(CTLID_B);
     EXPECT_EQ(2, MsgGetFlags.Send(h, Handle()));
     EXPECT_EQ(2, MsgGetFlags.Send(Hole(h).hIdle, Handle())) << "the idle task answers the touch";
-    Frames(1);
     GetSystemCore().controlSystem.pressed = 0;
-    EXPECT_EQ(2, MsgGetFlags.Send(h, Handle())) << "the frame after the press";
-    Frames(1);
     EXPECT_EQ(kNone, MsgGetFlags.Send(h, Handle()));
     EXPECT_STREQ("*DOWN", MsgGetLabel.Send(h, Handle()));
     EXPECT_EQ(-1, SendTaskMessage(Hole(h).hIdle, TASKMSG_NUMBER, 0, Handle()));
