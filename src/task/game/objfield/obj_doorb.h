@@ -3,7 +3,7 @@
 // control opens it fast unless it is locked (then it rattles); fully open, the same action runs
 // "*" + name. Scripts drive it with 666 (codes below); a struggle (code 20) shakes it in 30-frame
 // episodes that press a gauge down while the hero pushes it up, until it bursts open and runs
-// "*" + name + "~".
+// "*" + name + "~". Leaves and frame are drawn while the camera's far sensor (13) touches the door.
 //
 //   CreateDoorB(x, y, z, yaw, "GATE", "Root", 1u << 20);  // a locked door
 //   @SENDMSG GATE 666 10                                  // unlocked (sound 5)
