@@ -18,18 +18,22 @@
 #include "task/game/objfield/obj_butterfly.h"
 #include "task/game/objfield/obj_crater.h"
 #include "task/game/objfield/obj_door.h"
+#include "task/game/objfield/obj_doorb.h"
 #include "task/game/objfield/obj_dryicesmoke.h"
 #include "task/game/objfield/obj_fieldfire2.h"
 #include "task/game/objfield/obj_fieldsmoke.h"
 #include "task/game/objfield/obj_grass.h"
+#include "task/game/objfield/obj_hole.h"
 #include "task/game/objfield/obj_mechanism.h"
 #include "task/game/objfield/obj_obj_gravestone.h"
 #include "task/game/objfield/obj_pot.h"
 #include "task/game/objfield/obj_rock.h"
+#include "task/game/objfield/obj_signboard.h"
 #include "task/game/objfield/obj_stone.h"
+#include "task/game/objfield/obj_treasure.h"
 #include "task/game/objfield/obj_tree.h"
-#include "task/game/objfield/obj_woodenbox.h"
 #include "task/game/objfield/obj_watersurface.h"
+#include "task/game/objfield/obj_woodenbox.h"
 
 namespace {
 
@@ -167,6 +171,14 @@ Handle GameRock(const FieldArgs& a) { return CreateRock(a.name, a.position, a.ya
 Handle GamePot(const FieldArgs& a) { return CreatePot(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent); }
 Handle GameStone(const FieldArgs& a) { return CreateStone(a.name, a.position, a.yaw, 0, a.parent, a.bits); }
 Handle GameWoodenBox(const FieldArgs& a) { return CreateWoodenBox(a.name, a.position, a.yaw, a.parent); }
+Handle GameTreasure(const FieldArgs& a) {
+    return CreateTreasure(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits);
+}
+Handle GameSignboard(const FieldArgs& a) {
+    return CreateSignboard(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent);
+}
+Handle GameDoorB(const FieldArgs& a) { return CreateDoorB(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits); }
+Handle GameHole(const FieldArgs& a) { return CreateHole(a.position.x, a.position.y, a.position.z, a.yaw, a.name, a.parent, a.bits); }
 Handle GameDryIce(const FieldArgs& a) {
     return CreateDryIceSmoke(a.position.x, a.position.y, a.position.z, a.values[0], a.colour, a.values[1], a.values[2],
                              a.values[3]);
@@ -210,6 +222,10 @@ FieldCreatorTable MakeGameCreators() {
     t.creators[FIELD_ATTACKSWITCH] = &GameAttackSwitch;
     t.creators[FIELD_MECHANISM] = &GameMechanism;
     t.creators[FIELD_DOOR] = &GameDoor;
+    t.creators[FIELD_TREASURE] = &GameTreasure;
+    t.creators[FIELD_SIGNBOARD] = &GameSignboard;
+    t.creators[FIELD_DOORB] = &GameDoorB;
+    t.creators[FIELD_HOLE] = &GameHole;
     t.creators[FIELD_HEARTCONTAINER] = &GameHeartContainer;
     t.creators[FIELD_HEART] = &GameHeart;
     t.creators[FIELD_GOLD] = &GameGold;

@@ -40,7 +40,7 @@ Matrix4 FieldWorld(float yaw, Vector3 p, float tiltX, float tiltZ) {
     return t.m;
 }
 
-MeshSprite* NewFieldModel(int meshFile, int item, const Matrix4& world) {
+MeshSprite* NewFieldModel(int meshFile, int item, const Matrix4& world, int priority) {
     MeshSprite* model = PG::NewSprite<MeshSprite>();
     VM_VERIFY(model);
     MeshDrawRec& rec = model->rec;
@@ -50,7 +50,7 @@ MeshSprite* NewFieldModel(int meshFile, int item, const Matrix4& world) {
     rec.world.matrix = world;
     rec.colour = FIELD_MODEL_COLOUR;
     rec.attribute |= ATR_ENABLE_VERTEXCOLOR;
-    PG::LinkSprite(model, FIELD_MODEL_PRIORITY, 0);
+    PG::LinkSprite(model, priority, 0);
     return model;
 }
 

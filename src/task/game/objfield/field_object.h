@@ -84,8 +84,8 @@ void AttachFieldSphere(SpaceEntry& sphere, const char* parent, int category, Han
 // Identity, RotateZXY(x, yaw, z), then the translation to p.
 Matrix4 FieldWorld(float yaw, Vector3 p, float tiltX = 0.0f, float tiltZ = 0.0f);
 // A solid model of the mesh file's item: texture slot 2, colour 0xFFFF00, vertex colours on,
-// priority 21, sub-layer 0, linked. No free sprite stops.
-MeshSprite* NewFieldModel(int meshFile, int item, const Matrix4& world);
+// priority 21 (unless given), sub-layer 0, linked. No free sprite stops.
+MeshSprite* NewFieldModel(int meshFile, int item, const Matrix4& world, int priority = FIELD_MODEL_PRIORITY);
 // Unlinks and frees a sprite of PG and clears the pointer; null is left alone.
 void FreeFieldSprite(Sprite*& sprite);
 template <class S>

@@ -8,6 +8,7 @@
 #include "system/control/systemcore_input.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
+#include "task/game/objfield/field_label_run.h"
 #include "xgy/motion_matrix.h"
 
 namespace {
@@ -106,11 +107,7 @@ void ReleaseDoor(Handle self) {
 
 // "open", or 0 for any other property, which is reported with the door's name: a typo in a
 // script's "IS(" must not end the game.
-int QueryDoor(const DoorWork& w, const char* property) {
-    if (property != nullptr && std::strcmp(property, "open") == 0) return w.open;
-    DebugPrintf("door %s: unknown property \"%s\" (0)\n", w.name, property != nullptr ? property : "");
-    return 0;
-}
+int QueryDoor(const DoorWork& w, const char* property) { return AnswerFieldProperty(w.name, property, "open", w.open); }
 
 void Command(DoorWork& w, int code) {
     if (code < 0 || code > 3) return;

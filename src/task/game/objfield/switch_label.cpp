@@ -4,19 +4,16 @@
 
 #include "system/sound/sound_calls.h"
 #include "task/game/effect_spark.h"
+#include "task/game/objfield/field_label_run.h"
 #include "task/game/objfield/field_object.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_field.h"
-#include "task/game/task_scripttalk.h"
 #include "xgy/motion_matrix.h"
 
 Handle RunSwitchLabel(const char* name, const char* suffix) {
-    if (s_pCurrentGameRun == nullptr) return Handle();
     char label[FIELD_LABEL_SZ + 8];
     std::snprintf(label, sizeof label, "*%.*s%s", FIELD_NAME_SZ - 1, name != nullptr ? name : "", suffix);
-    const Handle hTalk = StartScriptTalk(label, s_pCurrentGameRun, 0);
-    ScriptTalk::RunNow(hTalk);
-    return hTalk;
+    return RunFieldLabelNow(label);
 }
 
 void PlaySwitchEffects(Vector3 point, int sound, int sparks) {
