@@ -343,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(States, HeldLostTest,
 TEST_F(LiftTest, WalkingWithTheObjectWhileRunIsHeldGoesStraightOnAtPointOneSix) {
     Start();
     Carry();
+    EXPECT_NE(0u, Work().cEntry.dwAttribute & CARRY_ENTRY_FLAGS) << "carrying marks his entry";
     Hold({CTLID_UP});
     Frames(2);
     Hold({CTLID_B});
