@@ -73,12 +73,12 @@ protected:
         object.Vanish();
         PlayerTest::TearDown();
     }
-    void Start(const TestGround& ground = TestGround{}) {
+    void Start(const TestGround& ground = TestGround{}, float y = 0.0f) {
         StartOn(ground);
         PlaceStanding(40, 40);
-        object.position = {40, 0, 40.35f};
+        object.position = {40, y, 40.35f};
         object.hTask = PG::CreateTask(&Liftable::Proc, 14, &object);
-        object.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 2, object.hTask, 40, 0, 40.35f, 0.2f);
+        object.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 2, object.hTask, 40, y, 40.35f, 0.2f);
     }
     // Run/hold pressed for one frame beside the object: the lift (or heavy-lift) row is current.
     void PressRun() {
@@ -356,6 +356,24 @@ TEST_F(LiftTest, WalkingWithTheObjectWhileRunIsHeldGoesStraightOnAtPointOneSix) 
     Frames(2);
     EXPECT_EQ(&DescCarry, Row());
     EXPECT_TRUE(object.throws.empty());
+}
+
+TEST_F(LiftTest, WithADirectionHeldTheHeroHopsDownADropWithTheObjectAndCarriesOn) {
+    Start(TestGround{}.Floor(35, 30, 45, 41, 0.5f), 0.5f);
+    ASSERT_NEAR(0.5f, Position().y, 1e-4f);
+    Carry();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayedSounds sounds;
+    Hold({CTLID_UP});
+    ASSERT_GT(FramesUntil(&DescCarryJump1, 60), 0);
+    EXPECT_EQ(1, sounds.Count(0)) << "the hop's take-off";
+    const std::size_t positions = object.positions.size();
+    ASSERT_GT(FramesUntil(&DescCarry, 35), 0);
+    Hold({CTLID_UP}, false);
+    EXPECT_NEAR(0.0f, Position().y, 1e-4f) << "down on the lower ground";
+    EXPECT_GT(Position().z, 41.0f);
+    EXPECT_GT(object.positions.size(), positions) << "the hands point through the hop";
+    EXPECT_TRUE(object.throws.empty()) << "still in his hands";
 }
 
 }  // namespace
