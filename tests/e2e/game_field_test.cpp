@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_game.h"
+#include "e2e_registry.h"
 #include "platform/sdl/gl_test_support.h"
 #include "system/sound/played_sounds.h"
 #include "task/game/game_run.h"
@@ -32,22 +33,8 @@ protected:
     static Handle Hero() { return gServiceP0.FindSubTask(PLAYER_TASK_NAME, true); }
     static Vector3 HeroPosition() { return *MsgGetPosition.Send(Hero(), Handle()); }
     static Handle Named(const char* name) { return gServiceP0.FindSubTask(name, false); }
-    static std::vector<Handle> Registered() {
-        std::vector<Handle> tasks;
-        SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-        SubTaskTable::Iterator it;
-        for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData()) tasks.push_back(*h);
-        it.End();
-        return tasks;
-    }
-    static int Count(TaskProc process) {
-        int n = 0;
-        for (Handle h : Registered()) {
-            const TaskRecord* task = RESTCB::GetTask(h);
-            if (task != nullptr && task->process == process) ++n;
-        }
-        return n;
-    }
+    static std::vector<Handle> Registered() { return RegisteredGameObjects(); }
+    static int Count(TaskProc process) { return CountGameObjects(process); }
     void ReachStandingHero() {
         ReachGame();
         ASSERT_FALSE(HasFatalFailure());

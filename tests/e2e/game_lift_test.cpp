@@ -1,9 +1,10 @@
 // The hero's hands in the real game on the sample world, headless, with replay input: a stand-in
 // liftable (a task of the test answering the object protocol) lifted with run, carried north,
-// thrown with attack; one put down ahead; the bomb item selected with `MsgSelectItem` (until the
-// bombs exist the bomb made is nothing, but it costs one); sword 4's cut firing its item shot.
+// thrown with attack; one put down ahead; a bomb from item 12 (selected with `MsgSelectItem`)
+// taken up, put down and exploding on its 151st frame; sword 4's cut firing its item shot.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "e2e_game.h"
@@ -127,7 +128,7 @@ TEST_F(E2eLiftTest, AStandInIsPutDownAheadIntact) {
     EXPECT_TRUE(s_hLiftObject.IsNull());
 }
 
-TEST_F(E2eLiftTest, TheBombItemCostsABombAndSwordFourFiresItsShot) {
+TEST_F(E2eLiftTest, ABombFromItem12IsTakenUpPutDownAndExplodesOnIts151stFrame) {
     ReachHeroWithStandIn();
     ASSERT_FALSE(HasFatalFailure());
     standIn.Remove();
@@ -137,9 +138,37 @@ TEST_F(E2eLiftTest, TheBombItemCostsABombAndSwordFourFiresItsShot) {
     const SelectItemParam bombOnButton1{0, 12};
     ASSERT_EQ(1, MsgSelectItem.Send(GetGameDataTask(), &bombOnButton1, Handle()));
     Hold(ControlBit(CTLID_X), 1);
-    ASSERT_EQ(1, App().RunFrames(1));
+    ASSERT_EQ(1, App().RunFrames(1));  // the hero reads the pressed item: the bomb's first frame
     EXPECT_EQ(4, status.itemVar[ITEMVAR_BOMBS]);
+    const Handle hBomb = s_hLiftObject;
+    ASSERT_FALSE(hBomb.IsNull());
+    ASSERT_EQ(&DescLift, Row());
+    int frame = 1;
+    const auto counted = [&](const std::function<bool()>& until, int limit) {
+        for (int n = 0; n < limit; ++n) {
+            if (until()) return true;
+            EXPECT_EQ(1, App().RunFrames(1));
+            ++frame;
+        }
+        return until();
+    };
+    ASSERT_TRUE(counted([] { return Row() == &DescCarry; }, 30));
+    Hold(ControlBit(CTLID_C), 1);
+    ++frame;
+    ASSERT_TRUE(counted([] { return Row() == &DescWait; }, 30));
+    EXPECT_TRUE(PG::EnableTaskHandle(hBomb)) << "put down, it lies there";
+    PutHeroAt({150, 0, 135}, 0.0f);  // out of the blast
+    ASSERT_TRUE(counted([&] { return !PG::EnableTaskHandle(hBomb); }, 200));
+    // Made within the hero's frame, the bomb counts that frame or starts with the next.
+    EXPECT_GE(frame, 151);
+    EXPECT_LE(frame, 152);
+}
 
+TEST_F(E2eLiftTest, SwordFourFiresItsItemShotWithACut) {
+    ReachHeroWithStandIn();
+    ASSERT_FALSE(HasFatalFailure());
+    standIn.Remove();
+    GameStatus& status = GetGameDataRecord().status;
     status.sword.owned.Set(4);
     ASSERT_EQ(1, MsgEquipSword.Send(GetGameDataTask(), 4, Handle()));
     ASSERT_EQ(3, App().RunFrames(3));

@@ -46,7 +46,7 @@ TEST_F(FieldWorld, EveryItemIsFilledAndTheWindPosesMatchTheirModels) {
     for (int i = 0; i < 28; ++i) EXPECT_GT(objects.Get(i)->nFacesNum, 0) << i;
     EXPECT_EQ(objects.Get(6)->nVerticesNum, objects.Get(7)->nVerticesNum);
     EXPECT_EQ(objects.Get(6)->nVerticesNum, objects.Get(8)->nVerticesNum);
-    for (int i : {0, 1, 6, 17, 22}) {
+    for (int i : {0, 1, 2, 6, 10, 17, 22}) {  // 2 and 10: the debris, 2 also the stone
         const MeshItem& item = *objects.Get(i);
         for (int v = 0; v < item.nVerticesNum; ++v) {
             EXPECT_EQ(248.0f / 256.0f, item.pVertices[v].u) << i;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "field_models.h"
+#include "field_pictures.h"
 #include "file_written.h"
 #include "models_build.h"
 #include "system/tools/geometry_vector.h"
@@ -61,8 +62,9 @@ Item BuildChunk(float size) {
         }
         const Vector3 p[3] = {a, b, c};
         const std::uint32_t colour = STONE_COLOURS[f % 2];
-        chunk.Triangle(chunk.Add(p[0], normal, colour, 0.0f, 0.0f), chunk.Add(p[i1], normal, colour, 0.0f, 0.0f),
-                       chunk.Add(p[i2], normal, colour, 0.0f, 0.0f));
+        // Every vertex samples the white patch of texture slot 2, which the chunk is drawn with.
+        const float u = FIELD_WHITE_U, v = FIELD_WHITE_V;
+        chunk.Triangle(chunk.Add(p[0], normal, colour, u, v), chunk.Add(p[i1], normal, colour, u, v), chunk.Add(p[i2], normal, colour, u, v));
     }
     return chunk;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio_wav.h"
+#include "bomb_models.h"
 #include "file_written.h"
 #include "models_build.h"
 #include "system/resource/bmp_writer.h"
@@ -109,6 +110,7 @@ bool WriteSheet(const std::filesystem::path& folder) {
             const std::size_t s = static_cast<std::size_t>(y / SWATCH * (SHEET_SIZE / SWATCH) + x / SWATCH);
             if (s < std::size(kSwatches)) pixels[static_cast<std::size_t>(y * SHEET_SIZE + x)] = kSwatches[s];
         }
+    DrawBombStrips(pixels, SHEET_SIZE);  // the bombs share the sheet (texture slot 14)
     const std::string path = (folder / EQUIPMENT_SHEET).string();
     return Written(WriteBmp24(path, SHEET_SIZE, SHEET_SIZE, pixels.data()), path);
 }

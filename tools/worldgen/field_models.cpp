@@ -152,10 +152,24 @@ Shape Disc(float radius, std::uint32_t colour) {
     return s;
 }
 
+// A wooden crate 0.6 across: boards between darker corner posts and bands.
+Shape WoodenBox() {
+    Shape s;
+    s.Box({0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, 0xFFA0703A);
+    for (float x : {-0.27f, 0.27f})
+        for (float z : {-0.27f, 0.27f}) s.Box({x, 0.3f, z}, {0.08f, 0.6f, 0.08f}, 0xFF6A4622);
+    for (float y : {0.04f, 0.56f}) s.Box({0, y, 0}, {0.62f, 0.08f, 0.62f}, 0xFF6A4622);
+    return s;
+}
+
+// A clay pot: a narrow foot, a round belly, a neck and a flared lip round a dark mouth.
 Shape Pot() {
     Shape s;
-    s.Frustum({0, 0, 0}, 0.2f, 0.25f, 0.3f, 10, 0xFFB5651D, 0xFFB5651D);
-    s.Frustum({0, 0.25f, 0}, 0.3f, 0.2f, 0.15f, 10, 0xFFA0561A, 0xFF3A2010);
+    s.Frustum({0, 0, 0}, 0.15f, 0.08f, 0.24f, 12, 0xFFB5651D, 0xFFB5651D);
+    s.Frustum({0, 0.08f, 0}, 0.24f, 0.14f, 0.29f, 12, 0xFFC0702A, 0xFFC0702A);
+    s.Frustum({0, 0.22f, 0}, 0.29f, 0.16f, 0.16f, 12, 0xFFA0561A, 0xFFA0561A);
+    s.Frustum({0, 0.38f, 0}, 0.16f, 0.06f, 0.13f, 12, 0xFF8E4C18, 0xFF8E4C18);
+    s.Frustum({0, 0.44f, 0}, 0.13f, 0.05f, 0.18f, 12, 0xFFB5651D, 0xFF2A160A);
     return s;
 }
 
@@ -166,9 +180,29 @@ Shape Signboard() {
     return s;
 }
 
+// A boulder: rings of a lumpy lathe (the lumps fixed by a small hash), flat faces shaded apart.
 Shape Rock(float size) {
+    constexpr int SEGMENTS = 9;
+    constexpr float RADII[5] = {0.55f, 0.78f, 0.72f, 0.45f, 0.0f};
+    constexpr float HEIGHTS[5] = {0.0f, 0.3f, 0.7f, 1.0f, 1.15f};
     Shape s;
-    s.Frustum({0, 0, 0}, 0.6f * size, 0.5f * size, 0.35f * size, 7, 0xFF8C8478, 0xFF9C9488);
+    Vector3 ring[5][SEGMENTS];
+    for (int r = 0; r < 5; ++r) {
+        for (int k = 0; k < SEGMENTS; ++k) {
+            const float a = 2.0f * kPi * static_cast<float>(k) / SEGMENTS + 0.3f * static_cast<float>(r);
+            const float lump = 0.85f + 0.3f * static_cast<float>((k * 7 + r * 5) % 6) / 5.0f;
+            ring[r][k] = Vector3{std::cos(a), 0.0f, std::sin(a)} * (RADII[r] * lump * size) + Vector3{0.0f, HEIGHTS[r] * size, 0.0f};
+        }
+    }
+    const std::uint32_t greys[2] = {0xFF8C8478, 0xFF9C9488};
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < SEGMENTS; ++k) {
+            const Vector3 &a = ring[r][k], &b = ring[r][(k + 1) % SEGMENTS], &c = ring[r + 1][(k + 1) % SEGMENTS], &d = ring[r + 1][k];
+            const Vector3 out = (a + b + c + d) * 0.25f - Vector3{0.0f, 0.55f * size, 0.0f};
+            s.Triangle(a, b, c, out, greys[(r + k) % 2]);
+            if (r < 3) s.Triangle(a, c, d, out, greys[(r + k + 1) % 2]);
+        }
+    }
     return s;
 }
 
@@ -180,7 +214,7 @@ bool StoreFieldModels(MeshFile& objects, MCB& mcb) {
         Shape shape;
     };
     const Entry entries[] = {
-        {0, Box({0.8f, 0.8f, 0.8f}, 0xFFA0703A)},
+        {0, WoodenBox()},
         {1, Signboard()},
         {3, Box({0.8f, 0.5f, 0.55f}, 0xFF8B5A2B)},
         {4, Box({0.8f, 0.12f, 0.55f}, 0xFFC8A030)},
@@ -189,8 +223,8 @@ bool StoreFieldModels(MeshFile& objects, MCB& mcb) {
         {7, Grass(0.18f)},
         {8, Grass(-0.18f)},
         {9, Rock(1.0f)},
-        {11, Rock(0.7f)},
-        {12, Rock(0.5f)},
+        {11, Rock(0.95f)},
+        {12, Rock(0.3f)},
         {13, Rock(0.8f)},
         {14, Rock(0.6f)},
         {15, Disc(0.35f, 0xFFC04040)},

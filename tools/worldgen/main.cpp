@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "audio_world.h"
+#include "bomb_models.h"
 #include "common_bitmap.h"
 #include "effect_pictures.h"
 #include "equipment_world.h"
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;
+    if (!WriteBombModels(out)) return 1;
     return 0;
 }

@@ -21,7 +21,11 @@
 #include "task/game/objfield/obj_fieldsmoke.h"
 #include "task/game/objfield/obj_grass.h"
 #include "task/game/objfield/obj_obj_gravestone.h"
+#include "task/game/objfield/obj_pot.h"
+#include "task/game/objfield/obj_rock.h"
+#include "task/game/objfield/obj_stone.h"
 #include "task/game/objfield/obj_tree.h"
+#include "task/game/objfield/obj_woodenbox.h"
 
 namespace {
 
@@ -155,6 +159,10 @@ Handle GameTree(const FieldArgs& a) { return CreateTree(a.name, a.position.x, a.
 Handle GameGravestone(const FieldArgs& a) {
     return CreateGravestone(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent, a.bits);
 }
+Handle GameRock(const FieldArgs& a) { return CreateRock(a.name, a.position, a.yaw, a.number, a.parent); }
+Handle GamePot(const FieldArgs& a) { return CreatePot(a.name, a.position.x, a.position.y, a.position.z, a.yaw, a.parent); }
+Handle GameStone(const FieldArgs& a) { return CreateStone(a.name, a.position, a.yaw, 0, a.parent, a.bits); }
+Handle GameWoodenBox(const FieldArgs& a) { return CreateWoodenBox(a.name, a.position, a.yaw, a.parent); }
 Handle GameDryIce(const FieldArgs& a) {
     return CreateDryIceSmoke(a.position.x, a.position.y, a.position.z, a.values[0], a.colour, a.values[1], a.values[2],
                              a.values[3]);
@@ -180,6 +188,10 @@ FieldCreatorTable MakeGameCreators() {
     t.creators[FIELD_TREE_MORPH] = &GameTreeMorph;
     t.creators[FIELD_TREE] = &GameTree;
     t.creators[FIELD_GRAVESTONE] = &GameGravestone;
+    t.creators[FIELD_ROCK] = &GameRock;
+    t.creators[FIELD_POT] = &GamePot;
+    t.creators[FIELD_STONE] = &GameStone;
+    t.creators[FIELD_WOODENBOX] = &GameWoodenBox;
     t.creators[FIELD_HEARTCONTAINER] = &GameHeartContainer;
     t.creators[FIELD_HEART] = &GameHeart;
     t.creators[FIELD_GOLD] = &GameGold;

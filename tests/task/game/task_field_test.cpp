@@ -53,7 +53,7 @@ TEST_F(FieldTest, WaterSettingsAreCarriedOutAndUnknownFormsAreSyntaxErrors) {
         {"@FIELD WATERSURFACE HEIGHT 1.5", 1}, {"@FIELD WATERSURFACE ANIMATION 7", 1},
         {"@FIELD WATERSURFACE PUT", 0},       {"@FIELD WATERSURFACE DEPTH 2", 0},
         {"@FIELD DRYICESMOKE LAY 1 2 3", 0},  {"@FIELD", 0},
-        {"@FIELD ITEM ROCK R 1 2 3 0 1", 0},  // parsed, but rocks are not built yet
+        {"@FIELD ITEM ROCK R 1 2 3 0 1", 1},  // a rock of variant 1
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();

@@ -5,9 +5,11 @@
 #include "platform/debug_output.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
+#include "task/game/objfield/obj_bomb.h"
+#include "task/game/objfield/obj_rock.h"
+#include "task/game/objfield/obj_stone.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
-#include "task/game/objpchar/pchar_holders.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_useitem.h"
@@ -77,7 +79,7 @@ int UseRod(PlayerWork& work, const PlayerDirections& directions, const ItemButto
         }
         AddMagic(field, -2, sender);
         const Vector3 p = work.vPos + work.vDir * ROCK_MAKE_DISTANCE;
-        hMade = CreateRock("ROCK", p.x, p.y, p.z, 0.0f, RandomBelow(ROCK_VARIANTS), ROOT_SPACE);
+        hMade = CreateRock("ROCK", p, 0.0f, RandomBelow(ROCK_VARIANTS), ROOT_SPACE);
         Dust(p, directions, ROCK_DUST_BACK, ROCK_DUST_SIZE);
         PlaySe(SOUND_ROD, 0);
     } else {
@@ -91,7 +93,7 @@ int UseRod(PlayerWork& work, const PlayerDirections& directions, const ItemButto
         if (variant == STONE_VARIANT_ZELHEAD)
             DebugPrintf("UseItem: the rod's head is not made yet\n");  // the magic is spent all the same
         else
-            hMade = CreateStone("dummy", p.x, p.y, p.z, 0.0f, variant, ROOT_SPACE, 0);
+            hMade = CreateStone("dummy", p, 0.0f, variant, ROOT_SPACE, 0);
         Dust(p, directions, STONE_DUST_BACK, STONE_DUST_SIZE);
         GetSystemCore().soundSystem.PlaySoundSlot(SOUND_ROD, ROD_SOUND_VOLUME, 0);
     }

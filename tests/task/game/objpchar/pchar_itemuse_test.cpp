@@ -59,7 +59,8 @@ TEST_P(ItemUseTest, FollowsTheRulesInOrder) {
     EXPECT_EQ(c.bombsAfter, status.itemVar[ITEMVAR_BOMBS]);
     EXPECT_EQ(c.sounds, sounds.slots);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c.bottlesAfter[i], status.itemVar[ITEMVAR_BOTTLE_FIRST + i]) << i;
-    EXPECT_TRUE(s_hLiftObject.IsNull()) << "nothing was taken up";
+    const bool taken = c.answer == 1 || c.answer == 2;
+    EXPECT_EQ(taken, !s_hLiftObject.IsNull()) << "the object made is the held object";
 }
 
 constexpr int NO_MASK = OUTFIT_EQUIP_NONE;
@@ -70,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         UseCase{"magic and bomb together: the spell, no bomb", Items({1, 12}), 0, 4, 5, NO_MASK, {0, 0, 0}, 3, 4, 5, {}, {0, 0, 0}},
         UseCase{"magic 3: refused", Items({1}), 0, 3, 0, NO_MASK, {0, 0, 0}, 0, 3, 0, {14}, {0, 0, 0}},
         UseCase{"no bombs: refused", Items({12}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {14}, {0, 0, 0}},
-        UseCase{"a bomb made but not taken up still costs one", Items({12}), 0, 0, 5, NO_MASK, {0, 0, 0}, 0, 0, 4, {}, {0, 0, 0}},
-        UseCase{"after a refused bomb the rod is tried", Items({12, 7}), 0, 1, 5, NO_MASK, {0, 0, 0}, 0, 0, 4, {}, {0, 0, 0}},
+        UseCase{"a bomb made and taken up costs one", Items({12}), 0, 0, 5, NO_MASK, {0, 0, 0}, 1, 0, 4, {}, {0, 0, 0}},
+        UseCase{"a bomb taken up: the rod is not tried", Items({12, 7}), 0, 1, 5, NO_MASK, {0, 0, 0}, 1, 1, 4, {}, {0, 0, 0}},
         UseCase{"an empty bottle sounds 14 and the next is drunk", Items({21, 22}), 0, 1, 0, NO_MASK, {0, 2, 0}, 4, 5, 0, {14}, {0, 0, 0}},
         UseCase{"a bottle without effect is emptied", Items({23}), 0, 1, 0, NO_MASK, {0, 0, 4}, 4, 1, 0, {}, {0, 0, 0}},
         UseCase{"a bottle not pressed is not drunk", Items({22}), Items({21}), 1, 0, NO_MASK, {1, 0, 0}, 0, 1, 0, {14}, {1, 0, 0}},
         UseCase{"the rod without magic: refused", Items({7}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {14}, {0, 0, 0}},
-        UseCase{"the rod's stone costs one", Items({7}), 0, 2, 0, NO_MASK, {0, 0, 0}, 0, 1, 0, {}, {0, 0, 0}},
-        UseCase{"mask 3 without item 20 before: a stone", Items({7}), 0, 1, 0, 3, {0, 0, 0}, 0, 0, 0, {}, {0, 0, 0}},
+        UseCase{"the rod's stone costs one", Items({7}), 0, 2, 0, NO_MASK, {0, 0, 0}, 1, 1, 0, {}, {0, 0, 0}},
+        UseCase{"mask 3 without item 20 before: a stone", Items({7}), 0, 1, 0, 3, {0, 0, 0}, 1, 0, 0, {}, {0, 0, 0}},
         UseCase{"mask 3 and item 20: a rock needs two", Items({7}), Items({20}), 1, 0, 3, {0, 0, 0}, 0, 1, 0, {14}, {0, 0, 0}},
-        UseCase{"mask 3 and item 20: a rock costs two", Items({7}), Items({20}), 3, 0, 3, {0, 0, 0}, 0, 1, 0, {27}, {0, 0, 0}}));
+        UseCase{"mask 3 and item 20: a rock costs two", Items({7}), Items({20}), 3, 0, 3, {0, 0, 0}, 2, 1, 0, {27}, {0, 0, 0}}));
 
 TEST_F(PlayerTest, ALifeBottleFillsTheLifeAndAnAntidoteEndsThePoison) {
     StartOn(TestGround{});
