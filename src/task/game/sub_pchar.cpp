@@ -33,7 +33,7 @@ SpellField* s_pPlayerField = nullptr;
 StateSystem s_cStateSystem;
 PlayerResources s_cPlayerResources;
 PlayerDebugText s_cDebugText;
-Handle s_hHeldObject;
+Handle s_hLiftObject;
 
 namespace {
 
@@ -175,7 +175,7 @@ void ForgetPlayer() {
     s_pItemUse = nullptr;
     s_pPlayerField = nullptr;
     s_cDebugText = PlayerDebugText{};
-    s_hHeldObject = Handle();
+    s_hLiftObject = Handle();
     s_bReleasing = false;
     s_bWalkInLock = 0;
 }

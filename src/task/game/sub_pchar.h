@@ -120,7 +120,7 @@ extern SpellField* s_pPlayerField;         // "PCHAR"
 extern StateSystem s_cStateSystem;
 extern PlayerResources s_cPlayerResources;
 extern PlayerDebugText s_cDebugText;
-extern Handle s_hHeldObject;               // the object the hero lifts or carries
+extern Handle s_hLiftObject;               // the object the hero lifts or carries
 
 // The hero's one camera request record, handed to the camera with `MsgGetCameraRequest`.
 CameraWorkRequest& GetPlayerCameraRequest();

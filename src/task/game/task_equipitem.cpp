@@ -1,5 +1,7 @@
 #include "task/game/task_equipitem.h"
 
+#include "task/game/obj_itemshot.h"
+
 #include "common/report.h"
 #include "fieldsystem/fieldservice.h"
 #include "system/resource/model_slots.h"
@@ -95,7 +97,9 @@ Vector3 SwordBladePoint(int kind, const Matrix4& world) {
     return TransformPointAffine({0.0f, f, 0.0f}, world);
 }
 
-void FireSwordShot(const Vector3&, const Vector3&) {}
+void FireSwordShot(const Vector3& from, const Vector3& velocity) {
+    CreateItemShot(0, from.x, from.y, from.z, velocity.x, velocity.y, velocity.z);
+}
 
 Handle CreateSwordItem(int kind) {
     SwordCcb* ccb = SwordCcb::Create();

@@ -106,7 +106,7 @@ Handle CreateShieldItemOf(int index);
 // sword 3, else 0.4.
 Vector3 SwordBladePoint(int kind, const Matrix4& world);
 
-// Sword 4's shot from the blade toward the aimed point. The item shot comes later: nothing yet.
+// Sword 4's shot from the blade toward the aimed point: an item shot of kind 0.
 void FireSwordShot(const Vector3& from, const Vector3& velocity);
 
 Param SwordItemTaskProc(Handle self);

@@ -7,7 +7,9 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_damage.h"
-#include "task/game/objpchar/pchar_holders.h"
+#include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_itemuse.h"
+#include "task/game/objpchar/pchar_lift.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_table.h"
@@ -42,6 +44,7 @@ void ResetPlayerModuleVariables() {
     s_nRunLatch = 0;
     s_hTalkScript = Handle();
     s_cPushParam = PushParam{};
+    s_fThrowPower = 0.0f;
 }
 
 int RunTriggerLatch::Update() {
@@ -113,7 +116,7 @@ bool RefusePushUnlessMoved(StateEvent& event, Handle self) {
     return false;
 }
 
-Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls) {
+Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls, void (*heldLost)(Handle self)) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     // A hero whose run has ended (or is not known) only answers.
@@ -136,6 +139,10 @@ Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls) {
         return 0;
     }
     if (type == MsgSpell.GetId()) return 0;
+    if (type == MsgHeldLost.GetId()) {
+        if (live && heldLost != nullptr) heldLost(self);
+        return 0;
+    }
     if ((type == TASKMSG_NUMBER || type == TASKMSG_NUMBER2) && calls.command != nullptr) {
         calls.command(static_cast<int>(type), static_cast<int>(message.GetParam1()), self);
         return 0;
@@ -177,11 +184,12 @@ void WalkAlongFacingStep(float speed, int motion) {
     EquipReadyTimers::Tick(2);
 }
 
-void DamageStep(int ignoreFloor) {
+bool DamageStep(int ignoreFloor) {
     PlayerWork& work = *s_pPlayerWork;
-    if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return;
+    if (DamageTest(work, s_cMoveProcResult, ignoreFloor) == 0) return false;
     if (ApplyDamage(work, s_cMoveProcResult, s_pGameData, s_pGameDataField, *s_pGameRun) == 2)
         RaiseEvent(EVENT_BIGDAMAGE);
+    return true;
 }
 
 void DamageStepIgnoringResult(int ignoreFloor) {
@@ -203,7 +211,7 @@ void StartTalkEvent(const char* label) {
 }
 
 void ItemUseStep(Handle self, bool liftOnly) {
-    const int result = UseItem(*s_pPlayerWork, s_pGameRun, self);
+    const int result = UseItem(*s_pPlayerWork, s_cDirections, s_pGameRun, s_pItemUse, s_pGameDataField, s_pGameData, self);
     if (RaiseLiftEvent(result) || liftOnly) return;
     if (result == 3) RaiseEvent(EVENT_MAGIC);
     if (result == 4) RaiseEvent(EVENT_DRINK);

@@ -82,7 +82,9 @@ struct PlayerStateCalls {
     void (*event)(StateEvent& event, Handle self);
     void (*command)(int message, int value, Handle self);
 };
-Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls);
+// `heldLost` answers `MsgHeldLost` (the held object is gone); a state without it accepts the message
+// and does nothing.
+Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls, void (*heldLost)(Handle self) = nullptr);
 
 // Shared frame steps: the standing states' ripple step (the counter returns to 0 in shallow water
 // every 11 frames); the phase step of a looping motion.
@@ -95,7 +97,8 @@ void FaceSavedDirectionTurned(float angle);
 // ground, stored, then posed in the motion at the phase and placed, with footsteps.
 void WalkAlongFacingStep(float speed, int motion);
 // The damage step: a hit found by the hit test takes the life; a knock-back (2) raises its event bit.
-void DamageStep(int ignoreFloor);
+// True when a hit was taken.
+bool DamageStep(int ignoreFloor);
 // The damage step of the states that go on whatever a hit answers (in the air, climbing).
 void DamageStepIgnoringResult(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.

@@ -62,6 +62,6 @@ int TryLift(PlayerWork& work, GameRun& run, Handle hSender) {
     const Handle hTarget = entry->hOwner;
     if (MsgLiftProbe.Send(hTarget, &p, hSender) == 0) return 0;
     const int flags = MsgGetFlags.Send(hTarget, hSender);
-    s_hHeldObject = hTarget;
+    s_hLiftObject = hTarget;
     return (flags & 1) != 0 ? 2 : 1;
 }

@@ -127,6 +127,15 @@ Param PlayerStateSwimWait(Handle self);
 Param PlayerStateSwim(Handle self);
 Param PlayerStateWaterEntry(Handle self);
 Param PlayerStateWaterExit(Handle self);
+// Lifting, carrying, putting down and throwing (the heavy lift and the carry switch among phases
+// of their own).
+Param PlayerStateLift(Handle self);
+Param PlayerStateLiftHeavy(Handle self);
+Param PlayerStateThrow(Handle self);
+Param PlayerStatePutDown(Handle self);
+Param PlayerStateCarry(Handle self);
+Param PlayerStateCarryLockOn(Handle self);
+Param PlayerStateCarryJump(Handle self);
 // The acrobatics.
 Param PlayerStateFrontFlip(Handle self);
 Param PlayerStateBackFlip(Handle self);

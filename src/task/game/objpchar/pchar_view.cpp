@@ -23,6 +23,7 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float HEAD_RAISE = 0.8f;
+constexpr float HANDS_RAISE = 0.6f;
 constexpr std::uint32_t ENTRY_FLAG_MASK3 = 0x2;
 constexpr int BLINK_SEQUENCE[5] = {0, 1, 2, 1, 0};
 
@@ -363,6 +364,14 @@ Vector3 GetHeadPosition(const PlayerWork& work) {
     const Bone* head = BoneAt(work, work.nBoneHead);
     if (head == nullptr || work.pSpr == nullptr) return work.vPos + Vector3{0.0f, HEAD_RAISE, 0.0f};
     return TransformPointAffine(TransformPointAffine({}, head->world), work.pSpr->rec.world.matrix);
+}
+
+Vector3 GetHandsPosition(const PlayerWork& work) {
+    const Bone* left = BoneAt(work, work.nBoneLeftHand);
+    const Bone* right = BoneAt(work, work.nBoneRightHand);
+    if (left == nullptr || right == nullptr || work.pSpr == nullptr) return work.vPos + Vector3{0.0f, HANDS_RAISE, 0.0f};
+    const Vector3 middle = (TransformPointAffine({}, left->world) + TransformPointAffine({}, right->world)) * 0.5f;
+    return TransformPointAffine(middle, work.pSpr->rec.world.matrix);
 }
 
 void SetPlayerFace(PlayerWork& work, int index, const PlayerResources& resources) {

@@ -90,6 +90,8 @@ void SetColorOverride(PlayerWork& work, int on);
 void OfferColor(PlayerWork& work, std::uint32_t colour);
 // The origin of the "head" bone in the world (the feet raised by 0.8 without a skeleton).
 Vector3 GetHeadPosition(const PlayerWork& work);
+// The midpoint of the two hand bones in the world (the feet raised by 0.6 without a skeleton).
+Vector3 GetHandsPosition(const PlayerWork& work);
 
 // Faces outside 0..4 are ignored; 0 starts the blink again.
 void SetPlayerFace(PlayerWork& work, int index, const PlayerResources& resources = s_cPlayerResources);

@@ -77,7 +77,7 @@ TEST_F(ObjectProbeTest, ALiftAnswersOneForALightThingAndTwoForAHeavyOne) {
     EXPECT_EQ(0, TryLift(Work(), GetGameRun(), Handle()));  // nothing ahead
     Thing& thing = Put(0, 2, 40, 40.4f);
     EXPECT_EQ(1, TryLift(Work(), GetGameRun(), Handle()));
-    EXPECT_EQ(thing.entry.hOwner, s_hHeldObject);
+    EXPECT_EQ(thing.entry.hOwner, s_hLiftObject);
     thing.flags = 1;
     EXPECT_EQ(2, TryLift(Work(), GetGameRun(), Handle()));
     thing.liftable = 0;

@@ -30,19 +30,13 @@ TEST(PlayerStateTable, EveryTargetIsARowAndEveryRowCanLeave) {
     }
 }
 
-TEST(PlayerStateTable, TheBuiltStatesRunTheirRowsAndTheOthersWait) {
-    const std::set<const StateDesc*> built = {&DescWait, &DescWalk, &DescRun, &DescLockOn, &DescBump, &DescBumpLockOn,
-                                              &DescLook, &DescTelescope, &DescTalk, &DescTalkSwim, &DescWalkIn1,
-                                              &DescWalkIn2, &DescRestStart, &DescAttack, &DescAttackLockOn,
-                                              &DescDefend, &DescDefendWalk, &DescDefendLockOn, &DescTumble,
-                                              &DescTumbleLockOn, &DescBigDamage, &DescDeath, &DescDeathStill,
-                                              &DescPowerUp, &DescDrink, &DescPush, &DescRest, &DescJump1,
-                                              &DescJump2, &DescJump3, &DescJump4, &DescJump5, &DescJump6,
-                                              &DescFall, &DescClimbOnto, &DescLedgeHang, &DescLedgeClimb,
-                                              &DescLadder, &DescSlipDown, &DescSwimEnter, &DescSwimWait, &DescSwim,
-                                              &DescWaterEntry, &DescWaterExit, &DescFrontFlip1, &DescFrontFlip2,
-                                              &DescBackFlip1, &DescBackFlip2, &DescSideFlipLeft, &DescSideFlipRight};
-    for (const StateDesc* row : kPlayerStateRows) EXPECT_EQ(built.count(row) == 1, row->process != nullptr);
+TEST(PlayerStateTable, EveryRowRunsAStateAndRowsOfOneStateShareItsProcess) {
+    for (const StateDesc* row : kPlayerStateRows) EXPECT_NE(nullptr, row->process);
+    EXPECT_EQ(DescLift.process, DescLiftLockOn.process);
+    EXPECT_EQ(DescThrow.process, DescThrowLockOn.process);
+    EXPECT_EQ(DescPutDown.process, DescPutDownLockOn.process);
+    EXPECT_EQ(DescCarryJump1.process, DescCarryJump2.process);
+    EXPECT_NE(DescCarryJump1.parameter, DescCarryJump2.parameter);
     EXPECT_EQ(DescWalkIn1.process, DescWalkIn2.process);
     EXPECT_NE(DescWalkIn1.parameter, DescWalkIn2.parameter);
     EXPECT_EQ(DescLook.process, DescTelescope.process);
@@ -84,7 +78,9 @@ TEST_F(WatcherTest, ARefusedAttackLetsTheNextTransitionSwitchInTheSamePass) {
     Data().status.sword.equip = 0;
     EXPECT_FALSE(RefuseWithoutEquipment(event));
     EXPECT_FALSE(RefuseUnbuiltRow(event));  // the attack is built
-    event.Set(DescWait.transitions[16]);    // a lift: lifting comes later
+    const StateDesc unbuilt = {0, nullptr, nullptr, nullptr};
+    const StateTransition toUnbuilt = {&IsEvent_Lift, {&unbuilt}};
+    event.Set(toUnbuilt);  // a row without a state
     EXPECT_TRUE(RefuseUnbuiltRow(event));
     event.Set(DescWait.transitions[6]);     // a direction: the walk is built
     EXPECT_FALSE(RefuseUnbuiltRow(event));
