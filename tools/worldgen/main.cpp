@@ -18,6 +18,7 @@
 #include "menu_pictures.h"
 #include "models.h"
 #include "models_people.h"
+#include "sky_world.h"
 #include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;
+    if (!WriteSkyWorld(out)) return 1;
     return 0;
 }

@@ -288,7 +288,7 @@ TEST_F(Map3DCommandTest, LinesThatNeedTheRunAnswerZeroWithTheirPlaceBeforeOneIsK
     gServicePG.Reset();  // as at the first play's start: the run is not announced yet
     EXPECT_EQ(nullptr, GetMap3DGameRun());
     for (const char* line : {"NAME Meadow", "EVENTSPHERE 1 0 1 1 *a", "EVENTTIMER INIT", "EVENTTIMER TIMER 0 *a 1",
-                             "SPACEEVENT PCHR", "EVENTDIE *a PCHR"}) {
+                             "SPACEEVENT PCHR", "EVENTDIE *a PCHR", "RAIN PCHR", "SPOTLIGHT PCHR"}) {
         EXPECT_EQ(0, Map(line)) << line;
         const std::string word = std::string(line).substr(0, std::string(line).find(' '));
         EXPECT_NE(std::string::npos, last_output.find("lines.txt(2) : @3DMAP " + word + ": no map is known yet"))
