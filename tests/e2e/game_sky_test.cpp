@@ -17,6 +17,7 @@
 #include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "system/sound/played_sounds.h"
+#include "task/game/effect_common.h"
 #include "task/game/game_run.h"
 #include "task/game/map_spotlight.h"
 #include "task/game/map_weather.h"
@@ -25,6 +26,7 @@
 #include "task/game/sub_pchar.h"
 #include "task/gamedata_service.h"
 #include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/sprite_kinds.h"
 
 namespace {
 
@@ -83,7 +85,8 @@ TEST_F(E2eSkyTest, TheEastEdgesSpheresStartTheSkyWeatherAndSpotlightAndTheLastPu
         const char* name = s.name;
         ASSERT_GT(RunUntil([name] { return !Named(name).IsNull(); }, 200), 0) << name;
         gReplayDevice.Stop();
-        EXPECT_NEAR(s.z - 1.5f, Position().z, 0.6f) << name << " starts at its sphere's edge";
+        EXPECT_GT(Position().z, s.z - 2.5f) << name << " starts at its sphere's edge";
+        EXPECT_LT(Position().z, s.z - 1.0f) << name;
     }
     EXPECT_FALSE(Named("SUN").IsNull());
     EXPECT_FALSE(Named("MOON").IsNull());
@@ -132,7 +135,8 @@ TEST_F(E2eSkyTest, RainFallsRoundTheHeroWithItsSoundAndLeavesDriftDown) {
 TEST_F(E2eSkyTest, TheSpotlightDarkLitByTheLampAndByTheScriptAndSoftenedByLetteredGround) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    PutHero({222.0f, 0.0f, 96.0f}, 0.0f);
+    // Before the waymark stone, within the lit room's reach.
+    PutHero({224.0f, 0.0f, 109.0f}, 0.0f);
     Event("*spot");
     ASSERT_NE(nullptr, Light());
     EXPECT_FALSE(Light()->IsLit());

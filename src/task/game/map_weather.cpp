@@ -50,10 +50,11 @@ void FieldEffectRain::PlaceDrops() {
             if (drop != nullptr) SetSpriteShown(drop->rec.attribute, false);
         return;
     }
+    // Each answer is copied before the next ask: a character may answer both from one place.
     const Vector3* position = MsgGetPosition.Send(hTarget, Handle());
-    const Vector3* facing = MsgGetDirection.Send(hTarget, Handle());
     if (position == nullptr) return;
     const Vector3 p = *position;
+    const Vector3* facing = MsgGetDirection.Send(hTarget, Handle());
     const Vector2 d = facing != nullptr ? NormalizeXZ(*facing) : Vector2{};
     for (int i = 0; i < RAIN_DROP_NUM; ++i) {
         const float a = (RandomUnit() * 2.0f - 1.0f) * RAIN_SPREAD;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "map_fixture.h"
 #include "map_target.h"
 #include "support/stop_matchers.h"
@@ -131,7 +134,8 @@ TEST_F(SpotLightTest, LetteredGroundSoftensTheDarknessFourAFrame) {
         target.position = {c.x, 0.0f, 10.0f};
         const Handle h = CreateSpotLight(target.hTask);
         Frames(c.frames - 1);
-        EXPECT_EQ(SPOTLIGHT_DARKNESS + c.target + 4, Light(h).pMask->rec.alpha) << c.x;
+        EXPECT_EQ(SPOTLIGHT_DARKNESS + std::max(c.target, -SPOTLIGHT_SOFT_STEP * (c.frames - 1)), Light(h).pMask->rec.alpha)
+                << "a step short, x " << c.x;
         Frames(1);
         EXPECT_EQ(c.target, Light(h).darknessOffset) << c.x;
         EXPECT_EQ(SPOTLIGHT_DARKNESS + c.target, Light(h).pMask->rec.alpha) << c.x;

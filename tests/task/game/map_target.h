@@ -1,6 +1,7 @@
 // Test support for the map tasks that follow a character: a task of PG standing in for one, at a
 // position and facing of the test's choice, that counts the position asks it answers and can be
-// ended.
+// ended. Like the hero it answers every vector from one place, so an answer holds only until the
+// next ask.
 #pragma once
 
 #include "common/math3d.h"
@@ -10,6 +11,7 @@
 struct MapTarget {
     Vector3 position;
     Vector3 facing{0.0f, 0.0f, 1.0f};
+    Vector3 answer;
     int positionAsks = 0;
     Handle hTask;
 
@@ -20,11 +22,16 @@ struct MapTarget {
     static Param Proc(Handle self) {
         const Param type = PG::GetTaskMessage(self).GetType();
         MapTarget* t = Current();
+        if (t == nullptr) return 0;
         if (type == MsgGetPosition.GetId()) {
             ++t->positionAsks;
-            return MsgGetPosition.ToParam(&t->position);
+            t->answer = t->position;
+            return MsgGetPosition.ToParam(&t->answer);
         }
-        if (type == MsgGetDirection.GetId()) return MsgGetDirection.ToParam(&t->facing);
+        if (type == MsgGetDirection.GetId()) {
+            t->answer = t->facing;
+            return MsgGetDirection.ToParam(&t->answer);
+        }
         return 0;
     }
 
@@ -32,7 +39,10 @@ struct MapTarget {
         Current() = this;
         hTask = PG::CreateTask(&Proc, 14, nullptr);
     }
-    ~MapTarget() { Current() = nullptr; }
+    ~MapTarget() {
+        End();
+        Current() = nullptr;
+    }
     MapTarget(const MapTarget&) = delete;
     MapTarget& operator=(const MapTarget&) = delete;
 

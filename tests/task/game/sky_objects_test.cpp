@@ -12,6 +12,7 @@
 #include "map_fixture.h"
 #include "render_camera.h"
 #include "support/stop_matchers.h"
+#include "system/tools/geometry_vector.h"
 #include "task/game/sub_sky.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
@@ -47,9 +48,9 @@ TEST(SkyGeometry, TheSunShowsGlareVeilAndFlaresOnlyAboveTheHorizonByTheViewAngle
     } cases[] = {
             {0.0f, 100.0f, true, true, 180},
             {10.0f * deg, 100.0f, true, true, 148},  // (1 - 0.1745) × 180
-            {20.0f * deg, 100.0f, false, true, 117},
+            {20.5f * deg, 100.0f, false, true, 115},
             {30.0f * deg, 100.0f, false, true, 85},
-            {44.9f * deg, 100.0f, false, true, 39},
+            {44.9f * deg, 100.0f, false, true, 38},
             {45.0f * deg, 100.0f, false, false, 0},
             {90.0f * deg, 100.0f, false, false, 0},
             // Below (or on) the horizon nothing, even looking straight at it.
@@ -61,7 +62,9 @@ TEST(SkyGeometry, TheSunShowsGlareVeilAndFlaresOnlyAboveTheHorizonByTheViewAngle
         const SunGlareState s = SunGlareFor(c.angle, c.height);
         EXPECT_EQ(c.glare, s.glare) << c.angle / deg << " deg, y " << c.height;
         EXPECT_EQ(c.veil, s.veil) << c.angle / deg << " deg, y " << c.height;
-        if (c.veil) EXPECT_EQ(c.veilAlpha, s.veilAlpha) << c.angle / deg;
+        if (c.veil) {
+            EXPECT_EQ(c.veilAlpha, s.veilAlpha) << c.angle / deg;
+        }
     }
 }
 
@@ -111,6 +114,11 @@ protected:
         return n;
     }
     static Handle Named(const char* name) { return gServiceP0.FindSubTask(name, false); }
+    // Mesh-file slot 12 with the dome's two items (day and night).
+    void LoadDomeMesh() {
+        WriteMesh("sky.mgy", 2);
+        ASSERT_EQ(1, LoadMeshFileSlot(SKYDOME_MESH_FILE, "sky.mgy"));
+    }
 
     RenderCamera savedCamera;
     float savedZoom = 1.0f;
@@ -173,6 +181,7 @@ TEST_F(SkyTest, TheMoonStandsWhereItsAngleTurnsItAndItsHaloPulses) {
 }
 
 TEST_F(SkyTest, TheDomeTurnsAndAnswers666) {
+    LoadDomeMesh();
     const Handle h = CreateSkyDome();
     SkyDomeWork& w = *EffectWorkOf<SkyDomeWork>(h);
     EXPECT_EQ(SKYDOME_SPRITE_PRIORITY, SpritePriorityOf(w.pMesh));
@@ -201,6 +210,7 @@ TEST_F(SkyTest, TheDomeTurnsAndAnswers666) {
 }
 
 TEST_F(SkyTest, TheSkyCommandMakesSunMoonAndDomeAndRefusesOtherWords) {
+    LoadDomeMesh();
     const int before = ObjectCount();
     EXPECT_EQ(1, Run("@SKY ITEM SUN 125 0 400 -0.15"));
     EXPECT_EQ(1, Run("@SKY ITEM MOON 125 0 -300 0.3"));

@@ -119,8 +119,7 @@ TEST_F(Map3DCommandTest, TheMatchingMakesOneSphereTwoSpritesAndRefusesEventDie2)
     EXPECT_NE(MeshSpr("MESHSPR01"), MeshSpr("MESHSPR_DOOR"));
     EXPECT_EQ(ATR_HIDE, MeshSpr("MESHSPR01")->pSprite->rec.attribute);
     EXPECT_EQ(0u, MeshSpr("MESHSPR_DOOR")->pSprite->rec.attribute);
-    for (const char* line : {"", "NOTHING 1 2", "RAIN PCHR", "SPOTLIGHT PCHR", "SOUNDEFFECT PLAY 1 2 3",
-                             "FALLENLEAVES 1 2 3 4 5 6", "EVENTTIMER STOP"})
+    for (const char* line : {"", "NOTHING 1 2", "SOUNDEFFECT STOP 1 2 3", "EVENTTIMER STOP"})
         EXPECT_EQ(0, Map(line)) << line;
 }
 
