@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/report.h"
+#include "task/game/command_service.h"
 #include "task/game/sky_objects.h"
-#include "task/game/sub_game.h"
-#include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -40,19 +38,4 @@ ScriptCommand* SkyCommand::IsMatch(ScriptContext& context) { return Is(context.h
 
 Handle CreateSkyTask() { return P0::CreateTask(&SkyTaskProc, SKY_SERVICE_PRIORITY, nullptr); }
 
-Param SkyTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGameRunStart.GetId() || type == MsgGameRunEnd.GetId() || type == MsgStageChanged.GetId()) return 0;
-    if (type == MsgServiceNotice.GetId() || type == MsgIsName.GetId()) return 0;
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(g_skyCommand.IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(static_cast<ScriptVariable*>(nullptr));
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param SkyTaskProc(Handle self) { return AnswerCommandService(self, g_skyCommand); }
