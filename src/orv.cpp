@@ -34,6 +34,7 @@
 #include "task/game/sub_camera.h"
 #include "task/game/npc_manager.h"
 #include "task/game/sub_effect.h"
+#include "task/game/sub_sky.h"
 #include "task/game/sub_game.h"
 #include "task/game/task_3dmap.h"
 #include "task/game/task_field.h"
@@ -202,6 +203,7 @@ void OrvStart() {
     g_residentsPG.Register(gServicePG, CreateNpcManager());
     g_residentsPG.Register(gServicePG, Create3DMapTask());  // fifth once the people are in
     g_residentsPG.Register(gServicePG, CreateFieldTask());
+    g_residentsPG.Register(gServicePG, CreateSkyTask());  // seventh
     g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);

@@ -66,7 +66,7 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     ASSERT_EQ(1, LoadMeshFile(mesh, File("stage0.mgy").c_str(), mcb));
     ASSERT_EQ(1, LoadMaterialSet(materials, File("stage0.matgy").c_str(), mcb));
     const char* surfaces[] = {"SF_G", "SF_", "SF_S", "SF_W", "SF_W", "SF_", "SF_GCA", "SF_GCB", "SF_GCC", "SF_D", "SF_",
-                              "SF_G", "SF_", "SF_", "SF_"};
+                              "SF_G", "SF_", "SF_", "SF_", "SF_L0", "SF_L1"};
     ASSERT_EQ(static_cast<int>(std::size(surfaces)), materials.GetNum());
     int faces = 0;
     for (int m = 0; m < materials.GetNum(); ++m) {
@@ -108,6 +108,8 @@ TEST_F(GeneratedGround, SurfacesCarryTheirSlopeAndLetterBits) {
         {"bank", 232.5f, 40, {FIELDATR_SLOPE, FIELDATR_S}},
         {"pool", 200, 200, {FIELDATR_FLOOR, FIELDATR_W}},
         {"wall top", 112.5f, 130, {FIELDATR_FLOOR}},
+        {"lamp ground L0", 240, 135, {FIELDATR_FLOOR, FIELDATR_L0}},
+        {"lamp ground L1", 240, 145, {FIELDATR_FLOOR, FIELDATR_L1}},
         {"camera patch A", 25, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CA}},
         {"camera patch B", 35, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CB}},
         {"camera patch C", 45, 205, {FIELDATR_FLOOR, FIELDATR_G, FIELDATR_CC}},

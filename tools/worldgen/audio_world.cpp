@@ -58,6 +58,8 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Noise, 5000, 0, 0, 0.15f, 0.4f},      // 30 sparks
     {Wave::Sine, 160, 110, 0, 0.12f, 0.6f},      // 31 the low-life heartbeat
 };
+// 43: a dull knock on wood.
+constexpr EffectSpec kDoorStrike = {Wave::Noise, 500, 0, 0, 0.25f, 0.7f};
 
 std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed) {
     const int count = static_cast<int>(spec.seconds * WAV_SAMPLE_RATE);
@@ -154,6 +156,8 @@ bool WriteAudio(const std::filesystem::path& folder) {
         const auto samples = Synthesise(kEffects[n], static_cast<std::uint32_t>(n + 1));
         if (!WriteWav16Mono((folder / WorldSoundName(n)).string(), samples, WAV_SAMPLE_RATE)) return false;
     }
+    const auto knock = Synthesise(kDoorStrike, WORLD_DOOR_STRIKE_SOUND + 1);
+    if (!WriteWav16Mono((folder / WorldSoundName(WORLD_DOOR_STRIKE_SOUND)).string(), knock, WAV_SAMPLE_RATE)) return false;
     static_assert(std::size(kPieces) == std::size(WORLD_MUSIC_NAMES), "one piece per name");
     for (std::size_t i = 0; i < std::size(kPieces); ++i) {
         const auto path = folder / "bgm" / (std::string(WORLD_MUSIC_NAMES[i]) + ".mid");

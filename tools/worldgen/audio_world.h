@@ -3,6 +3,8 @@
 //                                         is "sound/seNN.wav"; e.g. 10 cursor move, 11 question
 //                                         and cancel, 13 decide and quit, 9 the logo's chime, 31 the
 //                                         low-life heartbeat)
+//   "sound/se43.wav"                      a struggling door struck (slots 32 to 35 are the
+//                                         equipment's, written with its models)
 //   "bgm/<name>.mid"                      a few bars per piece: 1300, feather, eos, dpa, ah1_rrm
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <string>
 
 constexpr int WORLD_SOUND_NUM = 32;
+constexpr int WORLD_DOOR_STRIKE_SOUND = 43;
 constexpr const char* WORLD_MUSIC_NAMES[] = {"1300", "feather", "eos", "dpa", "ah1_rrm"};
 
 // "sound/seNN.wav" of slot n.

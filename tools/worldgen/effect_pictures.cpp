@@ -1,6 +1,7 @@
 #include "effect_pictures.h"
 
 #include "field_pictures.h"
+#include "sky_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,7 @@ Picture MakeSlot7Sheet() {
     DrawCell(sheet, 144, 48, 32, 32, 0.9f, 1.0f, 0.8f, star(5.0f));
     DrawCell(sheet, 176, 48, 32, 32, 1.0f, 0.9f, 1.0f, star(4.0f));
     DrawFieldSlot7Pictures(sheet);
+    DrawSkySlot7Pictures(sheet);
     return sheet;
 }
 
@@ -171,6 +173,7 @@ Picture MakeTelescopeMask() {
             else if (d < 61.0f) mask.Put(128 + x, y, 0xff303030);  // the tube's rim
         }
     }
+    DrawSkySlot6Pictures(mask);
     return mask;
 }
 

@@ -12,6 +12,7 @@
 //                         32 × 64; the sparkles (0, 0) 48 × 48, (144, 48) and (176, 48) 32 × 32;
 //   "common/telescope.bmp"  the telescope's mask of texture slot 6, (128, 0) 128 × 128: black
 //                         with a clear round view.
+// The sky's pictures on both sheets: sky_world.h.
 // Pure green (0x00FF00) marks the transparent parts.
 #pragma once
 

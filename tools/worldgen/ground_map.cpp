@@ -8,6 +8,7 @@
 #include "ground_build.h"
 #include "ground_heights.h"
 #include "ground_patches.h"
+#include "sky_world.h"
 #include "typesafeprocess/p_system/mcb.h"
 
 namespace {
@@ -31,8 +32,10 @@ constexpr const char* kCameraPatchSurfaces[3] = {"SF_GCA", "SF_GCB", "SF_GCC"};
 constexpr Area kDamagePatch{GROUND_DAMAGE_PATCH.x0, GROUND_DAMAGE_PATCH.z0, GROUND_DAMAGE_PATCH.x1, GROUND_DAMAGE_PATCH.z1};
 constexpr Area kPuddle{GROUND_PUDDLE.x0, GROUND_PUDDLE.z0, GROUND_PUDDLE.x1, GROUND_PUDDLE.z1};
 constexpr Area kHeights{GROUND_HEIGHTS_AREA.x0, GROUND_HEIGHTS_AREA.z0, GROUND_HEIGHTS_AREA.x1, GROUND_HEIGHTS_AREA.z1};
+constexpr Area kLampL0{SKY_GROUND_L0.x0, SKY_GROUND_L0.z0, SKY_GROUND_L0.x1, SKY_GROUND_L0.z1};
+constexpr Area kLampL1{SKY_GROUND_L1.x0, SKY_GROUND_L1.z0, SKY_GROUND_L1.x1, SKY_GROUND_L1.z1};
 constexpr Area kFeatures[] = {kTerraces,         kHill,             kPool,        kWall,   kShallows, kCameraPatches[0],
-                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle, kHeights};
+                              kCameraPatches[1], kCameraPatches[2], kDamagePatch, kPuddle, kHeights, kLampL0, kLampL1};
 constexpr float kTile = 5.0f;
 constexpr int kTiles = 50;  // 250 / 5
 
@@ -167,6 +170,7 @@ bool WriteGround(const std::filesystem::path& folder) {
     AddCameraPatches(ground);
     AddGroundPatches(ground);
     AddGroundHeights(ground);
+    AddSkyGroundPatches(ground);
 
     MCB mcb;
     mcb.Init(g_groundMemory, g_groundMemory + sizeof g_groundMemory, 6, 6, 6, 6);

@@ -19,6 +19,7 @@
 #include "menu_pictures.h"
 #include "models.h"
 #include "models_people.h"
+#include "sky_world.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
 #include "system/resource/bmp_writer.h"
@@ -54,5 +55,6 @@ int main(int argc, char** argv) {
     if (!WriteTreeModels(out)) return 1;
     if (!WriteBombModels(out)) return 1;
     if (!WriteWaterPictures(out)) return 1;
+    if (!WriteSkyWorld(out)) return 1;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "task/game/command_service.h"
 #include "task/game/effect_light.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -81,21 +82,4 @@ ScriptCommand* ColLightCommand::IsMatch(ScriptContext& context) {
 
 Handle CreateEffectTask() { return P0::CreateTask(&EffectTaskProc, EFFECT_SERVICE_TASK_PRIORITY, nullptr); }
 
-Param EffectTaskProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGameRunStart.GetId() || type == MsgGameRunEnd.GetId() || type == MsgStageChanged.GetId()) return 0;
-    if (type == MsgServiceNotice.GetId() || type == MsgIsName.GetId()) return 0;
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgFindCommand.GetId()) {
-        ScriptCommand* command = g_colLightCommand.IsMatch(ScriptContextOf(*MsgFindCommand.FromParam(message)));
-        return MsgFindCommand.ToParam(command);
-    }
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(static_cast<ScriptVariable*>(nullptr));
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param EffectTaskProc(Handle self) { return AnswerCommandService(self, g_colLightCommand); }

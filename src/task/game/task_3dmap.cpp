@@ -12,6 +12,8 @@
 #include "task/game/game_run.h"
 #include "task/game/map_events.h"
 #include "task/game/map_script_sprites.h"
+#include "task/game/map_spotlight.h"
+#include "task/game/map_weather.h"
 #include "task/game/sub_effect.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -205,6 +207,36 @@ int NameLine(const ScriptContext& c) {
     return 1;
 }
 
+// "FALLENLEAVES" x y z spread interval chance.
+int FallenLeavesLine(const ScriptContext& c) {
+    CreateFieldEffectFallenLeaves({Number(c, 2), Number(c, 3), Number(c, 4)}, Number(c, 5), Integer(c, 6), Integer(c, 7));
+    return 1;
+}
+
+// "RAIN" name [bits]: the named task must exist.
+int RainLine(const ScriptContext& c) {
+    if (RunFor(c) == nullptr) return 0;
+    const Handle hTarget = gServiceP0.FindSubTask(c.token2, true);
+    std::uint32_t bits = 0;
+    ParseBitList(bits, c.Token(3));
+    CreateFieldEffectRain(hTarget, bits);
+    return 1;
+}
+
+// "SPOTLIGHT" name: the named task must exist.
+int SpotLightLine(const ScriptContext& c) {
+    if (RunFor(c) == nullptr) return 0;
+    CreateSpotLight(gServiceP0.FindSubTask(c.token2, true));
+    return 1;
+}
+
+// "SOUNDEFFECT" "PLAY" slot interval chance.
+int SoundEffectLine(const ScriptContext& c) {
+    if (!Is(c.token2, "PLAY")) return 0;
+    CreateSoundEffect(Integer(c, 3), Integer(c, 4), Integer(c, 5));
+    return 1;
+}
+
 int EventDieLine(const ScriptContext& c) {
     if (RunFor(c) == nullptr) return 0;
     if (!LabelFits(c.token2, EVENT_LABEL_MAX)) return 0;
@@ -278,12 +310,13 @@ int Map3DCommand::Execute(ScriptContext& c) {
         case Map3DSub::Sprite2D:
             return Sprite2DLine(c);
         case Map3DSub::FallenLeaves:
+            return FallenLeavesLine(c);
         case Map3DSub::Rain:
+            return RainLine(c);
         case Map3DSub::SpotLight:
+            return SpotLightLine(c);
         case Map3DSub::SoundEffect:
-            // The weather, the spotlight and the map sounds are not built yet: their lines answer 0
-            // without a word of their own.
-            return 0;
+            return SoundEffectLine(c);
         case Map3DSub::None:
             break;
     }

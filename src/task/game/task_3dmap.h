@@ -11,6 +11,10 @@
 //   @3DMAP TEXTURESCROLL 0 3 0.01                              u += 0.01 a frame on item 3 of slot 0
 //   @3DMAP MESHSPR01 SET POS 210 0 90                          script mesh sprite "MESHSPR01"
 //   @3DMAP 2DSPRLOGO GET                                       script 2D sprite "2DSPRLOGO"
+//   @3DMAP FALLENLEAVES 220 0 90 2 30 4                        a leaf every 30 frames, 1 in 4
+//   @3DMAP RAIN PCHR                                           rain round the task named PCHR
+//   @3DMAP SPOTLIGHT PCHR                                      darkness round PCHR (map_spotlight.h)
+//   @3DMAP SOUNDEFFECT PLAY 12 120 2                           sound 12 every 120 frames, 1 in 2
 //
 // A line that matches no word, or no operation of its word, answers 0 (a syntax error).
 #pragma once

@@ -119,8 +119,7 @@ TEST_F(Map3DCommandTest, TheMatchingMakesOneSphereTwoSpritesAndRefusesEventDie2)
     EXPECT_NE(MeshSpr("MESHSPR01"), MeshSpr("MESHSPR_DOOR"));
     EXPECT_EQ(ATR_HIDE, MeshSpr("MESHSPR01")->pSprite->rec.attribute);
     EXPECT_EQ(0u, MeshSpr("MESHSPR_DOOR")->pSprite->rec.attribute);
-    for (const char* line : {"", "NOTHING 1 2", "RAIN PCHR", "SPOTLIGHT PCHR", "SOUNDEFFECT PLAY 1 2 3",
-                             "FALLENLEAVES 1 2 3 4 5 6", "EVENTTIMER STOP"})
+    for (const char* line : {"", "NOTHING 1 2", "SOUNDEFFECT STOP 1 2 3", "EVENTTIMER STOP"})
         EXPECT_EQ(0, Map(line)) << line;
 }
 
@@ -288,7 +287,7 @@ TEST_F(Map3DCommandTest, LinesThatNeedTheRunAnswerZeroWithTheirPlaceBeforeOneIsK
     gServicePG.Reset();  // as at the first play's start: the run is not announced yet
     EXPECT_EQ(nullptr, GetMap3DGameRun());
     for (const char* line : {"NAME Meadow", "EVENTSPHERE 1 0 1 1 *a", "EVENTTIMER INIT", "EVENTTIMER TIMER 0 *a 1",
-                             "SPACEEVENT PCHR", "EVENTDIE *a PCHR"}) {
+                             "SPACEEVENT PCHR", "EVENTDIE *a PCHR", "RAIN PCHR", "SPOTLIGHT PCHR"}) {
         EXPECT_EQ(0, Map(line)) << line;
         const std::string word = std::string(line).substr(0, std::string(line).find(' '));
         EXPECT_NE(std::string::npos, last_output.find("lines.txt(2) : @3DMAP " + word + ": no map is known yet"))
