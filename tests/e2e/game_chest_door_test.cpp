@@ -189,7 +189,7 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
     // Locked: the action in the doorway only rattles.
     PutHero(150.0f, 199.3f, kNorth);
     Act();
-    EXPECT_EQ(1, sounds.CountGameObjects(DOORB_SOUND));
+    EXPECT_EQ(1, sounds.Count(DOORB_SOUND));
     EXPECT_EQ(&DoorBIdleState, ProcessOf(door.hIdle));
     EXPECT_EQ(0.0f, door.angle);
     EXPECT_FALSE(Flag(26));
@@ -203,7 +203,7 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
     EXPECT_EQ(L"門の鍵が開いた。", sign[0]);
     EXPECT_TRUE(Flag(25));
     EXPECT_EQ(0u, door.flags & DOORB_LOCKED);
-    EXPECT_EQ(2, sounds.CountGameObjects(DOORB_SOUND));
+    EXPECT_EQ(2, sounds.Count(DOORB_SOUND));
     ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 30), 0);
 
     // Unlocked: the action opens it fast, in 10 frames.
