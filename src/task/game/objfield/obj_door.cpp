@@ -9,6 +9,7 @@
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objfield/field_label_run.h"
+#include "task/game/objfield/field_two_task.h"
 #include "xgy/motion_matrix.h"
 
 namespace {
@@ -92,10 +93,7 @@ void ReleaseDoor(Handle self) {
         return;
     }
     DoorWork& w = *holder->GetWork(self);
-    if (!w.hIdle.IsNull()) {
-        PG::KillTask(w.hIdle);  // a move's leave step stops the sound and the rumble
-        w.hIdle = Handle();
-    }
+    KillFieldWorkingTask(w.hIdle);  // a move's leave step stops the sound and the rumble
     FreeFieldSprite(w.pLeafA);
     FreeFieldSprite(w.pLeafB);
     if (w.sphere.pSpace != nullptr) w.sphere.Detach();
@@ -129,10 +127,10 @@ Matrix4 DoorLeafWorld(const DoorWork& w, float sign) {
 }
 
 Handle CreateDoor(float x, float y, float z, float yaw, const char* name, const char* parent, std::uint32_t flags) {
-    Handle hMain;
-    DoorWork& w = CreateFieldObject<DoorWork>(&DoorMainProc, DOOR_MAIN_PRIORITY, &hMain);
+    Handle hMain, hIdle;
+    DoorWork& w = CreateFieldTwoTask<DoorWork, DoorCcb>(&DoorMainProc, &DoorIdleState, DOOR_IDLE_PRIORITY, &hMain, &hIdle);
+    w.hIdle = hIdle;
     AttachFieldSphere(w.sphere, parent, DOOR_SHUT_CATEGORY, hMain, {x, y, z}, DOOR_RADIUS);
-    w.hIdle = PG::CreateTask(&DoorIdleState, DOOR_IDLE_PRIORITY, PG::GetTaskParam(hMain));
     CopyFieldName(w.name, name);
     w.offset = 0.0f;
     w.speed = DOOR_SLOW_STEP;

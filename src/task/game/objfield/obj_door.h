@@ -15,10 +15,11 @@
 
 #include "spacesystem/spaceentry.h"
 #include "task/game/objfield/field_object.h"
+#include "task/game/objfield/field_two_task.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
-constexpr int DOOR_MAIN_PRIORITY = 14;
+constexpr int DOOR_MAIN_PRIORITY = FIELD_MAIN_TASK_PRIORITY;
 constexpr int DOOR_IDLE_PRIORITY = 8;
 constexpr int DOOR_SHUT_CATEGORY = 4;
 constexpr int DOOR_OPEN_CATEGORY = 5;

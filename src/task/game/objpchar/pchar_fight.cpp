@@ -6,9 +6,12 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/task_effect.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_camera.h"
 #include "task/game/sub_pchar.h"
+#include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -31,6 +34,20 @@ Vector3 DirectionToTarget(const PlayerWork& work, const Vector3& target) {
     const Vector3 d = Normalized(target - work.vPos);
     if (d.x == 0.0f && d.z == 0.0f) return DirectionFromYaw(work.fYaw);
     return d;
+}
+
+bool LockOnTargetStep(Handle self, Vector3& d) {
+    PlayerWork& work = *s_pPlayerWork;
+    const Handle hTarget = GetLockOnTarget();
+    if (hTarget.IsNull() || !PG::EnableTaskHandle(hTarget) || GetSystemCore().IsTriggeredCameraBehind()) {
+        RaiseEvent(EVENT_END);
+        return false;
+    }
+    DamageStep(0);
+    if (IsTouchingSolid(work)) work.vPos = s_cMoveProcResult.vStartPos;
+    const Vector3* target = MsgGetPosition.Send(hTarget, self);
+    d = DirectionToTarget(work, target != nullptr ? *target : work.vPos);
+    return true;
 }
 
 bool StrafeAround(MoveRecord& record, const Vector3& d) {

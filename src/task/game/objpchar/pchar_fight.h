@@ -25,6 +25,10 @@ void SplashIntoDeepWater(const StateEvent& event);
 // The unit direction from the hero to the point; his facing when the point lies straight above,
 // below or at him (a direction without a horizontal part would turn him to a made-up yaw).
 Vector3 DirectionToTarget(const PlayerWork& work, const Vector3& target);
+// The first steps of a lock-on frame: with the target gone (or camera-behind pressed) the end
+// event and false; else the frame's damage step, the hero put back where the frame began when he
+// touches a solid, and in d the direction to the target: true.
+bool LockOnTargetStep(Handle self, Vector3& d);
 // The record faces along d; the first held of up, down, right, left moves it toward, away from,
 // or round the target at the strafing speed. True when it moves.
 bool StrafeAround(MoveRecord& record, const Vector3& d);

@@ -230,15 +230,8 @@ void LockOnFrame(Handle self) {
     PlayerWork& work = *s_pPlayerWork;
     MoveRecord& record = s_cMoveProcResult;
     ++s_nStateCounter;
-    const Handle hTarget = GetLockOnTarget();
-    if (hTarget.IsNull() || !PG::EnableTaskHandle(hTarget) || GetSystemCore().IsTriggeredCameraBehind()) {
-        RaiseEvent(EVENT_END);
-        return;
-    }
-    DamageStep(0);
-    if (IsTouchingSolid(work)) work.vPos = record.vStartPos;
-    const Vector3* target = MsgGetPosition.Send(hTarget, self);
-    const Vector3 d = DirectionToTarget(work, target != nullptr ? *target : work.vPos);
+    Vector3 d;
+    if (!LockOnTargetStep(self, d)) return;
     record.LoadFromPcb(work, *s_pGameRun);
     record.fYaw = YawOfDirection(NormalizeXZ(d));
     record.fSpeed = 0.0f;

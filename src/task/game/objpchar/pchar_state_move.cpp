@@ -120,18 +120,13 @@ void LockOnFrame(Handle self) {
     const SystemCore& core = GetSystemCore();
     ++s_nStateCounter;
     PushFrames::Count();
-    const Handle hTarget = GetLockOnTarget();
-    if (hTarget.IsNull() || !PG::EnableTaskHandle(hTarget) || core.IsTriggeredCameraBehind()) {
+    Vector3 d;
+    if (!LockOnTargetStep(self, d)) {
         work.vDir = DirectionFromYaw(work.fYaw);
-        RaiseEvent(EVENT_END);
         return;
     }
-    DamageStep(0);
-    if (IsTouchingSolid(work)) work.vPos = record.vStartPos;
-    const Vector3* target = MsgGetPosition.Send(hTarget, self);
-    const Vector3 d = DirectionToTarget(work, target != nullptr ? *target : work.vPos);
     ItemUseStep(self, true);
-    if (core.IsTriggeredRun() && LockOnActionButton(self, hTarget, d)) return;
+    if (core.IsTriggeredRun() && LockOnActionButton(self, GetLockOnTarget(), d)) return;
     record.LoadFromPcb(work, *s_pGameRun);
     const bool moving = StrafeAround(record, d);  // he always faces the target
     if (moving) MoveWalking(record, *s_pGameRun);
