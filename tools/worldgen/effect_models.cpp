@@ -26,24 +26,7 @@ constexpr float DISC_V = 192.0f / 256.0f;
 
 alignas(MCB_UNIT_SIZE) std::byte g_objectMemory[1u << 18];
 
-struct Item {
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-
-    int Add(Vector3 position, Vector3 normal, std::uint32_t colour, float u, float v) {
-        MeshVertex vertex;
-        vertex.position = position;
-        vertex.normal = normal;
-        vertex.color = colour;
-        vertex.u = u;
-        vertex.v = v;
-        vertices.push_back(vertex);
-        return static_cast<int>(vertices.size()) - 1;
-    }
-    void Triangle(int a, int b, int c) {
-        for (int i : {a, b, c}) indices.push_back(static_cast<std::uint16_t>(i));
-    }
-};
+using Item = MeshItemLists;
 
 // A chunk: an octahedron squashed and pushed out of shape, every face flat and its own shade, its
 // triangles wound clockwise seen from outside.

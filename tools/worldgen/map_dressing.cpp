@@ -27,20 +27,7 @@ constexpr float STRIPES_V1 = 60.0f / SHEET_SIZE;
 
 alignas(MCB_UNIT_SIZE) std::byte g_memory[1u << 16];
 
-struct Item {
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-
-    int Add(Vector3 p, Vector3 n, std::uint32_t colour, float u, float v) {
-        MeshVertex vertex;
-        vertex.position = p;
-        vertex.normal = n;
-        vertex.color = colour;
-        vertex.u = u;
-        vertex.v = v;
-        vertices.push_back(vertex);
-        return static_cast<int>(vertices.size()) - 1;
-    }
+struct Item : MeshItemLists {
     // A quad a, b, c, d wound clockwise seen from the side its normal points to.
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, std::uint32_t colour, const float uv[8]) {
         const Vector3 n = Normalized(Cross3(b - a, c - a));

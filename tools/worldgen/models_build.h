@@ -22,6 +22,27 @@ bool StoreSingleItemMesh(MeshFile& mesh, const std::vector<MeshVertex>& vertices
 // A material's diffuse colour from an ARGB colour (opaque), its ambient colour half of it.
 void SetMaterialColour(Material& m, std::uint32_t colour);
 
+// One mesh item's vertex and triangle lists, built a vertex and a triangle at a time.
+struct MeshItemLists {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+
+    // The vertex's index.
+    int Add(Vector3 position, Vector3 normal, std::uint32_t colour, float u, float v) {
+        MeshVertex vertex;
+        vertex.position = position;
+        vertex.normal = normal;
+        vertex.color = colour;
+        vertex.u = u;
+        vertex.v = v;
+        vertices.push_back(vertex);
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    void Triangle(int a, int b, int c) {
+        for (int i : {a, b, c}) indices.push_back(static_cast<std::uint16_t>(i));
+    }
+};
+
 struct BuiltPart {
     const char* name;
     std::uint32_t colour;  // ARGB, also the material's diffuse colour
