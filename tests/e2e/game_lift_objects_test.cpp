@@ -2,15 +2,18 @@
 // lifted with run, carried and thrown (category 9 in flight, five magic pick-ups where it breaks),
 // one put down intact, one thrown into the pool (the splash, no magic), a wooden box thrown into
 // the pool floating, a rock strained at without mask 3 (left as it lay), and a bomb from item 12
-// exploding in his hands (the carry ends before the blast, nothing sent to the dead bomb).
+// exploding in his hands (the carry ends before the blast, nothing sent to the dead bomb), and the
+// carry locked on to a target, strafing round it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/math3d.h"
 #include "common/report.h"
 #include "e2e_game.h"
 #include "e2e_hero.h"
@@ -21,8 +24,10 @@
 #include "task/game/objfield/obj_pot.h"
 #include "task/game/objfield/obj_rock.h"
 #include "task/game/objfield/obj_woodenbox.h"
+#include "support/lockon_candidate.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_table.h"
+#include "task/game/sub_camera.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_fielditem.h"
 #include "task/gamedata_record.h"
@@ -286,4 +291,75 @@ TEST_F(E2eLiftObjectsTest, ABombExplodingInHisHandsEndsTheCarryFirstAndIsSentNot
         EXPECT_EQ(std::string::npos, r.file.find("tasklist_ops")) << "a message to a dead task, line " << r.line;
 }
 
+// Locked on while carrying, he strafes round the target facing it: up closes in, down backs off,
+// right and left step sideways (opposite ways); of several directions held the last in that order
+// wins.
+TEST_F(E2eLiftObjectsTest, CarryingLockedOnHeStrafesAndTheLastOfUpDownRightLeftWins) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Handle pot = NamedGameObject("POT0", &PotGroundState);
+    ASSERT_FALSE(pot.IsNull());
+    LiftAndCarry(pot);
+    ASSERT_FALSE(HasFatalFailure());
+    static LockOnCandidate target;
+    struct Removed {
+        ~Removed() { target.Remove(); }
+    } removed;
+    target.Place(s_pPlayerWork->vPos + Vector3{0.0f, 0.0f, 4.0f});
+    Hold(0, 2);
+    Hold(ControlBit(CTLID_LS), 1);
+    Hold(0, 2);
+    ASSERT_EQ(target.hTask, GetLockOnTarget());
+    ASSERT_EQ(&DescCarryLockOn, Row());
+
+    // The way he went in 8 frames of the word held (a unit vector in x, z), and the distance to the
+    // target before and after.
+    struct Step {
+        float x, z, before, after;
+    };
+    const auto strafe = [&](std::uint32_t word) {
+        const Vector3 from = s_pPlayerWork->vPos;
+        Hold(word, 8, [&] {
+            EXPECT_EQ(&DescCarryLockOn, Row());
+            const Vector3 to = target.pos - s_pPlayerWork->vPos;
+            const float facing = s_pPlayerWork->vDir.x * to.x + s_pPlayerWork->vDir.z * to.z;
+            EXPECT_NEAR(std::hypot(to.x, to.z), facing, 0.02f) << "he faces the target";
+        });
+        Hold(0, 1);
+        const Vector3 to = s_pPlayerWork->vPos;
+        const float length = std::hypot(to.x - from.x, to.z - from.z);
+        EXPECT_GT(length, 0.1f) << "word " << word;
+        return Step{(to.x - from.x) / length, (to.z - from.z) / length,
+                    std::hypot(target.pos.x - from.x, target.pos.z - from.z),
+                    std::hypot(target.pos.x - to.x, target.pos.z - to.z)};
+    };
+    const Step up = strafe(CTLBIT_UP);
+    EXPECT_LT(up.after, up.before - 0.1f) << "up closes in";
+    const Step down = strafe(CTLBIT_DOWN);
+    EXPECT_GT(down.after, down.before + 0.1f) << "down backs off";
+    const Step right = strafe(CTLBIT_RIGHT);
+    const Step left = strafe(CTLBIT_LEFT);
+    EXPECT_NEAR(right.before, right.after, 0.1f) << "sideways";
+    EXPECT_NEAR(left.before, left.after, 0.1f) << "sideways";
+    EXPECT_NEAR(-1.0f, right.x * left.x + right.z * left.z, 0.05f) << "right and left opposite";
+
+    const struct {
+        std::uint32_t word;
+        const Step& wins;
+        const char* what;
+    } cases[] = {
+        {CTLBIT_UP | CTLBIT_DOWN, down, "up and down"},
+        {CTLBIT_UP | CTLBIT_RIGHT, right, "up and right"},
+        {CTLBIT_DOWN | CTLBIT_RIGHT, right, "down and right"},
+        {CTLBIT_RIGHT | CTLBIT_LEFT, left, "right and left"},
+        {CTLBIT_UP | CTLBIT_DOWN | CTLBIT_RIGHT | CTLBIT_LEFT, left, "all four"},
+    };
+    for (const auto& c : cases) {
+        const Step went = strafe(c.word);
+        EXPECT_NEAR(1.0f, went.x * c.wins.x + went.z * c.wins.z, 0.05f) << c.what;
+    }
+    EXPECT_EQ(&PotCarriedState, ProcessOf(pot)) << "still in his hands";
+}
+
 }  // namespace
+
