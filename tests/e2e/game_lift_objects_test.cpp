@@ -54,19 +54,24 @@ bool IsCarryRow(const StateDesc* row) {
 
 class E2eLiftObjectsTest : public E2eHeroGameTest {
 protected:
-    // The hero set down 0.6 south of the object, facing it, then run pressed once: the lift.
-    void StartLift(Handle object) {
+    // The hero set down 0.6 south of the object, facing it, then run pressed once: the light lift,
+    // through to the carry.
+    void LiftAndCarry(Handle object) {
         const Vector3 at = *MsgGetPosition.Send(object, Handle());
         PutHeroAt({at.x, 0.0f, at.z - 0.6f}, kNorth);
         ASSERT_EQ(3, App().RunFrames(3));
         Hold(CTLBIT_B, 1);
-    }
-    // The light lift through to the carry.
-    void LiftAndCarry(Handle object) {
-        StartLift(object);
         ASSERT_EQ(&DescLift, Row());
         ASSERT_EQ(object, s_hLiftObject);
         ASSERT_GT(RunUntil([] { return Row() == &DescCarry; }, 30), 0);
+    }
+    // Into the game, and the named object (found in its ground state) lifted and carried.
+    void ReachCarrying(const char* name, TaskProc ground, Handle* object) {
+        ReachStandingHero();
+        if (HasFatalFailure()) return;
+        *object = NamedGameObject(name, ground);
+        ASSERT_FALSE(object->IsNull()) << name;
+        LiftAndCarry(*object);
     }
     // Attack tapped while carrying: the throw begins.
     void Throw() {
@@ -76,11 +81,8 @@ protected:
 };
 
 TEST_F(E2eLiftObjectsTest, APotLiftedCarriedAndThrownFliesAsAnAttackAndBreaksIntoFiveMagic) {
-    ReachStandingHero();
-    ASSERT_FALSE(HasFatalFailure());
-    const Handle pot = NamedGameObject("POT0", &PotGroundState);
-    ASSERT_FALSE(pot.IsNull());
-    LiftAndCarry(pot);
+    Handle pot;
+    ReachCarrying("POT0", &PotGroundState, &pot);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(&PotCarriedState, ProcessOf(pot));
 
@@ -131,11 +133,8 @@ TEST_F(E2eLiftObjectsTest, APotLiftedCarriedAndThrownFliesAsAnAttackAndBreaksInt
 }
 
 TEST_F(E2eLiftObjectsTest, APotPutDownStandsIntactAheadOfHim) {
-    ReachStandingHero();
-    ASSERT_FALSE(HasFatalFailure());
-    const Handle pot = NamedGameObject("POT0", &PotGroundState);
-    ASSERT_FALSE(pot.IsNull());
-    LiftAndCarry(pot);
+    Handle pot;
+    ReachCarrying("POT0", &PotGroundState, &pot);
     ASSERT_FALSE(HasFatalFailure());
     const std::size_t magic = MagicPickUps().size();
     Hold(ControlBit(CTLID_C), 1);
@@ -156,11 +155,8 @@ TEST_F(E2eLiftObjectsTest, APotPutDownStandsIntactAheadOfHim) {
 
 // POTW and BOX2 stand on the ramp down into the shallows; thrown north they come down over water.
 TEST_F(E2eLiftObjectsTest, APotThrownIntoThePoolSplashesWithoutMagic) {
-    ReachStandingHero();
-    ASSERT_FALSE(HasFatalFailure());
-    const Handle pot = NamedGameObject("POTW", &PotGroundState);
-    ASSERT_FALSE(pot.IsNull());
-    LiftAndCarry(pot);
+    Handle pot;
+    ReachCarrying("POTW", &PotGroundState, &pot);
     ASSERT_FALSE(HasFatalFailure());
     const std::size_t magic = MagicPickUps().size();
     PlayedSounds sounds;
@@ -182,11 +178,8 @@ TEST_F(E2eLiftObjectsTest, APotThrownIntoThePoolSplashesWithoutMagic) {
 }
 
 TEST_F(E2eLiftObjectsTest, AWoodenBoxThrownIntoThePoolFloatsAtTheWaterLevel) {
-    ReachStandingHero();
-    ASSERT_FALSE(HasFatalFailure());
-    const Handle box = NamedGameObject("BOX2", &WoodenBoxGroundState);
-    ASSERT_FALSE(box.IsNull());
-    LiftAndCarry(box);
+    Handle box;
+    ReachCarrying("BOX2", &WoodenBoxGroundState, &box);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(&WoodenBoxCarriedState, ProcessOf(box));
     Throw();
@@ -295,11 +288,8 @@ TEST_F(E2eLiftObjectsTest, ABombExplodingInHisHandsEndsTheCarryFirstAndIsSentNot
 // right and left step sideways (opposite ways); of several directions held the last in that order
 // wins.
 TEST_F(E2eLiftObjectsTest, CarryingLockedOnHeStrafesAndTheLastOfUpDownRightLeftWins) {
-    ReachStandingHero();
-    ASSERT_FALSE(HasFatalFailure());
-    const Handle pot = NamedGameObject("POT0", &PotGroundState);
-    ASSERT_FALSE(pot.IsNull());
-    LiftAndCarry(pot);
+    Handle pot;
+    ReachCarrying("POT0", &PotGroundState, &pot);
     ASSERT_FALSE(HasFatalFailure());
     static LockOnCandidate target;
     struct Removed {
