@@ -1,10 +1,12 @@
 // Test support for the game objects of the running game: the game-object registry's tasks,
-// oldest first, the process a task runs and how many of them run a given process.
+// oldest first, the process a task runs, how many of them run a given process and the one of a name
+// that runs it.
 #pragma once
 
 #include <vector>
 
 #include "task/game/sub_game.h"
+#include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/task.h"
 
 inline std::vector<Handle> RegisteredGameObjects() {
@@ -27,4 +29,12 @@ inline int CountGameObjects(TaskProc process) {
     for (Handle h : RegisteredGameObjects())
         if (ProcessOf(h) == process) ++n;
     return n;
+}
+
+// The registered object of that name that runs the process (a kind's ground state, say); null
+// when none does.
+inline Handle NamedGameObject(const char* name, TaskProc process) {
+    for (Handle h : RegisteredGameObjects())
+        if (ProcessOf(h) == process && MsgIsName.Send(h, name, Handle()) == 1) return h;
+    return Handle();
 }

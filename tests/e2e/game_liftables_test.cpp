@@ -28,12 +28,7 @@ namespace {
 class E2eLiftablesTest : public E2eHeroGameTest {
 protected:
     static int Count(TaskProc process) { return CountGameObjects(process); }
-    // The registered object of that name whose process is one of the kind's ground states.
-    static Handle Named(const char* name, TaskProc ground) {
-        for (Handle h : RegisteredGameObjects())
-            if (ProcessOf(h) == ground && MsgIsName.Send(h, name, Handle()) == 1) return h;
-        return Handle();
-    }
+    static Handle Named(const char* name, TaskProc ground) { return NamedGameObject(name, ground); }
 };
 
 TEST_F(E2eLiftablesTest, TheStagePlacesPotsStonesBoxesAndRocksInCategoryTwo) {
