@@ -1,10 +1,11 @@
 // Chests, doors of type B, a signboard and a hole north of the meadow in the running game,
 // headless, steered through the replay device: the hero examines BOX0 from behind (nothing runs)
 // and from the front (its label opens the lid in 20 frames, gives an item with a message, and
-// says the chest is empty the next time); TRAP0 blinks 20 frames and fires its blast; GATE0
-// rattles while locked, SIGN1's label unlocks it, the action opens it in 10 frames and then runs
-// its label; the event *struggle sets GATE1 struggling until it bursts open; HOLE0's label takes
-// the hero back to the walk-in; golden pictures of the open chest and the open door.
+// says the chest is empty the next time); TRAP0 blinks 20 frames and its blast breaks the pot
+// beside it; GATE0 rattles while locked, SIGN1's label unlocks it, the action opens it in 10
+// frames and then runs its label; the event *struggle sets GATE1 struggling until it bursts open;
+// HOLE0's label takes the hero back to the walk-in; golden pictures of the open chest and the
+// open door.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,12 +24,14 @@
 #include "task/game/game_run.h"
 #include "task/game/objfield/obj_doorb.h"
 #include "task/game/objfield/obj_hole.h"
+#include "task/game/objfield/obj_pot.h"
 #include "task/game/objfield/obj_treasure.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_game.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
+#include "task/game/task_fielditem.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_service.h"
 #include "task/task_msg.h"
@@ -152,10 +155,15 @@ TEST_F(E2eChestDoorTest, TheChestOpensOnlyFromItsFrontGivesItsItemAndIsEmptyAfte
     EXPECT_EQ(&TreasureIdleState, ProcessOf(chest.hIdle)) << "not opened again";
 }
 
-TEST_F(E2eChestDoorTest, TheTrappedChestBlinksTwentyFramesThenBlastsAndOpens) {
+TEST_F(E2eChestDoorTest, TheTrappedChestBlinksTwentyFramesThenItsBlastBreaksThePotBesideIt) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     TreasureWork& chest = Work<TreasureWork>("TRAP0");
+    const Handle pot = Named("POTT");  // 1.2 east of the chest
+    ASSERT_TRUE(PG::EnableTaskHandle(pot));
+    ASSERT_EQ(&PotGroundState, ProcessOf(pot));
+    const int magic = CountGameObjects(&FieldItemMagicBounceProc);
+    PlayedSounds sounds;
     PutHero(138.0f, 179.0f, kNorth);
     const int blasts = CountGameObjects(&BlastTaskProc);
     Examine();
@@ -167,6 +175,7 @@ TEST_F(E2eChestDoorTest, TheTrappedChestBlinksTwentyFramesThenBlastsAndOpens) {
         open.push_back(Open("TRAP0"));
         colour.push_back((chest.pBody->rec.attribute & ATR_ENABLE_COLOR) != 0 ? 1 : 0);
         EXPECT_EQ(blasts, CountGameObjects(&BlastTaskProc));
+        EXPECT_EQ(&PotGroundState, ProcessOf(pot)) << "whole while the chest blinks";
         ASSERT_EQ(1, App().RunFrames(1));
         ++frames;
     }
@@ -175,9 +184,14 @@ TEST_F(E2eChestDoorTest, TheTrappedChestBlinksTwentyFramesThenBlastsAndOpens) {
     EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}), colour);
     EXPECT_EQ(&TreasureOpeningState, ProcessOf(chest.hIdle));
     EXPECT_EQ(1, Open("TRAP0"));
-    // The blast (bit 3) 0.1 below the chest's point; the pots that it breaks come with the liftables.
+    // The blast (bit 3) 0.1 below the chest's point, and within its reach the pot breaks: dust,
+    // debris, five magic pick-ups and its sound.
     ASSERT_EQ(blasts + 1, CountGameObjects(&BlastTaskProc));
     EXPECT_EQ(0u, chest.pBody->rec.attribute & ATR_ENABLE_COLOR);
+    EXPECT_EQ(0, sounds.Count(POT_BREAK_SOUND));
+    ASSERT_GT(RunUntil([pot] { return !PG::EnableTaskHandle(pot); }, 5), 0);
+    EXPECT_EQ(1, sounds.Count(POT_BREAK_SOUND));
+    EXPECT_EQ(magic + POT_MAGIC_NUM, CountGameObjects(&FieldItemMagicBounceProc));
 }
 
 TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesThenRunsItsLabel) {
