@@ -125,6 +125,8 @@ TEST_F(OrvTest, TheFrameIsClearedRedWhileTheDebugDisplayShows) {
     EXPECT_EQ(1, application.RunFrames(1));
     EXPECT_EQ(1, IsDebugDisplayShown());
     EXPECT_EQ(1, CountLines(TakeLog(), "Clear 3 ffff0000 1"));
+    HandleKeyboard(KeyEvent{58, false});  // let go: a key left down would be the next test's last key
+    EXPECT_EQ(1, application.RunFrames(1));
     EndGame();
     ResetDebugDisplayFlags();
 }

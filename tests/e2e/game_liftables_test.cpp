@@ -53,7 +53,7 @@ TEST_F(E2eLiftablesTest, TheStagePlacesPotsStonesBoxesAndRocksInCategoryTwo) {
         EXPECT_NEAR(p.at.y, at->y, 1e-4f) << p.name;
         EXPECT_NEAR(p.at.z, at->z, 1e-4f) << p.name;
     }
-    EXPECT_EQ(4, Count(&PotGroundState));
+    EXPECT_EQ(6, Count(&PotGroundState));  // and POTT by the trapped chest, POTS by the floor switch
     EXPECT_EQ(3, Count(&StoneGroundState));
     EXPECT_EQ(3, Count(&WoodenBoxGroundState));
     EXPECT_EQ(3, Count(&RockGroundState));
