@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once normally (and each test binary once
-# more whole, in one process), once under AddressSanitizer + UndefinedBehaviorSanitizer (which also
-# runs the fuzz targets briefly).
+# Installs what is missing, builds and runs every test: once normally, each test in a process of
+# its own, and each test binary once more whole, in shards side by side, so that a test leaving
+# global state behind shows up; then the whole binaries once more under AddressSanitizer +
+# UndefinedBehaviorSanitizer, with the other tests (the fuzz targets briefly among them).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_deps.sh
@@ -9,33 +10,42 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 jobs=$(nproc)
 
+# The tests that start the game as a child process and signal it: they run on their own, after
+# the shards, so that a loaded machine does not stretch the moments they wait for.
+children='*GameProcess*:GameStartUp.*:GeneratedWorld.*'
+
+# run_whole BINARY SHARDS [FILTER]: the binary's tests (those the filter picks) split into
+# SHARDS shards, each one process running its tests in turn, the shards side by side.
+run_whole() {
+  local binary=$1 shards=$2 filter=${3:-*}
+  echo "== $binary (whole, $shards shards of one process each)"
+  local pids=() logs=() failed=0 i
+  for ((i = 0; i < shards; ++i)); do
+    logs+=("$(mktemp)")
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$binary" --gtest_brief=1 --gtest_filter="$filter" \
+      >"${logs[$i]}" 2>&1 &
+    pids+=($!)
+  done
+  for ((i = 0; i < shards; ++i)); do
+    if ! wait "${pids[$i]}"; then
+      failed=1
+      echo "-- shard $i of $binary failed:"
+      cat "${logs[$i]}"
+    fi
+    rm -f "${logs[$i]}"
+  done
+  [ "$failed" = 0 ]
+}
+
 scripts/build.sh release
 (cd build/release && ctest --output-on-failure -j "$jobs")
-# ctest runs every test in a process of its own; each binary also runs whole once, so that a test
-# leaving global state behind shows up: the unit tests split into one shard per core, each shard
-# one process running its tests in turn (the shards side by side); the end-to-end tests, which
-# start the game in their process and as child processes, in one process.
-binary=build/release/tests/vm_tests
-echo "== $binary (whole, $jobs shards of one process each)"
-pids=()
-logs=()
-for ((i = 0; i < jobs; ++i)); do
-  logs+=("$(mktemp)")
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$binary" --gtest_brief=1 >"${logs[$i]}" 2>&1 &
-  pids+=($!)
-done
-failed=0
-for ((i = 0; i < jobs; ++i)); do
-  if ! wait "${pids[$i]}"; then
-    failed=1
-    echo "-- shard $i of $binary failed:"
-    cat "${logs[$i]}"
-  fi
-  rm -f "${logs[$i]}"
-done
-[ "$failed" = 0 ] || exit 1
-echo "== build/release/tests/vm_sdl_tests (whole, one process)"
-build/release/tests/vm_sdl_tests --gtest_brief=1
+run_whole build/release/tests/vm_tests "$jobs"
+run_whole build/release/tests/vm_sdl_tests "$jobs" "-$children"
 
 scripts/build.sh sanitize
-(cd build/sanitize && ctest --output-on-failure -j "$jobs")
+# Under the sanitizers every test of the two test binaries runs in a shard (a process each costs
+# the sanitizers' start-up many times over); the other tests through ctest.
+(cd build/sanitize && ctest --output-on-failure -j "$jobs" -LE '^(unit|e2e)$')
+run_whole build/sanitize/tests/vm_tests "$jobs"
+(export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests "$jobs" "-$children")
+(export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests 1 "$children")

@@ -10,7 +10,9 @@ case "$kind" in
     cmake --build build/release -j "$jobs"
     ;;
   sanitize)
+    # Assertions stay on; -O1 keeps the sanitized tests within a few times the release run's time.
     cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DVM_SANITIZE=ON -DVM_FUZZ=ON -DVM_BENCH=OFF >/dev/null
     cmake --build build/sanitize -j "$jobs"

@@ -81,10 +81,18 @@ void NullGraphics::Clear(std::uint32_t flags, std::uint32_t argb, float depth) {
         width = texture.width;
         height = texture.height;
     }
-    for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.height, height); ++y)
-        for (int x = std::max(vp.x, 0); x < std::min(vp.x + vp.width, width); ++x)
-            (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                value;
+    const int x0 = std::max(vp.x, 0);
+    const int x1 = std::min(vp.x + vp.width, width);
+    if (x1 <= x0) return;
+    const int y0 = std::max(vp.y, 0);
+    const int y1 = std::min(vp.y + vp.height, height);
+    if (y1 <= y0) return;
+    // The first row is filled, the others copied from it: clearing runs every frame of every test.
+    std::uint32_t* first = pixels->data() + static_cast<std::ptrdiff_t>(y0) * width + x0;
+    std::fill_n(first, x1 - x0, value);
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(pixels->data() + static_cast<std::ptrdiff_t>(y) * width + x0, first, rowBytes);
 }
 
 void NullGraphics::Present() { NULL_LOG(log_, "Present"); }
