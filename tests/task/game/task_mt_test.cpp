@@ -254,7 +254,7 @@ TEST_F(MtShotTest, ARingStartsOnItsCircleAndFliesOutwards) {
         shots.erase(shots.begin(), shots.begin() + static_cast<std::ptrdiff_t>(before.size()));
         ASSERT_EQ(4u, shots.size()) << kind;
         for (int i = 0; i < 4; ++i) {
-            const MtShotWorkA& w = WorkOf<MtShotWorkA>(shots[i]);
+            const MtShotWorkA& w = kind == 0 ? WorkOf<MtShotWorkA>(shots[i]) : WorkOf<MtShotWorkB>(shots[i]);
             EXPECT_EQ(kind == 0 ? &MtShotLaunchA : &MtShotLaunchB, ProcessOf(shots[i]));
             EXPECT_EQ(kind == 0 ? 0 : 2, w.nVariant);
             EXPECT_NEAR(centre.x + starts[i].x, w.vPos.x, 1e-5f) << i;
