@@ -87,6 +87,21 @@ struct MonsterTraitsDefaults {
                                                       // flash task flashing, else it starts idle
 };
 
+// Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
+// in vPos and vPrevPos and the direction in vDir, MsgGetPosition answers vPos and MsgCanExamine
+// reads vDir.
+template <class W>
+struct PositionedTraits : MonsterTraitsDefaults {
+    using Work = W;
+    static void Store(W& w, Vector3 p, Vector3 direction) {
+        w.vPos = p;
+        w.vDir = direction;
+        w.vPrevPos = p;
+    }
+    static const Vector3* Position(const W& w) { return &w.vPos; }
+    static Vector3 Facing(const W& w) { return w.vDir; }
+};
+
 // The damage test: a contact with the hero's body that begins this frame while he lands a front
 // flip, or one with a blow or a blast that begins this frame.
 bool IsMonsterStruck(const SpaceEntry& sphere);

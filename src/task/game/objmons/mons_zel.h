@@ -47,8 +47,7 @@ struct Work : MonsterWork {
 Param WaitProc(Handle self);
 Param WalkProc(Handle self);
 
-struct Traits : MonsterTraitsDefaults {
-    using Work = zel::Work;
+struct Traits : PositionedTraits<Work> {
     static constexpr const char* WORD = "@ZEL";
     static constexpr const char* BASE = "mons/Zel/Zel00";
     static constexpr int MOTION_SLOTS = zel::MOTION_SLOTS;
@@ -58,13 +57,6 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int FLASH_LIMIT = 30;
     static constexpr float SHADOW_SIZE = 0.64f;
     static TaskProc FirstState(int) { return &WaitProc; }
-    static void Store(Work& w, Vector3 p, Vector3 direction) {
-        w.vPos = p;
-        w.vDir = direction;
-        w.vPrevPos = p;
-    }
-    static const Vector3* Position(const Work& w) { return &w.vPos; }
-    static Vector3 Facing(const Work& w) { return w.vDir; }
     static void Drops(Work& w, Vector3 centre);
 };
 

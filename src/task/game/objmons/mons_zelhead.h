@@ -59,8 +59,7 @@ Param RiseProc(Handle self);
 Param FlyProc(Handle self);
 Param DescendProc(Handle self);
 
-struct Traits : MonsterTraitsDefaults {
-    using Work = zelhead::Work;
+struct Traits : PositionedTraits<Work> {
     static constexpr const char* WORD = "@ZELHEAD";
     static constexpr const char* BASE = "mons/ZelHead/ZelHead00";
     static constexpr int MOTION_SLOTS = zelhead::MOTION_SLOTS;
@@ -72,13 +71,6 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr bool FLASH_AFTER_PLACING = true;
     static constexpr bool FLASH_ON_FLAG = true;
     static TaskProc FirstState(int flag) { return (flag & 1) != 0 ? &StartProc : &WaitProc; }
-    static void Store(Work& w, Vector3 p, Vector3 direction) {
-        w.vPos = p;
-        w.vDir = direction;
-        w.vPrevPos = p;
-    }
-    static const Vector3* Position(const Work& w) { return &w.vPos; }
-    static Vector3 Facing(const Work& w) { return w.vDir; }
     static void Drops(Work& w, Vector3 centre);
 };
 
