@@ -10,6 +10,7 @@
 #include "file_written.h"
 #include "models_build.h"
 #include "models_hero.h"
+#include "models_skinned.h"
 #include "pixel_font.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
@@ -107,106 +108,12 @@ Picture MakePeopleSheet() {
     return sheet;
 }
 
-// --- skeletons -------------------------------------------------------------------------------
-
-struct BoneSpec {
-    const char* name;
-    int parent;
-    Vector3 position;  // rest position relative to the parent
-};
-
-Vector3 ModelPosition(const std::vector<BoneSpec>& bones, int bone) {
-    Vector3 p;
-    for (int b = bone; b >= 0; b = bones[static_cast<std::size_t>(b)].parent) p = p + bones[static_cast<std::size_t>(b)].position;
-    return p;
-}
-
 // The hero's figure scaled: heights by `height`, sideways by `width`.
 std::vector<BoneSpec> PersonBones(const BodyType& type) {
     std::vector<BoneSpec> bones;
     for (const HeroBoneInfo& b : kHeroBones)
         bones.push_back({b.name, b.parent, {b.position.x * type.width, b.position.y * type.height, b.position.z}});
     return bones;
-}
-
-// Writes the model's five files under base.
-bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const std::vector<BoneSpec>& spec, MCB& mcb) {
-    const int count = static_cast<int>(spec.size());
-    MeshFile mesh;
-    MaterialSet materials;
-    AttachSet attach;
-    BoneDataSet bones;
-    MotionTree tree;
-    bool ok = model.StoreMesh(mesh, mcb) && model.StoreMaterials(materials, mcb) && model.StoreAttachments(attach, mcb) &&
-              bones.Create(count, mcb) == count;
-    std::vector<std::int32_t> children;
-    std::vector<MotionTreeNode> nodes(spec.size());
-    children.reserve(spec.size());
-    for (int j = 0; j < count; ++j)
-        for (int c = 0; c < count; ++c)
-            if (spec[static_cast<std::size_t>(c)].parent == j) children.push_back(c);
-    std::size_t used = 0;
-    for (int j = 0; j < count; ++j) {
-        nodes[static_cast<std::size_t>(j)].pChildren = children.data() + used;
-        std::int32_t n = 0;
-        for (int c = 0; c < count; ++c)
-            if (spec[static_cast<std::size_t>(c)].parent == j) ++n;
-        nodes[static_cast<std::size_t>(j)].nChildNum = n;
-        used += static_cast<std::size_t>(n);
-    }
-    tree.pNodes = nodes.data();
-    tree.nItemNum = count;
-    tree.nTopItem = 0;
-    if (ok) {
-        for (int i = 0; i < count; ++i) {
-            BoneData& b = *bones.Get(i);
-            std::strncpy(b.name, spec[static_cast<std::size_t>(i)].name, BONE_NAME_SZ - 1);
-            b.position = spec[static_cast<std::size_t>(i)].position;
-        }
-        const auto file = [&](const char* suffix) { return base + suffix; };
-        ok = Saved(SaveMeshFile(mesh, file(".mgy").c_str()), file(".mgy")) &&
-             Saved(SaveBoneDataSet(bones, file(".bgy").c_str()), file(".bgy")) &&
-             Saved(SaveMotionTree(tree, file(".tgy").c_str()), file(".tgy")) &&
-             Saved(SaveMaterialSet(materials, file(".matgy").c_str()), file(".matgy")) &&
-             Saved(SaveAttachFile(attach, file(".avbgy").c_str()), file(".avbgy"));
-    }
-    tree.pNodes = nullptr;
-    bones.Release(mcb);
-    attach.Release(mcb);
-    materials.Release(mcb);
-    mesh.Release(mcb);
-    return ok;
-}
-
-// A pose: rotations of every bone and an offset of the root.
-struct Pose {
-    std::vector<Vector3> rotation;
-    Vector3 rootOffset;
-};
-using PoseFunction = void (*)(float frame, float length, Pose& pose);
-
-// A motion of `length` frames with a key every second frame.
-bool WriteMotion(const std::string& path, const std::vector<BoneSpec>& spec, int length, PoseFunction pose, MCB& mcb) {
-    const int bones = static_cast<int>(spec.size());
-    const int keyCount = length / 2 + 1;
-    KeyFile keys;
-    bool ok = CreateKeyFile(keys, bones, length, mcb) == 1;
-    for (int b = 0; ok && b < bones; ++b) ok = keys.pTracks[b].Create(keyCount, mcb) == keyCount;
-    for (int k = 0; ok && k < keyCount; ++k) {
-        const int frame = k * 2 < length ? k * 2 : length;
-        Pose p{std::vector<Vector3>(spec.size()), {}};
-        pose(static_cast<float>(frame), static_cast<float>(length), p);
-        for (int b = 0; b < bones; ++b) {
-            MotionKey& key = *keys.pTracks[b].Get(k);
-            key.time = static_cast<float>(frame);
-            key.translation = spec[static_cast<std::size_t>(b)].position + (b == 0 ? p.rootOffset : Vector3{});
-            key.rotation = p.rotation[static_cast<std::size_t>(b)];
-            key.scale = {1, 1, 1};
-        }
-    }
-    ok = ok && Saved(SaveKeyFile(keys, path.c_str()), path);
-    ReleaseKeyFile(keys, mcb);
-    return ok;
 }
 
 // --- the townspeople -------------------------------------------------------------------------

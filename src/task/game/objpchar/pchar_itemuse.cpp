@@ -2,12 +2,12 @@
 
 #include "orvcore.h"
 #include "orvcore_random.h"
-#include "platform/debug_output.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objfield/obj_bomb.h"
 #include "task/game/objfield/obj_rock.h"
 #include "task/game/objfield/obj_stone.h"
+#include "task/game/objmons/mons_zelhead.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/sub_pchar.h"
@@ -91,7 +91,7 @@ int UseRod(PlayerWork& work, const PlayerDirections& directions, const ItemButto
         const int variant = power ? RandomBelow(STONE_VARIANTS) : 0;
         const Vector3 p = work.vPos + work.vDir * ITEM_MAKE_DISTANCE;
         if (variant == STONE_VARIANT_ZELHEAD)
-            DebugPrintf("UseItem: the rod's head is not made yet\n");  // the magic is spent all the same
+            CreateZelHeadNamed("dummy", p.x, p.y, p.z, ROOT_SPACE, 1);  // a monster: nothing is taken up
         else
             hMade = CreateStone("dummy", p, 0.0f, variant, ROOT_SPACE, 0);
         Dust(p, directions, STONE_DUST_BACK, STONE_DUST_SIZE);

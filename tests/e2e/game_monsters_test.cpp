@@ -1,0 +1,113 @@
+// Monsters on the sample world, headless, the sword through the replay device: three cuts on a Zel
+// (each with the hit sound, the first one's red flash in a golden picture taken before any shot or
+// spark), exactly one ZelHead "zelhDmy" 0.7 above it that rises on its 31st frame, and the gold it
+// leaves picked up by the hero and saved in the slot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "e2e_game.h"
+#include "e2e_hero.h"
+#include "e2e_registry.h"
+#include "platform/sdl/gl_test_support.h"
+#include "system/file/record_file.h"
+#include "system/sound/played_sounds.h"
+#include "task/game/game_run.h"
+#include "task/game/objmons/mons_zel.h"
+#include "task/game/objmons/mons_zelhead.h"
+#include "task/game/task_fielditem.h"
+#include "task/gamedata_service.h"
+
+namespace {
+
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
+constexpr Vector3 kZelAt{24.0f, 0.0f, 56.0f};
+
+class E2eMonstersTest : public E2eHeroGameTest {
+protected:
+    void SetUp() override {
+        std::ofstream out(std::filesystem::path(world.path()) / "script" / "stage0" / "stage0x.txt",
+                          std::ios::binary | std::ios::app);
+        out << "*save\r\n@GAMEDATA SAVE\r\n@END\r\n";
+    }
+    // The Zel "ZEL0" standing at the start of its wait at a point of the test's own (its walks are
+    // drawn from the run's seed).
+    static zel::Work& StillZel() {
+        zel::Work& w = *MonsterWorkOf<zel::Work>(gServiceP0.FindSubTask("ZEL0", true));
+        w.vPos = w.vPrevPos = kZelAt;
+        w.cSphere.SetPosition(kZelAt.x, kZelAt.y, kZelAt.z);
+        PlaceModel(w, 0.0f, kZelAt.x, kZelAt.y, kZelAt.z);
+        PG::ChangeTaskProcess(w.hAI, &zel::WaitProc);
+        return w;
+    }
+    // X pressed once; the frames until the Zel's hit points fall below `before`, -1 when never.
+    int Cut(const zel::Work& w, int before) {
+        PlayControls({CTLBIT_A});
+        const int frames = RunUntil([&] { return w.nHitPoints < before; }, 40);
+        gReplayDevice.Stop();
+        return frames;
+    }
+};
+
+TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    zel::Work& w = StillZel();
+    const Handle hZel = gServiceP0.FindSubTask("ZEL0", true);
+    // North of it, facing south (the other monsters stand behind the camera).
+    PutHero({kZelAt.x, 0.0f, kZelAt.z + 1.0f}, 3.1415927f, 15);
+    GetGameDataRecord().status.life -= 4;
+    const int life = Life();
+    PlayedSounds sounds;
+    ASSERT_GT(Cut(w, 3), 0);
+    EXPECT_EQ(1, sounds.Count(SOUND_MONSTER_HIT));
+    EXPECT_EQ(&zel::FlashProc, ProcessOf(w.hFlash));
+    ASSERT_EQ(13, App().RunFrames(13));
+    EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
+    EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
+    EXPECT_TRUE(MatchesGolden("e2e_monster_flash", kWindow, kWindow, Frame(), kTolerance));
+    ASSERT_EQ(30, App().RunFrames(30));
+    ASSERT_GT(Cut(w, 2), 0);
+    ASSERT_EQ(30, App().RunFrames(30));
+    ASSERT_GT(Cut(w, 1), 0);
+    EXPECT_EQ(3, sounds.Count(SOUND_MONSTER_HIT));
+    ASSERT_EQ(&zel::DeathProc, ProcessOf(w.hAI));
+
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_FALSE(PG::EnableTaskHandle(hZel));
+    int heads = 0;
+    for (Handle h : RegisteredGameObjects())
+        if (ProcessOf(h) == &zelhead::MainProc && MsgIsName.Send(h, "zelhDmy", Handle()) == 1) ++heads;
+    ASSERT_EQ(1, heads) << "exactly one head";
+    const Handle hHead = NamedGameObject("zelhDmy", &zelhead::MainProc);
+    const zelhead::Work& head = *MonsterWorkOf<zelhead::Work>(hHead);
+    EXPECT_FLOAT_EQ(kZelAt.y + 0.7f, head.vPos.y);
+    EXPECT_FLOAT_EQ(kZelAt.x, head.vPos.x);
+    const int rose = RunUntil([&] { return ProcessOf(head.hAI) == &zelhead::RiseProc; }, 60);
+    EXPECT_EQ(31, rose) << "counted from the Zel's death frame";
+
+    // The gold comes to rest near where the Zel stood: the hero steps onto it. (The heart, held by
+    // its spawn sphere 1.0 above the ground, is out of reach of the hero's feet on flat ground.)
+    for (int kind : {ITEM_GOLD}) {
+        Handle item;
+        for (Handle h : RegisteredGameObjects())
+            if (const FieldItemWork* f = FieldWorkOf<FieldItemWork>(h))
+                if (ProcessOf(h) != nullptr && f->kind == kind && Length3(f->position - kZelAt) < 4.0f) item = h;
+        ASSERT_FALSE(item.IsNull()) << kind;
+        ASSERT_GT(RunUntil([&] { return ProcessOf(item) == &FieldItemRestProc; }, 120), 0) << kind;
+        const Vector3 at = FieldWorkOf<FieldItemWork>(item)->position;
+        PutHero({at.x, 0.0f, at.z}, 3.1415927f, 5);
+        EXPECT_FALSE(PG::EnableTaskHandle(item)) << "picked up: " << kind;
+    }
+    EXPECT_EQ(1, GetGameDataRecord().status.gold);
+    EXPECT_EQ(life, Life()) << "no monster hurt him";
+    GetGameRun().stage.RequestEvent("*save");
+    ASSERT_EQ(10, App().RunFrames(10));
+    GameData written;
+    ASSERT_TRUE(ReadGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[0]).string().c_str(), &written));
+    EXPECT_EQ(1, written.status.gold);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The sample world's monsters: Zel (a squat leafy plant creature on two stubby legs, a round head
+// with a crown of leaves; "mons/Zel/Zel00.*" with its walk cycle), ZelHead (the round head with
+// two leaf ears; "mons/ZelHead/ZelHead00.*", motion 0 a hop on the ground, "ZelHead01.kgy" the ears
+// flapping as wings), and the monsters' sheet "mons/monsters.bmp" (game texture 3), whose colour
+// cells the models' vertices sample: Zel's and ZelHead's in its left half, the Turtle's in its
+// right half (x 128-255).
+#pragma once
+
+#include <filesystem>
+
+#include "typesafeprocess/p_system/mcb.h"
+
+struct Picture;
+
+constexpr const char* MONSTER_SHEET_FILE = "mons/monsters.bmp";
+constexpr int MONSTER_SHEET_SIZE = 256;
+constexpr int MONSTER_CELL = 16;          // colour cells of 16 × 16 pixels
+constexpr int MONSTER_SHEET_HALF = 128;   // the left half: Zel and ZelHead; the right half: Turtle
+
+// The sheet composed from each kind's painter.
+Picture MakeMonsterSheet();
+// Zel's and ZelHead's cells, in the left half.
+void PaintZelCells(Picture& picture);
+
+// Writes the sheet and the Zel and ZelHead models with their motions.
+bool WriteMonsterModels(const std::filesystem::path& folder, MCB& mcb);
+// The same in memory of its own.
+bool WriteMonsters(const std::filesystem::path& folder);
