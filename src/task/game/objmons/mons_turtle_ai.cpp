@@ -260,11 +260,11 @@ void CarriedFrame(Handle, TurtleWork& w) {
     if (w.cSphere.hitCategories.IsNew(HIT_STRIKE) != 0) PlaySe(CLANG_SOUND, 0);
 }
 void LiftedEnter(TurtleWork& w) { w.counter = 0; }
-void FollowHands(Handle, TurtleWork& w, const Vector3& p) {
+void FollowHands(TurtleWork& w, const Vector3& p) {
     MoveTo(w, p);
     Translate(w);
 }
-void Lifted(Handle self, TurtleWork&) { Go(self, &LiftedProc); }
+void Lifted(Handle self, TurtleWork&, Handle) { Go(self, &LiftedProc); }
 void LiftDone(Handle self, TurtleWork&) { Go(self, &CarriedProc); }
 void Dropped(Handle self, TurtleWork& w) {
     w.direction = {};
@@ -317,7 +317,7 @@ void ThrownFrame(Handle self, TurtleWork& w) {
     Translate(w);
     if (shell) Go(self, &ShellProc);
 }
-void ThrownSetPosition(Handle, TurtleWork&, const Vector3&) { VM_STOP("0"); }
+void ThrownSetPosition(TurtleWork&, const Vector3&) { VM_STOP("0"); }
 
 // What a state does on its messages; a null entry is a message the state does not answer.
 struct StateTable {
@@ -326,8 +326,9 @@ struct StateTable {
     void (*frame)(Handle self, TurtleWork&) = nullptr;
     void (*push)(Handle self, TurtleWork&, PushParam*) = nullptr;
     bool liftProbe = false;  // MsgLiftProbe: 1 when the point lies inside the sphere
-    void (*lift)(Handle self, TurtleWork&) = nullptr;
-    void (*setPosition)(Handle self, TurtleWork&, const Vector3&) = nullptr;
+    // The carrier's orders, answered through the liftables' dispatch.
+    void (*setPosition)(TurtleWork&, const Vector3&) = nullptr;
+    void (*lift)(Handle self, TurtleWork&, Handle carrier) = nullptr;
     void (*liftDone)(Handle self, TurtleWork&) = nullptr;
     void (*drop)(Handle self, TurtleWork&) = nullptr;
     void (*thrown)(Handle self, TurtleWork&, const ThrowParam&) = nullptr;
@@ -373,31 +374,7 @@ Param Answer(Handle self, const StateTable& state) {
         const Vector3* p = MsgLiftProbe.FromParam(message);
         return p != nullptr && w->cSphere.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
     }
-    if (type == MsgLift.GetId() && state.lift != nullptr) {
-        state.lift(self, *w);
-        return 0;
-    }
-    if (type == MsgSetPosition.GetId() && state.setPosition != nullptr) {
-        if (const Vector3* p = MsgSetPosition.FromParam(message)) state.setPosition(self, *w, *p);
-        return 0;
-    }
-    if (type == MsgLiftDone.GetId() && state.liftDone != nullptr) {
-        state.liftDone(self, *w);
-        return 0;
-    }
-    if (type == MsgDrop.GetId() && state.drop != nullptr) {
-        state.drop(self, *w);
-        return 0;
-    }
-    if (type == MsgThrow.GetId() && state.thrown != nullptr) {
-        const ThrowParam* t = MsgThrow.FromParam(message);
-        state.thrown(self, *w, t != nullptr ? *t : ThrowParam{});
-        return 0;
-    }
-    if (type == MsgPutAt.GetId() && state.putAt != nullptr) {
-        if (const Vector3* p = MsgPutAt.FromParam(message)) state.putAt(self, *w, *p);
-        return 0;
-    }
+    if (AnswerLiftOrder(self, *w, message, state)) return 0;
     return InvalidPersonMessage();
 }
 
