@@ -33,6 +33,7 @@
 #include "task/game/game.h"
 #include "task/game/sub_camera.h"
 #include "task/game/npc_manager.h"
+#include "task/game/task_mons.h"
 #include "task/game/sub_effect.h"
 #include "task/game/sub_sky.h"
 #include "task/game/sub_game.h"
@@ -205,6 +206,7 @@ void OrvStart() {
     g_residentsPG.Register(gServicePG, CreateFieldTask());
     g_residentsPG.Register(gServicePG, CreateSkyTask());  // seventh
     g_residentsPG.Register(gServicePG, CreateEffectTask());  // eighth once the people, map, field and sky are in
+    g_residentsPG.Register(gServicePG, CreateMonsterManager());  // last
     OrvTrace("resident tasks");
     gServiceP0.SendToRegistered(TASKMSG_RESET);
     OrvTrace("message 10 to the P0 service's tasks");

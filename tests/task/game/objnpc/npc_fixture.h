@@ -65,13 +65,15 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         scratch.Init(memory_, memory_ + sizeof memory_, 9, 9, 9, 9);
-        folder.Write("ground.tcs", TestGround{}.Image());
+        folder.Write("ground.tcs", Ground().Image());
         WriteStage({"*enter", "@END", "*start", "@SCENE *main", "*main", "@GAME HEIGHTFIELD0 LOAD ground.tcs",
                     "@GAME SPACE Root HEIGHTFIELD 0", "@END", "*P0+", "@LFLG01 ON", "@END", "*P0~", "@LFLG02 ON", "@END",
                     "*P0", "@LFLG03 ON", "@END", "*exit", "@END"});
         StartRun();
         Frames(1);
     }
+    // The root space's ground: flat at 0 unless a fixture lays features.
+    virtual TestGround Ground() const { return {}; }
     void TearDown() override {
         for (int type = 0; type < GENERALPUBLICDOC_TYPE_MAX; ++type) {
             ReleaseGeneralPublicDoc(type);

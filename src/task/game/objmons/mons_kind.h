@@ -1,0 +1,310 @@
+// One monster kind, written once as a template over the kind's traits: its resource set and script
+// command ("@ZEL DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]"), the creator, the main
+// process (message-only, or forwarding to the AI state), the damage flash, the damage test, the
+// camera gate and the death. Each kind gives a traits record and its work record and keeps its
+// pieces in a scope of its own:
+//
+//   namespace zel {
+//   struct Work : MonsterWork { Vector3 vPos, vDir, vPrevPos; std::int32_t nCount = 0; float fPhase = 0;
+//                               std::int32_t nHitPoints = 0; Handle hPlayer, hAI, hFlash; };
+//   struct Traits : MonsterTraitsDefaults {
+//       using Work = zel::Work;
+//       static constexpr const char* WORD = "@ZEL";           // the script keyword
+//       static constexpr const char* BASE = "mons/Zel/Zel00"; // folder and stem of the model files
+//       static constexpr int MOTION_SLOTS = 8;                 // handles in the set
+//       static constexpr const char* MOTION_FILES[] = {"mons/Zel/Zel00.kgy"};  // what DOC CREATE loads
+//       static constexpr int HIT_POINTS = 3;
+//       static constexpr float SHADOW_SIZE = 0.64f;
+//       static TaskProc FirstState(int flag);                  // the AI task's first process
+//       static void Store(Work&, Vector3 position, Vector3 direction);   // creation step 11
+//       static const Vector3* Position(const Work&);           // the MsgGetPosition answer
+//       static Vector3 Facing(const Work&);                     // the MsgCanExamine direction
+//       static void Drops(Work&, Vector3 centre);              // the death's effects and drops
+//   };
+//   using Kind = MonsterKind<Traits>;
+//   inline constexpr auto& MainProc = Kind::MainProc;  ...
+//   }
+//
+// The work record reaches the template through the fields nCount (the frame counter the AI states
+// share with the flash), nHitPoints, hPlayer, hAI and hFlash. Instances reach the kind's assets
+// only through the set's handles each time they use them: a set released while instances live
+// leaves them hidden and unposed (never drawing or skinning from freed data) until it is loaded
+// again.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "common/math3d.h"
+#include "common/report.h"
+#include "orvcore_direction.h"
+#include "system/script/script_command.h"
+#include "system/sound/sound_calls.h"
+#include "system/spellcasting/spellname.h"
+#include "task/game/objmons/mons_pattern.h"
+#include "task/game/task_mons.h"
+#include "task/game/task_option.h"
+#include "typesafeprocess/p_system/object_protocol.h"
+#include "typesafeprocess/p_system/pools.h"
+#include "typesafeprocess/p_system/sprite.h"
+
+class Space;
+
+constexpr int MONSTER_MAIN_PRIORITY = 14;
+constexpr int MONSTER_TASK_PRIORITY = 5;  // the AI task and the flash task
+constexpr int MONSTER_GAME_TEXTURE = 3;
+constexpr Vector3 MONSTER_LIGHT{0.0f, 1.0f, 1.0f};
+constexpr int MONSTER_SPACE_TOKEN = 6;    // the optional space name of a "VIEW" line
+constexpr int MONSTER_DEATH_SOUND = 4;
+constexpr int MONSTER_FLASH_TOGGLE = 4;   // the flash blinks at every 4th count
+
+// The hit latches as the monsters read them.
+constexpr std::uint32_t MONS_HIT_HERO = 0x1;             // category 0: the hero's body
+constexpr std::uint32_t MONS_HIT_BLOCKED = 0x15;         // the hero, or a blocking object (2, 4)
+constexpr std::uint32_t MONS_HIT_STRIKE = 0xA00;         // categories 9 and 11: blows and blasts
+constexpr std::uint32_t MONS_HIT_VIEW = 0x2000;          // category 13: a camera view sphere
+constexpr std::uint32_t MONS_ATTR_FLIP = 0x1;            // the hero's body while he lands a front flip
+constexpr std::uint32_t MONS_ATTR_NEAR_VIEW = 0x200000;  // inside the camera's 4.0 view sphere
+constexpr std::uint32_t MONS_ATTR_DRAWN = 0x400000;      // inside the camera's 7.0 view sphere
+
+// The values most kinds share; a kind's traits derive from it and hide what differs.
+struct MonsterTraitsDefaults {
+    static constexpr int CATEGORY = 7;
+    static constexpr float RADIUS = 0.5f;
+    static constexpr std::uint32_t FLASH_COLOUR = 0xDCFF0000;
+    static constexpr int FLASH_LIMIT = 30;            // the flash ends once the counter exceeds it
+    static constexpr bool FLASH_ENTRY_EFFECTS = false;  // a hit flash and red sparks as it starts
+    static constexpr float SHADOW_SIZE = 0.0f;        // 0: no blob shadow
+    static constexpr bool YAW_FROM_DIRECTION = false; // else the model is placed at yaw 0
+    static constexpr bool FORWARDS = false;           // MainProc passes unknown messages to the AI
+                                                      // state and answers MsgGetFlags with 0
+    static constexpr bool FLASH_AFTER_PLACING = false;  // the flash task made after the placing
+    static constexpr int DEATH_SOUND = MONSTER_DEATH_SOUND;  // -1: none
+    static constexpr bool FLASH_ON_FLAG = false;      // bit 0 of the creator's flag starts the
+                                                      // flash task flashing, else it starts idle
+};
+
+// The damage test: a contact with the hero's body that begins this frame while he lands a front
+// flip, or one with a blow or a blast that begins this frame.
+bool IsMonsterStruck(const SpaceEntry& sphere);
+// "Invalid State" reported; -1.
+Param InvalidMonsterMessage();
+// `MsgMonsterDefeated` 1 to the owner of the spell field "GAMEDATA" (none: nothing).
+void NotifyMonsterDefeated(Handle sender);
+// The parent space of a "VIEW" line: the named one, "Root" for an empty name; a name no space
+// has stops on "pSpace".
+Space* FindMonsterSpace(const char* name);
+// "@WORD VIEW" of a set that is not loaded: reported, nothing made.
+void ReportMonsterSetNotLoaded(const char* word);
+// The flash's entry effects of the kinds that have them: a hit flash and 8 red sparks (spread
+// 0.5, life 10) half a unit above the centre.
+void MonsterFlashEffects(Vector3 centre);
+
+template <class K>
+class MonsterKind {
+public:
+    using Work = typename K::Work;
+    using Doc = ModelDoc<K::MOTION_SLOTS>;
+    static_assert(CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
+    static_assert(std::size(K::MOTION_FILES) <= static_cast<std::size_t>(K::MOTION_SLOTS), "motions fit the set");
+
+    static inline Doc doc;
+
+    class Command : public ScriptCommand {
+    public:
+        ScriptCommand* IsMatch(ScriptContext& context) override { return TokenEquals(context.head, K::WORD) ? this : nullptr; }
+        int Execute(ScriptContext& line) override { return MonsterKind::Execute(line); }
+        int Update() override { return 0; }
+    };
+    static inline Command command;
+    static ScriptCommand* CommandObject() { return &command; }
+
+    // Mesh, bones, motion tree, materials, attachment set, then the motions DOC CREATE loads.
+    static void LoadDoc() {
+        LoadModelFiles(doc, K::BASE);
+        for (std::size_t i = 0; i < std::size(K::MOTION_FILES); ++i) LoadMotionFile(doc.hMotion[i], K::MOTION_FILES[i]);
+    }
+    // Mesh, motion tree, bones, materials, attachment set, then every motion slot.
+    static void ReleaseDoc() {
+        ReleaseModelFiles(doc);
+        for (KeyHandleP2& h : doc.hMotion) {
+            KeyFileServiceP2::Release(h);
+            h = {};
+        }
+    }
+
+    // "DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]": 1; anything else 0. A "VIEW" of a
+    // set that is not loaded is reported and answered 0.
+    static int Execute(ScriptContext& line) {
+        if (TokenEquals(line.Token(1), "DOC")) {
+            if (TokenEquals(line.Token(2), "CREATE")) {
+                LoadDoc();
+                return 1;
+            }
+            if (TokenEquals(line.Token(2), "RELEASE")) {
+                ReleaseDoc();
+                return 1;
+            }
+            return 0;
+        }
+        if (!TokenEquals(line.Token(1), "VIEW")) return 0;
+        if (!IsModelDocLoaded(doc)) {
+            ReportMonsterSetNotLoaded(K::WORD);
+            return 0;
+        }
+        Create(line.Token(2), TokenFloat(line, 3), TokenFloat(line, 4), TokenFloat(line, 5), {0.0f, 0.0f, 1.0f},
+               line.Token(MONSTER_SPACE_TOKEN), doc, 0);
+        return 1;
+    }
+
+    // One instance, in the pattern's seventeen steps; the main task's handle.
+    static Handle Create(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& d,
+                         int flag) {
+        Handle hMain;
+        Work& w = CreateMonsterWork<Work>(&MainProc, MONSTER_MAIN_PRIORITY, &hMain);  // 1 to 3
+        Space* parent = FindMonsterSpace(space);                                      // 4
+        w.cSphere.Attach(parent, K::CATEGORY, hMain, x, y, z, K::RADIUS);             // 5
+        CopyAndLightModel(w, d, MONSTER_LIGHT);   // 6 and 15: the copy, lit once
+        BuildModelSkeleton(w, d);                 // 7: in PG's memory
+        void* block = PG::GetTaskParam(hMain);
+        w.hAI = PG::CreateTask(K::FirstState(flag), MONSTER_TASK_PRIORITY, block);  // 8
+        if constexpr (!K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
+        FindPlayerTask(w.hPlayer);                 // 10
+        K::Store(w, {x, y, z}, direction);         // 11
+        CopySpellName(w.name.szName, name);        // 12
+        w.nHitPoints = K::HIT_POINTS;              // 13
+        MakeModelSprite(w, MONSTER_GAME_TEXTURE, 0);  // 14
+        const float yaw = K::YAW_FROM_DIRECTION ? YawOfDirection({direction.x, direction.z}) : 0.0f;
+        PlaceModel(w, yaw, x, y, z);               // 16
+        if constexpr (K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
+        if constexpr (K::SHADOW_SIZE > 0.0f) CreateShadowOption(hMain, K::SHADOW_SIZE);  // 17
+        return hMain;
+    }
+
+    static TaskProc FirstFlash(int flag) {
+        return K::FLASH_ON_FLAG && (flag & 1) != 0 ? &FlashProc : &FlashIdleProc;
+    }
+
+    static Work& WorkOf(Handle self) {
+        Work* w = MonsterWorkOf<Work>(self);
+        VM_VERIFY(w);
+        return *w;
+    }
+
+    // Kills the AI and flash tasks, frees the sprite, the skeleton and the mesh copy, detaches.
+    static void ReleaseParts(Work& w) {
+        PG::KillTask(w.hAI);
+        PG::KillTask(w.hFlash);
+        ReleaseModelParts(w);
+        if (w.cSphere.pSpace != nullptr) w.cSphere.Detach();
+    }
+
+    static Param MainProc(Handle self) {
+        const TaskMessage message = PG::GetTaskMessage(self);
+        const Param type = message.GetType();
+        if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
+        Work& w = WorkOf(self);
+        if (type == MsgDelete.GetId()) {
+            DeleteMonsterWork<Work>(self, &ReleaseParts);
+            return 0;
+        }
+        if (type == MsgHitTest.GetId()) {
+            const HitTestParam* q = MsgHitTest.FromParam(message);
+            return w.cSphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
+        }
+        if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(K::Position(w));
+        if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
+        if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
+        if (type == MsgIsVisible.GetId()) return 1;
+        if (type == MsgLockOn.GetId()) return 0;
+        if (type == MsgCanExamine.GetId()) {
+            const Vector3* asker = MsgCanExamine.FromParam(message);
+            if (asker == nullptr) return 0;
+            return ClassifyFacing(NormalizeXZ(*asker), NormalizeXZ(K::Facing(w))) != FACING_ELSEWHERE ? 1 : 0;
+        }
+        if constexpr (K::FORWARDS) {
+            if (type == MsgGetFlags.GetId()) return 0;
+            return PG::SendTaskMessage(w.hAI, type, message.GetParam1(), message.GetParam2());
+        } else {
+            return InvalidMonsterMessage();
+        }
+    }
+
+    // The flash at rest: its entry sets the shared counter to 0.
+    static Param FlashIdleProc(Handle self) {
+        const Param type = PG::GetTaskMessage(self).GetType();
+        if (type == TASKMSG_CREATE) {
+            WorkOf(self).nCount = 0;
+            return 0;
+        }
+        if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
+        return InvalidMonsterMessage();
+    }
+
+    // The flash: the kind's colour blinking every 4 counts until the counter passes the limit.
+    static Param FlashProc(Handle self) {
+        const Param type = PG::GetTaskMessage(self).GetType();
+        Work& w = WorkOf(self);
+        if (type == TASKMSG_CREATE) {
+            if (w.pSprite != nullptr) {
+                w.pSprite->rec.attribute |= ATR_ENABLE_COLOR;
+                w.pSprite->rec.colour = K::FLASH_COLOUR;
+            }
+            w.nCount = 0;
+            if constexpr (K::FLASH_ENTRY_EFFECTS) MonsterFlashEffects(w.cSphere.GetPosition());
+            return 0;
+        }
+        if (type == TASKMSG_DESTROY) {
+            if (w.pSprite != nullptr) w.pSprite->rec.attribute &= ~ATR_ENABLE_COLOR;
+            return 0;
+        }
+        if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
+        if (++w.nCount > K::FLASH_LIMIT) {
+            PG::ChangeTaskProcess(self, &FlashIdleProc);
+        } else if (w.nCount % MONSTER_FLASH_TOGGLE == 0 && w.pSprite != nullptr) {
+            w.pSprite->rec.attribute ^= ATR_ENABLE_COLOR;
+        }
+        return 0;
+    }
+
+    // The AI task's last state: on its first frame game data hears of the defeat, the death sound
+    // plays, the kind drops what it drops, and the object is deleted.
+    static Param DeathProc(Handle self) {
+        const Param type = PG::GetTaskMessage(self).GetType();
+        if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+        if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
+        Work& w = WorkOf(self);
+        NotifyMonsterDefeated(self);
+        if constexpr (K::DEATH_SOUND >= 0) PlaySe(K::DEATH_SOUND, 0);
+        K::Drops(w, w.cSphere.GetPosition());
+        DeleteGameObject(w.entry);  // the AI task goes with it: nothing of w is touched after this
+        return 0;
+    }
+
+    // The damage intake: when struck, the hit points go down by the grade (ApplyPlayerHit); at 0
+    // or below the AI task turns to DeathProc, else the flash (re)starts. True when struck: the
+    // state does nothing more this frame.
+    static bool TakeDamage(Work& w) {
+        if (!IsMonsterStruck(w.cSphere)) return false;
+        if (ApplyPlayerHit(&w.nHitPoints, w.cSphere) != 0)
+            PG::ChangeTaskProcess(w.hAI, &DeathProc);
+        else
+            PG::ChangeTaskProcess(w.hFlash, &FlashProc);
+        return true;
+    }
+
+    // Inside the camera's 7.0 view sphere the model is shown and posed in the motion at the phase;
+    // elsewhere it is hidden and not posed.
+    static void CameraGate(Work& w, int motion, float phase) {
+        const bool drawn = w.cSphere.hitAttributes.IsOn(MONS_ATTR_DRAWN) != 0;
+        ShowModel(w, drawn, doc);
+        if (drawn) PoseAtPhase(w, phase, doc.hMotion[motion], doc);
+    }
+
+private:
+    static bool TokenEquals(const char* token, const char* word) { return std::strcmp(token, word) == 0; }
+    static float TokenFloat(const ScriptContext& line, int n) { return static_cast<float>(std::atof(line.Token(n))); }
+};

@@ -1,0 +1,90 @@
+// Test support for the monsters: the people's game run (flat ground, a stand-in hero) with a step
+// 0.5 high over x 20-22, z 10-30 and a pit 20 deep over x 40-50, z 40-50; the small two-bone test
+// model written as the Zel and ZelHead sets; instances placed by "VIEW" and read back through
+// their work records; the hit latches set as the hit pass would leave them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../effect_fixture.h"
+#include "../objnpc/npc_fixture.h"
+#include "task/game/objmons/mons_kind.h"
+#include "task/game/objmons/mons_zel.h"
+#include "task/game/objmons/mons_zelhead.h"
+#include "task/game/task_mons.h"
+#include "typesafeprocess/p_system/mcb.h"
+
+constexpr float kStepX0 = 20.0f, kStepZ0 = 10.0f, kStepX1 = 22.0f, kStepZ1 = 30.0f, kStepHeight = 0.5f;
+constexpr float kPitX0 = 40.0f, kPitZ0 = 40.0f, kPitX1 = 50.0f, kPitZ1 = 50.0f, kPitDepth = -20.0f;
+
+class MonsterTest : public NpcTest {
+protected:
+    TestGround Ground() const override {
+        TestGround ground;
+        ground.Floor(kStepX0, kStepZ0, kStepX1, kStepZ1, kStepHeight).Floor(kPitX0, kPitZ0, kPitX1, kPitZ1, kPitDepth);
+        return ground;
+    }
+    void TearDown() override {
+        zel::ReleaseDoc();
+        zelhead::ReleaseDoc();
+        NpcTest::TearDown();
+    }
+
+    void WriteZelSet() {
+        WriteModel("mons/Zel/Zel00");
+        WriteMotion("mons/Zel/Zel00.kgy");
+    }
+    void WriteZelHeadSet() {
+        WriteModel("mons/ZelHead/ZelHead00");
+        WriteMotion("mons/ZelHead/ZelHead00.kgy", NPC_TEST_BONES, 1.0f);
+        WriteMotion("mons/ZelHead/ZelHead01.kgy", NPC_TEST_BONES, 2.0f);
+    }
+    // Both sets written and loaded.
+    void LoadSets() {
+        WriteZelSet();
+        WriteZelHeadSet();
+        ASSERT_EQ(1, Run("@ZEL DOC CREATE"));
+        ASSERT_EQ(1, Run("@ZELHEAD DOC CREATE"));
+    }
+    // The instance's main task; null for none.
+    static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, false); }
+    // "@WORD VIEW name x y z" and the record of the new instance.
+    template <class W>
+    W& Place(const char* word, const char* name, float x, float y, float z) {
+        const std::string line = std::string(word) + " VIEW " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                 std::to_string(z);
+        EXPECT_EQ(1, Run(line)) << line;
+        return *MonsterWorkOf<W>(Task(name));
+    }
+    zel::Work& PlaceZel(const char* name, float x, float z) { return Place<zel::Work>("@ZEL", name, x, 0.0f, z); }
+    zelhead::Work& PlaceHead(const char* name, float x, float y, float z) {
+        return Place<zelhead::Work>("@ZELHEAD", name, x, y, z);
+    }
+    // A head made as a dying Zel makes it.
+    zelhead::Work& SpawnHead(const char* name, float x, float y, float z) {
+        const Handle h = CreateZelHeadNamed(name, x, y, z, "Root", 1);
+        EXPECT_FALSE(h.IsNull());
+        return *MonsterWorkOf<zelhead::Work>(h);
+    }
+    // Latches the frame's hit: categories on and new.
+    static void Strike(SpaceEntry& sphere, std::uint32_t categories, std::uint32_t attributes = 0) {
+        Latch(sphere, attributes, categories, categories);
+    }
+    static int CountObjects(TaskProc process) {
+        SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
+        SubTaskTable::Iterator it;
+        int n = 0;
+        for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
+            if (ProcessOf(*h) == process) ++n;
+        it.End();
+        return n;
+    }
+    static std::uint32_t Used(MCB* mcb) {
+        std::uint32_t used = 0, free = 0;
+        mcb->GetUsage(&used, &free);
+        return used;
+    }
+};

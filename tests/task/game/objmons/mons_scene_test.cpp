@@ -1,0 +1,61 @@
+// Scene changes within the stage file re-initialise PG and take every monster with it, without
+// messages: whatever an instance held (skeleton bones, mesh copy, sprite, tasks, control block)
+// must come back with PG, and nothing may pile up in P1 or P2, where the sets live on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mons_fixture.h"
+
+namespace {
+
+class MonsterSceneTest : public MonsterTest {
+protected:
+    // A kind: its keyword and the writing of its set's files.
+    struct KindCase {
+        const char* word;
+        std::function<void(MonsterSceneTest&)> writeSet;
+    };
+    std::vector<KindCase> Kinds() {
+        return {
+            {"@ZEL", [](MonsterSceneTest& t) { t.WriteZelSet(); }},
+        };
+    }
+};
+
+TEST_F(MonsterSceneTest, FiveHundredSceneChangesOverTenOfEachKindLeavePoolMemoryAtBaseline) {
+    WriteZelHeadSet();
+    ASSERT_EQ(1, Run("@ZELHEAD DOC CREATE"));  // the dying ones' heads
+    const std::vector<KindCase> kinds = Kinds();
+    for (const KindCase& k : kinds) {
+        k.writeSet(*this);
+        ASSERT_EQ(1, Run(std::string(k.word) + " DOC CREATE")) << k.word;
+    }
+    const auto scene = [&] {
+        Run("@SCENE *main");
+        Frames(1);
+    };
+    scene();
+    const std::uint32_t pg = Used(PG::GetMcb()), p1 = Used(P1::GetMcb()), p2 = Used(P2::GetMcb());
+    const int ccbs = PG::GetCcbFreeCount(), sprites = PG::GetSpriteFreeCount(), tasks = PG::GetTaskFreeCount();
+    for (int round = 0; round < 500; ++round) {
+        for (const KindCase& k : kinds)
+            for (int i = 0; i < 10; ++i) {
+                const std::string line = std::string(k.word) + " VIEW M" + std::to_string(i) + " " + std::to_string(5 + 2 * i) +
+                                         " 0 " + std::to_string(60 + round % 7);
+                ASSERT_EQ(1, Run(line)) << line;
+            }
+        Frames(2);
+        scene();
+        ASSERT_EQ(pg, Used(PG::GetMcb())) << "round " << round;
+    }
+    EXPECT_EQ(p1, Used(P1::GetMcb()));
+    EXPECT_EQ(p2, Used(P2::GetMcb()));
+    EXPECT_EQ(ccbs, PG::GetCcbFreeCount());
+    EXPECT_EQ(sprites, PG::GetSpriteFreeCount());
+    EXPECT_EQ(tasks, PG::GetTaskFreeCount());
+}
+
+}  // namespace
