@@ -15,16 +15,13 @@
 
 #include "common/math3d.h"
 #include "system/tools/bounce.h"
-#include "task/game/objmons/mons_pattern.h"
+#include "task/game/objmons/mons_kind.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
-struct ScriptContext;
-class ScriptCommand;
-
 namespace turtle {
 
-constexpr int MOTION_NUM = 2;
+constexpr int MOTION_NUM = 2;  // walk, withdraw
 constexpr int MOTION_WALK = 0;
 constexpr int MOTION_WITHDRAW = 1;
 constexpr float RADIUS = 0.5f;
@@ -75,38 +72,65 @@ constexpr int DROP_KIND = 1;  // magic
 constexpr int DROP_COUNT = 2;
 constexpr float DROP_SPEED = 0.05f;
 
-using TurtleDoc = ModelDoc<MOTION_NUM>;
-
 // The Turtle's record: the pattern's head, then its own fields, the AI and flash tasks last.
-struct TurtleWork : MonsterWork {
+struct Work : MonsterWork {
     Vector3 direction{0.0f, 0.0f, 1.0f};  // facing and moving; towards the hero in 3D while charging
     float speed = 0.0f;                    // along the direction a frame; negative walks backwards
     Vector3 saved;                         // the centre before this frame's move
-    std::int32_t counter = 0;              // the states' and the flash's shared frame counter
+    std::int32_t nCount = 0;               // the states' and the flash's shared frame counter
     float phase = 0.0f;                    // of the motion, 0 to 1
     float spinAngle = 0.0f;                // drawn doubled
     float spinSpeed = 0.0f;                // added to the angle a frame; also the model's lift
-    std::int32_t hitPoints = 0;
+    std::int32_t nHitPoints = 0;
     Handle hPlayer;
     Bounce bounce;
     Handle hAI;
     Handle hFlash;
 };
-static_assert(CcbFits<TurtleWork, PG>, "the Turtle's record fits a control block of PG");
+using TurtleWork = Work;
 
-extern TurtleDoc g_TurtleDoc;
-
-// "mons/Turtle/Turtle000" mesh, bones, motion tree, materials, attachment set; motions 0 and 1.
-void LoadTurtleDoc();
-void ReleaseTurtleDoc();
-// One Turtle walking from (x, y, z); its main task's handle.
-Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, TurtleDoc& doc);
-ScriptCommand* FindTurtleCommand(ScriptContext& context);
-
-// The main task: answers for the monster, forwards the rest to the AI task.
-Param MainProc(Handle self);
-// The AI states.
 Param DecideProc(Handle self);
+
+struct Traits : MonsterTraitsDefaults {
+    using Work = turtle::Work;
+    static constexpr const char* WORD = "@TURTLE";
+    static constexpr const char* BASE = "mons/Turtle/Turtle000";
+    static constexpr int MOTION_SLOTS = MOTION_NUM;
+    static constexpr const char* MOTION_FILES[] = {"mons/Turtle/Turtle000.kgy", "mons/Turtle/Turtle001.kgy"};
+    static constexpr int HIT_POINTS = turtle::HIT_POINTS;
+    static constexpr bool FLASH_ENTRY_EFFECTS = true;
+    static constexpr float SHADOW_SIZE = turtle::SHADOW_SIZE;
+    static constexpr bool YAW_FROM_DIRECTION = true;
+    static constexpr bool FORWARDS = true;
+    static constexpr int DEATH_SOUND = -1;
+    static TaskProc FirstState(int) { return &DecideProc; }
+    static void Store(Work& w, Vector3 p, Vector3 direction) {
+        w.direction = direction;
+        w.speed = WALK_SPEED;
+        w.saved = p;
+    }
+    // The Turtle keeps no position of its own: the sphere's centre (x, y, z lead its record).
+    static const Vector3* Position(const Work& w) { return reinterpret_cast<const Vector3*>(&w.cSphere.sphere.x); }
+    static Vector3 Facing(const Work& w) { return w.direction; }
+    // Two magic pick-ups and a dust cloud.
+    static void Drops(Work& w, Vector3 centre);
+};
+
+using Kind = MonsterKind<Traits>;
+using Doc = Kind::Doc;
+inline constexpr Doc& doc = Kind::doc;
+inline constexpr auto& LoadDoc = Kind::LoadDoc;
+inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
+inline constexpr auto& MainProc = Kind::MainProc;
+inline constexpr auto& DeathProc = Kind::DeathProc;
+inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
+inline constexpr auto& FlashProc = Kind::FlashProc;
+
+// One Turtle walking from (x, y, z) along the direction ("VIEW" passes (0, 0, 1)); its main
+// task's handle.
+Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+
+// The AI states.
 Param WalkProc(Handle self);
 Param ShellProc(Handle self);
 Param FlipProc(Handle self);
@@ -117,9 +141,5 @@ Param ChargeProc(Handle self);
 Param LiftedProc(Handle self);
 Param CarriedProc(Handle self);
 Param ThrownProc(Handle self);
-Param DeathProc(Handle self);
-// The flash task.
-Param FlashIdleProc(Handle self);
-Param FlashProc(Handle self);
 
 }  // namespace turtle

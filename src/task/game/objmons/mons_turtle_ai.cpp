@@ -11,12 +11,11 @@
 #include "task/game/objfield/obj_liftable.h"
 #include "task/game/objmons/mons_turtle.h"
 #include "task/game/objnpc/npc_common.h"
+#include "task/game/task_mons.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
 namespace turtle {
-
-int ApplyPlayerHit(std::int32_t* hitPoints, const SpaceEntry& sphere);
 
 namespace {
 
@@ -50,11 +49,7 @@ void Clang(const TurtleWork& w) {
 }
 
 // Shown and posed at the phase of the motion while in drawing range; hidden and not posed else.
-void DrawAndPose(TurtleWork& w, int motion) {
-    const bool drawn = w.cSphere.hitAttributes.IsOn(HIT_DRAWN) != 0;
-    ShowModel(w, drawn, g_TurtleDoc);
-    if (drawn) PoseAtPhase(w, w.phase, g_TurtleDoc.hMotion[motion], g_TurtleDoc);
-}
+void DrawAndPose(TurtleWork& w, int motion) { Kind::CameraGate(w, motion, w.phase); }
 
 void LoopPhase(TurtleWork& w, float step) { w.phase = AdvancePhase(w.phase, step); }
 void HoldPhase(TurtleWork& w) { w.phase = std::fmin(1.0f, w.phase + PHASE_STEP); }
@@ -102,7 +97,7 @@ void Rebound(Handle self, TurtleWork& w) {
 }
 
 void Reset(TurtleWork& w) {
-    w.counter = 0;
+    w.nCount = 0;
     w.phase = 0.0f;
 }
 
@@ -119,9 +114,9 @@ void DecideFrame(Handle self, TurtleWork& w) {
 }
 
 void WalkFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     if (HeroSeeThrough(w, self)) return Go(self, &RoamProc);
-    if (w.counter > WALK_FRAMES) return Go(self, &DecideProc);
+    if (w.nCount > WALK_FRAMES) return Go(self, &DecideProc);
     if (SoftHit(w.cSphere)) {
         Clang(w);
         return Go(self, &ShellProc);
@@ -139,9 +134,9 @@ void ShellEnter(TurtleWork& w) {
 }
 void ShellLeave(TurtleWork& w) { w.cSphere.SetCategory(CATEGORY); }
 void ShellFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     if (HeroSeeThrough(w, self)) return Go(self, &RoamProc);
-    if (w.counter > SHELL_FRAMES) return Go(self, &DecideProc);
+    if (w.nCount > SHELL_FRAMES) return Go(self, &DecideProc);
     if (SoftHit(w.cSphere)) Clang(w);
     HoldPhase(w);
     DrawAndPose(w, MOTION_WITHDRAW);
@@ -158,7 +153,7 @@ void FlipEnter(TurtleWork& w) {
     w.spinAngle = 0.0f;
 }
 void FlipFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     w.spinAngle += FLIP_SPIN_STEP;
     if (w.spinAngle > PI) return Go(self, &UpsideDownProc);
     StepBy(w, w.direction * FLIP_SLIDE);
@@ -169,19 +164,11 @@ void FlipFrame(Handle self, TurtleWork& w) {
 }
 
 // The pattern's damage test; true when the Turtle died of it (the AI task is in DeathProc then).
-bool Hurt(Handle self, TurtleWork& w) {
-    if (!SoftHit(w.cSphere)) return false;
-    if (ApplyPlayerHit(&w.hitPoints, w.cSphere) != 0) {
-        Go(self, &DeathProc);
-        return true;
-    }
-    PG::ChangeTaskProcess(w.hFlash, &FlashProc);
-    return false;
-}
+bool Hurt(Handle, TurtleWork& w) { return Kind::TakeDamage(w) && w.nHitPoints <= 0; }
 
 void UpsideDownFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
-    if (w.counter > UPSIDE_DOWN_FRAMES) {
+    ++w.nCount;
+    if (w.nCount > UPSIDE_DOWN_FRAMES) {
         w.bounce.Start(LAUNCH);  // it hops back onto its feet
         return Go(self, &ThrownProc);
     }
@@ -198,10 +185,10 @@ void RoamEnter(TurtleWork& w) {
     w.speed = WALK_SPEED;
 }
 void RoamFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     if (!HeroSeeThrough(w, self)) return Go(self, &DecideProc);
     if (Hurt(self, w)) return;
-    if (w.counter % ROAM_TURN_FRAMES == 0) {
+    if (w.nCount % ROAM_TURN_FRAMES == 0) {
         w.direction = RandomDirection8();
         w.speed = WALK_SPEED;
     }
@@ -217,10 +204,10 @@ void SpinUpEnter(TurtleWork& w) {
     w.spinSpeed = 0.0f;
 }
 void SpinUpFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     w.spinSpeed = std::fmin(SPIN_MAX, w.spinSpeed + SPIN_STEP);
     w.spinAngle += w.spinSpeed;
-    if (w.counter > SPIN_UP_FRAMES) return Go(self, &ChargeProc);
+    if (w.nCount > SPIN_UP_FRAMES) return Go(self, &ChargeProc);
     if (HardHit(w.cSphere)) Clang(w);
     w.saved = Centre(w);
     if (w.saved.y < GroundHeightAt(w.saved)) return Rebound(self, w);
@@ -246,7 +233,7 @@ void ChargeLeave(TurtleWork& w) {
     w.speed = std::copysign(WALK_SPEED, w.speed);
 }
 void ChargeFrame(Handle self, TurtleWork& w) {
-    ++w.counter;
+    ++w.nCount;
     w.spinAngle += w.spinSpeed;
     if (HardHit(w.cSphere)) Clang(w);
     if (w.cSphere.hitCategories.IsNew(HIT_CHARGE_STOP) != 0) return Rebound(self, w);
@@ -259,7 +246,7 @@ void ChargeFrame(Handle self, TurtleWork& w) {
 void CarriedFrame(Handle, TurtleWork& w) {
     if (w.cSphere.hitCategories.IsNew(HIT_STRIKE) != 0) PlaySe(CLANG_SOUND, 0);
 }
-void LiftedEnter(TurtleWork& w) { w.counter = 0; }
+void LiftedEnter(TurtleWork& w) { w.nCount = 0; }
 void FollowHands(TurtleWork& w, const Vector3& p) {
     MoveTo(w, p);
     Translate(w);
@@ -294,7 +281,7 @@ void PutAt(Handle self, TurtleWork& w, const Vector3& p) {
 
 void ThrownEnter(TurtleWork& w) {
     w.cSphere.SetCategory(THROWN_CATEGORY);
-    w.counter = 0;
+    w.nCount = 0;
 }
 void ThrownFrame(Handle self, TurtleWork& w) {
     if (w.cSphere.hitCategories.IsNew(HIT_THROWN_STOP) != 0) {
@@ -353,7 +340,7 @@ Param Answer(Handle self, const StateTable& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     TurtleWork* w = MonsterWorkOf<TurtleWork>(self);
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : InvalidPersonMessage();
+    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : InvalidMonsterMessage();
     if (type == TASKMSG_CREATE) {
         if (state.enter != nullptr) state.enter(*w);
         return 0;
@@ -375,7 +362,7 @@ Param Answer(Handle self, const StateTable& state) {
         return p != nullptr && w->cSphere.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
     }
     if (AnswerLiftOrder(self, *w, message, state)) return 0;
-    return InvalidPersonMessage();
+    return InvalidMonsterMessage();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "../objnpc/npc_fixture.h"
+#include "mons_fixture.h"
 #include "common/report.h"
 #include "system/sound/played_sounds.h"
 #include "system/tools/geometry_vector.h"
@@ -34,19 +34,18 @@ int CountObjects(TaskProc process) {
     return n;
 }
 
-class TurtleTest : public NpcTest {
+class TurtleTest : public MonsterTest {
 protected:
     void TearDown() override {
-        ReleaseTurtleDoc();
-        NpcTest::TearDown();
+        ReleaseDoc();
+        MonsterTest::TearDown();
     }
     // "@TURTLE DOC CREATE" and one Turtle "T0" at (x, 0, z); its record.
-    TurtleWork& PlaceTurtle(float x = 20.0f, float z = 20.0f) {
-        WriteModel("mons/Turtle/Turtle000");
-        WriteMotion("mons/Turtle/Turtle000.kgy");
-        WriteMotion("mons/Turtle/Turtle001.kgy");
-        LoadTurtleDoc();
-        hMain = CreateTurtle("T0", x, 0.0f, z, {0.0f, 0.0f, 1.0f}, "", g_TurtleDoc);
+    TurtleWork& PlaceTurtle(float x = 30.0f, float z = 20.0f) {
+        WriteTurtleSet();
+        EXPECT_EQ(1, Run("@TURTLE DOC CREATE"));
+        EXPECT_EQ(1, Run("@TURTLE VIEW T0 " + std::to_string(x) + " 0 " + std::to_string(z)));
+        hMain = Task("T0");
         return *MonsterWorkOf<TurtleWork>(hMain);
     }
     TaskProc State() const { return AiState(Work().hAI); }
@@ -74,14 +73,14 @@ protected:
 };
 
 TEST_F(TurtleTest, ItIsCreatedWalkingInItsCategoryWithThreeHitPoints) {
-    TurtleWork& w = PlaceTurtle(20.0f, 30.0f);
+    TurtleWork& w = PlaceTurtle(30.0f, 30.0f);
     EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
     EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
-    EXPECT_EQ(HIT_POINTS, w.hitPoints);
+    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
     EXPECT_EQ(0, MsgGetFlags.Send(hMain, Handle()));
     const Vector3* p = MsgGetPosition.Send(hMain, Handle());
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(20.0f, p->x);
+    EXPECT_EQ(30.0f, p->x);
     EXPECT_EQ(30.0f, p->z);
     Quiet(1);
     EXPECT_EQ(&WalkProc, State()) << "decided at once: no hero, no see-through";
@@ -90,7 +89,7 @@ TEST_F(TurtleTest, ItIsCreatedWalkingInItsCategoryWithThreeHitPoints) {
     // MsgGetPosition follows the sphere's centre as it walks.
     Quiet(10);
     EXPECT_EQ(w.cSphere.sphere.x, MsgGetPosition.Send(hMain, Handle())->x);
-    EXPECT_NE(20.0f, MsgGetPosition.Send(hMain, Handle())->x + MsgGetPosition.Send(hMain, Handle())->z - 30.0f);
+    EXPECT_NEAR(10 * WALK_SPEED, Length3(*MsgGetPosition.Send(hMain, Handle()) - Vector3{30.0f, 0.0f, 30.0f}), 1e-4f);
 }
 
 TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
@@ -112,7 +111,7 @@ TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
         EXPECT_EQ(c.shells, State() == &ShellProc) << c.what;
         EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(CLANG_SOUND)) << c.what;
         EXPECT_EQ(c.shells ? SHELL_CATEGORY : CATEGORY, Work().cSphere.nCategory) << c.what;
-        EXPECT_EQ(HIT_POINTS, Work().hitPoints) << c.what;
+        EXPECT_EQ(HIT_POINTS, Work().nHitPoints) << c.what;
     }
 }
 
@@ -126,7 +125,7 @@ TEST_F(TurtleTest, InItsShellASecondHitOnlyClangsAndAfter61FramesItWalksAgain) {
     Hit(0x200);
     EXPECT_EQ(&ShellProc, State());
     EXPECT_EQ(1, sounds.Count(CLANG_SOUND));
-    EXPECT_EQ(HIT_POINTS, w.hitPoints) << "the shell holds";
+    EXPECT_EQ(HIT_POINTS, w.nHitPoints) << "the shell holds";
     // The shell counts on through the clang: the hit's frame was its first.
     Quiet(59);
     EXPECT_EQ(&ShellProc, State());
@@ -167,13 +166,13 @@ TEST_F(TurtleTest, ThreeSoftHitsOnItsBackKillItAndItDropsTwoMagicItems) {
     Enter(&UpsideDownProc);
     for (int hit = 1; hit <= 2; ++hit) {
         Hit(0x200);
-        EXPECT_EQ(HIT_POINTS - hit, w.hitPoints);
+        EXPECT_EQ(HIT_POINTS - hit, w.nHitPoints);
         EXPECT_EQ(&FlashProc, AiState(w.hFlash)) << hit;
         EXPECT_EQ(&UpsideDownProc, State()) << hit;
         Quiet(5);
     }
     Hit(0x200);
-    EXPECT_EQ(0, w.hitPoints) << "exactly 0 kills";
+    EXPECT_EQ(0, w.nHitPoints) << "exactly 0 kills";
     EXPECT_EQ(&DeathProc, State());
     EXPECT_EQ(0, CountObjects(&FieldItemMagicBounceProc));
     Quiet(1);
@@ -185,7 +184,7 @@ TEST_F(TurtleTest, OnItsBackABlastTakesFiveAndKillsAtOnce) {
     TurtleWork& w = PlaceTurtle();
     Enter(&UpsideDownProc);
     Hit(0x800, HIT_DRAWN | 0x200);
-    EXPECT_EQ(HIT_POINTS - 5, w.hitPoints);
+    EXPECT_EQ(HIT_POINTS - 5, w.nHitPoints);
     EXPECT_EQ(&DeathProc, State());
 }
 
@@ -205,7 +204,7 @@ TEST_F(TurtleTest, WhileTheHeroIsSeeThroughItRoamsAndIsHurtByAnyBlow) {
     hero.flags = HERO_SEE_THROUGH;
     Enter(&RoamProc);
     Hit(0x200);
-    EXPECT_EQ(2, w.hitPoints);
+    EXPECT_EQ(2, w.nHitPoints);
     EXPECT_EQ(&RoamProc, State());
     // Its direction changes only on multiples of 30 frames.
     Enter(&RoamProc);
@@ -217,8 +216,8 @@ TEST_F(TurtleTest, WhileTheHeroIsSeeThroughItRoamsAndIsHurtByAnyBlow) {
 }
 
 TEST_F(TurtleTest, NearTheHeroItSpinsUpFor90FramesAndChargesAtHimWithTheHurtingAttribute) {
-    FakeHero hero({20.0f, 0.0f, 26.0f});
-    TurtleWork& w = PlaceTurtle(20.0f, 20.0f);
+    FakeHero hero({30.0f, 0.0f, 26.0f});
+    TurtleWork& w = PlaceTurtle(30.0f, 20.0f);
     Enter(&WalkProc);
     Quiet(1, HIT_DRAWN | HIT_NEAR);
     ASSERT_EQ(&SpinUpProc, State());
@@ -235,13 +234,13 @@ TEST_F(TurtleTest, NearTheHeroItSpinsUpFor90FramesAndChargesAtHimWithTheHurtingA
 }
 
 TEST_F(TurtleTest, AChargeReboundsFromTheShieldTheHeroOrALiftableAndLandsInItsShellAtTheThirdLanding) {
-    TurtleWork& w = PlaceTurtle(20.0f, 20.0f);
+    TurtleWork& w = PlaceTurtle(30.0f, 20.0f);
     struct Case {
         const char* what;
         std::uint32_t categories;
     } cases[] = {{"the raised shield", 0x1000}, {"the hero", 0x1}, {"a liftable", 0x4}};
     for (const Case& c : cases) {
-        w.cSphere.SetPosition(20.0f, 0.0f, 20.0f);
+        w.cSphere.SetPosition(30.0f, 0.0f, 20.0f);
         w.direction = {0.0f, 0.0f, 1.0f};
         w.spinSpeed = SPIN_MAX;
         Enter(&ChargeProc);
@@ -270,11 +269,11 @@ TEST_F(TurtleTest, AChargeReboundsFromTheShieldTheHeroOrALiftableAndLandsInItsSh
 }
 
 TEST_F(TurtleTest, AChargeMeetingRisingGroundReboundsToo) {
-    TurtleWork& w = PlaceTurtle(20.0f, 20.0f);
+    TurtleWork& w = PlaceTurtle(30.0f, 20.0f);
     // Ground 1 high from z 21 on.
     folder.Write("ground.tcs", TestGround{}.Floor(0, 21, 250, 40, 1.0f).Image());
     ASSERT_EQ(1, RunLines({"@GAME HEIGHTFIELD0 LOAD ground.tcs", "@GAME SPACE Root HEIGHTFIELD 0"}));
-    w.cSphere.SetPosition(20.0f, 0.0f, 20.85f);
+    w.cSphere.SetPosition(30.0f, 0.0f, 20.85f);
     w.direction = {0.0f, 0.0f, 1.0f};
     w.spinSpeed = SPIN_MAX;
     Enter(&ChargeProc);
@@ -332,7 +331,7 @@ TEST_F(TurtleTest, EachStateAnswersItsOwnForwardedMessagesAndNoOthers) {
     };
     for (const Case& c : cases) {
         for (int m = 0; m < MSG_NUM; ++m) {
-            w.cSphere.SetPosition(20.0f, 0.0f, 20.0f);
+            w.cSphere.SetPosition(30.0f, 0.0f, 20.0f);
             Enter(c.state);
             ReportCapture reports;
             if (c.answers[m] == 2) {
@@ -360,7 +359,7 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     MsgLift.Send(hMain, Handle());
     ASSERT_EQ(&LiftedProc, State());
     EXPECT_EQ(CATEGORY, w.cSphere.nCategory) << "out of its shell's category while held";
-    const Vector3 hands{21.0f, 1.2f, 20.5f};
+    const Vector3 hands{31.0f, 1.2f, 20.5f};
     MsgSetPosition.Send(hMain, &hands, Handle());
     EXPECT_EQ(hands.y, w.cSphere.sphere.y);
     const Matrix4& m = w.pSprite->rec.world.matrix;
@@ -372,7 +371,7 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     sounds.Take();
     Hit(0x200);
     EXPECT_EQ(1, sounds.Count(CLANG_SOUND));
-    EXPECT_EQ(HIT_POINTS, w.hitPoints);
+    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());
     const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.1f};
@@ -392,14 +391,14 @@ TEST_F(TurtleTest, DroppedDuringTheLiftItFallsStraightDown) {
     TurtleWork& w = PlaceTurtle();
     Enter(&ShellProc);
     MsgLift.Send(hMain, Handle());
-    const Vector3 hands{20.0f, 1.0f, 20.0f};
+    const Vector3 hands{30.0f, 1.0f, 20.0f};
     MsgSetPosition.Send(hMain, &hands, Handle());
     MsgDrop.Send(hMain, Handle());
     ASSERT_EQ(&ThrownProc, State());
     EXPECT_EQ(0.0f, Length3(w.direction));
     EXPECT_GT(FramesIn(&ThrownProc), 0);
     EXPECT_EQ(&ShellProc, State());
-    EXPECT_EQ(20.0f, w.cSphere.sphere.x);
+    EXPECT_EQ(30.0f, w.cSphere.sphere.x);
     EXPECT_EQ(20.0f, w.cSphere.sphere.z);
 }
 
@@ -411,7 +410,7 @@ TEST_F(TurtleTest, PutDownAtMostPointTwoAboveTheGroundItSnapsAndDecidesHigherItD
     } cases[] = {{0.0f, true}, {0.15f, true}, {0.2f, true}, {0.25f, false}, {1.0f, false}};
     for (const Case& c : cases) {
         Enter(&CarriedProc);
-        const Vector3 at{22.0f, c.height, 21.0f};
+        const Vector3 at{32.0f, c.height, 21.0f};
         MsgPutAt.Send(hMain, &at, Handle());
         EXPECT_EQ(c.snaps ? &DecideProc : &ThrownProc, State()) << c.height;
         EXPECT_EQ(c.snaps ? 0.0f : c.height, w.cSphere.sphere.y) << c.height;
