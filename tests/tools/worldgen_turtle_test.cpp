@@ -11,6 +11,7 @@
 
 #include "../../tools/worldgen/models_turtle.h"
 #include "support/generated_world.h"
+#include "system/resource/bmp_reader.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
@@ -160,6 +161,36 @@ TEST_F(TurtleWorld, TheWithdrawDrawsHeadLegsAndTailUnderTheShell) {
         EXPECT_GT(in[b].low, out[b].low + 0.03f) << "the feet leave the ground " << b;
     }
     EXPECT_LT(in[TURTLE_TAIL].outward, out[TURTLE_TAIL].outward);
+}
+
+// Disabled until the monsters' sheet writer calls PaintTurtleCells at its marked place.
+TEST_F(TurtleWorld, DISABLED_TheMonstersSheetShowsThePlatesRimPlastronAndSwatchesInTheRightHalf) {
+    BmpImage sheet;
+    ASSERT_TRUE(LoadBmpFile(WorldFile(TURTLE_SHEET_FILE).c_str(), sheet));
+    ASSERT_EQ(TURTLE_SHEET_SIZE, sheet.width);
+    ASSERT_EQ(TURTLE_SHEET_SIZE, sheet.height);
+    const auto at = [&](int x, int y) { return sheet.pixels[static_cast<std::size_t>(y) * sheet.width + x]; };
+    // Along a row through the plates: seams, plates and their rings, more than three colours.
+    std::vector<std::uint32_t> colours;
+    for (int x = TURTLE_SHEET_X0; x < TURTLE_SHEET_X1; ++x)
+        if (std::find(colours.begin(), colours.end(), at(x, 14)) == colours.end()) colours.push_back(at(x, 14));
+    EXPECT_GE(colours.size(), 4u);
+    // The rim's and the plastron's strips are one colour each across the region, and the shell's
+    // equator and belly sample them.
+    for (int x = TURTLE_SHEET_X0; x < TURTLE_SHEET_X1; ++x) {
+        EXPECT_EQ(at(TURTLE_SHEET_X0, TURTLE_RIM_Y + 4), at(x, TURTLE_RIM_Y + 4)) << x;
+        EXPECT_EQ(at(TURTLE_SHEET_X0, TURTLE_PLASTRON_Y + 4), at(x, TURTLE_PLASTRON_Y + 4)) << x;
+    }
+    EXPECT_NE(at(TURTLE_SHEET_X0, TURTLE_RIM_Y + 4), at(TURTLE_SHEET_X0, TURTLE_PLASTRON_Y + 4));
+    // The pinned parts sample the middle of a swatch that is one colour through and through.
+    const MeshItem& item = *mesh.Get(0);
+    for (int m = 1; m < materials.GetNum(); ++m) {
+        const MeshVertex& p = item.pVertices[materials.Get(m)->nStartVertex];
+        const int x = static_cast<int>(p.u * sheet.width), y = static_cast<int>(p.v * sheet.height);
+        ASSERT_GE(x, TURTLE_SHEET_X0) << m;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) EXPECT_EQ(at(x, y), at(x + dx, y + dy)) << m;
+    }
 }
 
 }  // namespace
