@@ -20,6 +20,7 @@
 #include "models.h"
 #include "models_monsters.h"
 #include "models_people.h"
+#include "models_turtle.h"
 #include "sky_world.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
     if (!WriteBombModels(out)) return 1;
     if (!WriteWaterPictures(out)) return 1;
     if (!WriteSkyWorld(out)) return 1;
+    if (!WriteTurtle(out)) return 1;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "models_monsters.h"
+#include "models_turtle.h"
 
 #include <cmath>
 #include <cstddef>
@@ -180,7 +181,7 @@ void PaintZelCells(Picture& picture) {
 Picture MakeMonsterSheet() {
     Picture picture(MONSTER_SHEET_SIZE, MONSTER_SHEET_SIZE, 0xFFFFFFFF);
     PaintZelCells(picture);  // x 0-127
-    // The Turtle's painter goes here, on x 128-255 of the whole height: PaintTurtleCells(picture);
+    PaintTurtleCells(picture);  // x 128-255
     return picture;
 }
 

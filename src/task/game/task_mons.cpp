@@ -12,6 +12,7 @@
 #include "system/sound/sound_calls.h"
 #include "task/game/effect_blast.h"
 #include "task/game/effect_spark.h"
+#include "task/game/objmons/mons_turtle.h"
 #include "task/game/objmons/mons_zel.h"
 #include "task/game/objmons/mons_zelhead.h"
 #include "task/game/task_effect.h"
@@ -67,7 +68,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
         nullptr,                         // "@JELLYSNAIL"
         nullptr,                         // "@MIMIKKU"
         nullptr,                         // "@CANNON"
-        nullptr,                         // "@TURTLE": TurtleCommandObject() (objmons/mons_turtle.h)
+        turtle::Kind::CommandObject(),   // "@TURTLE"
     };
     for (ScriptCommand* command : table)
         if (command != nullptr)

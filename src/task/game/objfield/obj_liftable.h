@@ -205,6 +205,38 @@ bool AnswerLiftQuestion(W& w, const TaskMessage& message, std::uint32_t answers,
     }
     return false;
 }
+// The carrier's orders in a state's table (its members setPosition, lift, liftDone, drop, thrown
+// and putAt; a null one is an order the state does not take): true when the state took the message.
+template <class W, class State>
+bool AnswerLiftOrder(Handle self, W& w, const TaskMessage& message, const State& state) {
+    const Param type = message.GetType();
+    if (type == MsgSetPosition.GetId() && state.setPosition != nullptr) {
+        if (const Vector3* p = MsgSetPosition.FromParam(message)) state.setPosition(w, *p);
+        return true;
+    }
+    if (type == MsgLift.GetId() && state.lift != nullptr) {
+        state.lift(self, w, message.GetParam2());
+        return true;
+    }
+    if (type == MsgLiftDone.GetId() && state.liftDone != nullptr) {
+        state.liftDone(self, w);
+        return true;
+    }
+    if (type == MsgDrop.GetId() && state.drop != nullptr) {
+        state.drop(self, w);
+        return true;
+    }
+    if (type == MsgThrow.GetId() && state.thrown != nullptr) {
+        const ThrowParam* p = MsgThrow.FromParam(message);
+        state.thrown(self, w, p != nullptr ? *p : ThrowParam{});
+        return true;
+    }
+    if (type == MsgPutAt.GetId() && state.putAt != nullptr) {
+        if (const Vector3* p = MsgPutAt.FromParam(message)) state.putAt(self, w, *p);
+        return true;
+    }
+    return false;
+}
 // A liftable's task process through the state's table.
 template <class W>
 Param AnswerLiftable(Handle self, const LiftState<W>& state) {
@@ -225,31 +257,7 @@ Param AnswerLiftable(Handle self, const LiftState<W>& state) {
     Param reply = 0;
     if (AnswerLiftQuestion(*w, message, state.answers, reply)) return reply;
     if (type == MsgGetLabel.GetId() && state.label != nullptr) return MsgGetLabel.ToParam(FieldLabelIn(*state.label, w->Name()));
-    if (type == MsgSetPosition.GetId() && state.setPosition != nullptr) {
-        if (const Vector3* p = MsgSetPosition.FromParam(message)) state.setPosition(*w, *p);
-        return 0;
-    }
-    if (type == MsgLift.GetId() && state.lift != nullptr) {
-        state.lift(self, *w, message.GetParam2());
-        return 0;
-    }
-    if (type == MsgLiftDone.GetId() && state.liftDone != nullptr) {
-        state.liftDone(self, *w);
-        return 0;
-    }
-    if (type == MsgDrop.GetId() && state.drop != nullptr) {
-        state.drop(self, *w);
-        return 0;
-    }
-    if (type == MsgThrow.GetId() && state.thrown != nullptr) {
-        const ThrowParam* p = MsgThrow.FromParam(message);
-        state.thrown(self, *w, p != nullptr ? *p : ThrowParam{});
-        return 0;
-    }
-    if (type == MsgPutAt.GetId() && state.putAt != nullptr) {
-        if (const Vector3* p = MsgPutAt.FromParam(message)) state.putAt(self, *w, *p);
-        return 0;
-    }
+    if (AnswerLiftOrder(self, *w, message, state)) return 0;
     if (type == TASKMSG_NUMBER && state.number != nullptr) {
         state.number(self, *w, static_cast<int>(message.GetParam1()));
         return 0;

@@ -37,6 +37,11 @@ protected:
         WriteModel("mons/Zel/Zel00");
         WriteMotion("mons/Zel/Zel00.kgy");
     }
+    void WriteTurtleSet() {
+        WriteModel("mons/Turtle/Turtle000");
+        WriteMotion("mons/Turtle/Turtle000.kgy", NPC_TEST_BONES, 1.0f);
+        WriteMotion("mons/Turtle/Turtle001.kgy", NPC_TEST_BONES, 2.0f);
+    }
     void WriteZelHeadSet() {
         WriteModel("mons/ZelHead/ZelHead00");
         WriteMotion("mons/ZelHead/ZelHead00.kgy", NPC_TEST_BONES, 1.0f);

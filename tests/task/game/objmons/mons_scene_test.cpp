@@ -21,6 +21,7 @@ protected:
     std::vector<KindCase> Kinds() {
         return {
             {"@ZEL", [](MonsterSceneTest& t) { t.WriteZelSet(); }},
+            {"@TURTLE", [](MonsterSceneTest& t) { t.WriteTurtleSet(); }},
         };
     }
 };
