@@ -95,10 +95,14 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
             if (const FieldItemWork* f = FieldWorkOf<FieldItemWork>(h))
                 if (ProcessOf(h) != nullptr && f->kind == kind && Length3(f->position - kZelAt) < 4.0f) item = h;
         ASSERT_FALSE(item.IsNull()) << kind;
-        ASSERT_GT(RunUntil([&] { return ProcessOf(item) == &FieldItemRestProc; }, 120), 0) << kind;
-        const Vector3 at = FieldWorkOf<FieldItemWork>(item)->position;
-        PutHero({at.x, 0.0f, at.z}, 3.1415927f, 5);
-        EXPECT_FALSE(PG::EnableTaskHandle(item)) << "picked up: " << kind;
+        // It may come to rest at his feet, where he takes it at once (and its task's slot may be
+        // taken by another task in the same frame): the gold counted tells.
+        const auto taken = [] { return GetGameDataRecord().status.gold == 1; };
+        ASSERT_GT(RunUntil([&] { return taken() || ProcessOf(item) == &FieldItemRestProc; }, 120), 0) << kind;
+        if (!taken()) {
+            const Vector3 at = FieldWorkOf<FieldItemWork>(item)->position;
+            PutHero({at.x, 0.0f, at.z}, 3.1415927f, 5);
+        }
     }
     EXPECT_EQ(1, GetGameDataRecord().status.gold);
     GetGameRun().stage.RequestEvent("*save");
