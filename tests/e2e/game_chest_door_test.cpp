@@ -17,6 +17,7 @@
 #include "e2e_game.h"
 #include "e2e_hero.h"
 #include "e2e_registry.h"
+#include "orvcore_random.h"
 #include "platform/sdl/gl_test_support.h"
 #include "system/script/script_test_text.h"
 #include "system/sound/played_sounds.h"
@@ -39,6 +40,8 @@
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
+
+constexpr std::uint32_t STRUGGLE_SEED = 1;
 
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
@@ -248,6 +251,9 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
 TEST_F(E2eChestDoorTest, AnEventStartsAStruggleThatTheDoorWinsWhenTheHeroStopsPushing) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
+    // The gauge's falls are drawn from the run's random numbers, which the monsters draw from too:
+    // a fixed seed keeps the struggle the same in every run.
+    SeedRandom(STRUGGLE_SEED);
     DoorBWork& door = PoolWork<DoorBWork>("GATE1");
     // Walking into the sphere south of the door starts the event *struggle.
     PutHero(165.0f, 208.0f, kNorth);
