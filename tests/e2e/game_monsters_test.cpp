@@ -89,16 +89,22 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
 
     // The gold comes to rest near where the Zel stood: the hero steps onto it. (The heart, held by
     // its spawn sphere 1.0 above the ground, is out of reach of the hero's feet on flat ground.)
-    for (int kind : {ITEM_GOLD}) {
+    // It may come to rest at his feet, where he takes it at once (and its task's slot may be taken
+    // by another task in the same frame): the gold counted tells.
+    const auto taken = [] { return GetGameDataRecord().status.gold == 1; };
+    // Only a pick-up's task holds a pick-up's record: ask the process first.
+    const auto pickUp = [](Handle h) {
+        const TaskProc p = ProcessOf(h);
+        return p == &FieldItemGoldBounceProc || p == &FieldItemRestProc || p == &FieldItemBlinkProc;
+    };
+    if (!taken()) {
         Handle item;
         for (Handle h : RegisteredGameObjects())
-            if (const FieldItemWork* f = FieldWorkOf<FieldItemWork>(h))
-                if (ProcessOf(h) != nullptr && f->kind == kind && Length3(f->position - kZelAt) < 4.0f) item = h;
-        ASSERT_FALSE(item.IsNull()) << kind;
-        // It may come to rest at his feet, where he takes it at once (and its task's slot may be
-        // taken by another task in the same frame): the gold counted tells.
-        const auto taken = [] { return GetGameDataRecord().status.gold == 1; };
-        ASSERT_GT(RunUntil([&] { return taken() || ProcessOf(item) == &FieldItemRestProc; }, 120), 0) << kind;
+            if (pickUp(h))
+                if (const FieldItemWork* f = FieldWorkOf<FieldItemWork>(h))
+                    if (f->kind == ITEM_GOLD && Length3(f->position - kZelAt) < 4.0f) item = h;
+        ASSERT_FALSE(item.IsNull());
+        ASSERT_GT(RunUntil([&] { return taken() || ProcessOf(item) == &FieldItemRestProc; }, 120), 0);
         if (!taken()) {
             const Vector3 at = FieldWorkOf<FieldItemWork>(item)->position;
             PutHero({at.x, 0.0f, at.z}, 3.1415927f, 5);

@@ -22,6 +22,13 @@ using GameClock = std::chrono::steady_clock;
 inline pid_t StartGameProcess(const char* folder, const char* errorFile) {
     const pid_t pid = fork();
     if (pid == 0) {
+        // A signal mask or an ignored signal left by a game run in the test's own process would
+        // pass to the child: it starts as a game started from a shell would.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (chdir(folder) != 0) _exit(120);
