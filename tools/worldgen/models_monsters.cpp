@@ -41,6 +41,20 @@ float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 // the monsters look south, towards the meadow's walk-in.
 constexpr float FACE = 1.0f;
 
+// The face the Zel and its head share: two eyes with pupils and a mouth `mouthWidth` wide on the
+// front of the head, hung from the head's bone.
+void AddZelFace(ModelBuilder& model, Vector3 head, int bone, float mouthWidth) {
+    Part(model, "eyes", ZEL_EYE_WHITE);
+    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.17f * FACE}, 0.06f, bone, 6, 4);
+    Pin(model, ZEL_EYE_WHITE);
+    Part(model, "pupils", ZEL_EYE);
+    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.215f * FACE}, 0.03f, bone, 4, 3);
+    Pin(model, ZEL_EYE);
+    Part(model, "mouth", ZEL_MOUTH);
+    model.AddBox(head + Vector3{0, -0.08f, 0.2f * FACE}, {mouthWidth, 0.03f, 0.03f}, bone);
+    Pin(model, ZEL_MOUTH);
+}
+
 // --- Zel ---------------------------------------------------------------------------------------
 
 enum ZelBone { ZB_BODY, ZB_HEAD, ZB_CROWN, ZB_LEG_L, ZB_LEG_R, ZB_LEAF_L, ZB_LEAF_R, ZEL_BONE_NUM };
@@ -97,15 +111,7 @@ bool WriteZel(const std::filesystem::path& folder, MCB& mcb) {
         model.AddBox(hip + Vector3{0, -0.16f, 0.04f * FACE}, {0.12f, 0.06f, 0.18f}, leg);
     }
     Pin(model, ZEL_FOOT);
-    Part(model, "eyes", ZEL_EYE_WHITE);
-    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.17f * FACE}, 0.06f, ZB_HEAD, 6, 4);
-    Pin(model, ZEL_EYE_WHITE);
-    Part(model, "pupils", ZEL_EYE);
-    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.215f * FACE}, 0.03f, ZB_HEAD, 4, 3);
-    Pin(model, ZEL_EYE);
-    Part(model, "mouth", ZEL_MOUTH);
-    model.AddBox(head + Vector3{0, -0.08f, 0.2f * FACE}, {0.1f, 0.03f, 0.03f}, ZB_HEAD);
-    Pin(model, ZEL_MOUTH);
+    AddZelFace(model, head, ZB_HEAD, 0.1f);
     return WriteModelFiles((dir / "Zel00").string(), model, kZelBones, mcb) &&
            WriteMotion((dir / "Zel00.kgy").string(), kZelBones, 40, &ZelWalk, mcb);
 }
@@ -156,15 +162,7 @@ bool WriteZelHead(const std::filesystem::path& folder, MCB& mcb) {
     Part(model, "stem", ZEL_STEM);
     model.AddCapsule(stem + Vector3{0, -0.04f, 0}, stem + Vector3{0.03f, 0.1f, 0}, 0.025f, HB_STEM, 6, 2);
     Pin(model, ZEL_STEM);
-    Part(model, "eyes", ZEL_EYE_WHITE);
-    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.17f * FACE}, 0.06f, HB_HEAD, 6, 4);
-    Pin(model, ZEL_EYE_WHITE);
-    Part(model, "pupils", ZEL_EYE);
-    for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.04f, 0.215f * FACE}, 0.03f, HB_HEAD, 4, 3);
-    Pin(model, ZEL_EYE);
-    Part(model, "mouth", ZEL_MOUTH);
-    model.AddBox(head + Vector3{0, -0.08f, 0.2f * FACE}, {0.08f, 0.03f, 0.03f}, HB_HEAD);
-    Pin(model, ZEL_MOUTH);
+    AddZelFace(model, head, HB_HEAD, 0.08f);
     return WriteModelFiles((dir / "ZelHead00").string(), model, kHeadBones, mcb) &&
            WriteMotion((dir / "ZelHead00.kgy").string(), kHeadBones, 30, &HeadHop, mcb) &&
            WriteMotion((dir / "ZelHead01.kgy").string(), kHeadBones, 20, &HeadFlap, mcb);

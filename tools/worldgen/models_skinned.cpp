@@ -18,7 +18,8 @@ Vector3 ModelPosition(const std::vector<BoneSpec>& bones, int bone) {
 }
 
 // Writes the model's five files under base.
-bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const std::vector<BoneSpec>& spec, MCB& mcb) {
+bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const std::vector<BoneSpec>& spec, MCB& mcb,
+                     MeshShaper shape) {
     const int count = static_cast<int>(spec.size());
     MeshFile mesh;
     MaterialSet materials;
@@ -46,6 +47,7 @@ bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const s
     tree.nItemNum = count;
     tree.nTopItem = 0;
     if (ok) {
+        if (shape != nullptr) shape(mesh, model);
         for (int i = 0; i < count; ++i) {
             BoneData& b = *bones.Get(i);
             std::strncpy(b.name, spec[static_cast<std::size_t>(i)].name, BONE_NAME_SZ - 1);

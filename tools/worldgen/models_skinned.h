@@ -9,6 +9,7 @@
 #include "common/math3d.h"
 #include "models_build.h"
 #include "typesafeprocess/p_system/mcb.h"
+#include "xgy/mesh.h"
 
 struct BoneSpec {
     const char* name;
@@ -19,8 +20,13 @@ struct BoneSpec {
 // The bone's rest position in model space.
 Vector3 ModelPosition(const std::vector<BoneSpec>& bones, int bone);
 
-// Writes the model's five files under base (base + ".mgy", ".bgy", ".tgy", ".matgy", ".avbgy").
-bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const std::vector<BoneSpec>& spec, MCB& mcb);
+// Reshapes the stored mesh before it is written (the model's parts as built are at hand).
+using MeshShaper = void (*)(MeshFile& mesh, const ModelBuilder& model);
+
+// Writes the model's five files under base (base + ".mgy", ".bgy", ".tgy", ".matgy", ".avbgy"),
+// the mesh reshaped first when a shaper is given.
+bool WriteModelFiles(const std::string& base, const ModelBuilder& model, const std::vector<BoneSpec>& spec, MCB& mcb,
+                     MeshShaper shape = nullptr);
 
 // A pose: rotations of every bone and an offset of the root.
 struct Pose {

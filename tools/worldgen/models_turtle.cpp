@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "file_written.h"
 #include "models_build.h"
+#include "models_skinned.h"
 #include "pixel_font.h"
 #include "system/tools/geometry_vector.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
-#include "xgy/motion_tree.h"
-#include "xgy/xbone.h"
-#include "xgy/xmaterial.h"
-#include "xgy/xskin_attach.h"
 
 namespace {
 
@@ -60,11 +57,6 @@ void PaintPlate(Picture& picture, int x0, int y0, int w, int h, std::uint32_t co
 
 // --- the model -------------------------------------------------------------------------------
 
-struct BoneSpec {
-    const char* name;
-    int parent;
-    Vector3 position;  // rest position relative to the parent
-};
 const BoneSpec kBones[TURTLE_BONE_NUM] = {
     {"body", -1, {0, 0.14f, 0}},
     {"head", TURTLE_BODY, {0, 0.02f, -0.40f}},
@@ -80,11 +72,9 @@ constexpr Vector3 SHELL_RADII{0.36f, 0.27f, 0.45f};
 constexpr float BELLY_DEPTH = 0.05f;
 constexpr int SHELL_SLICES = 16, SHELL_STACKS = 12;
 
-Vector3 ModelPosition(int bone) {
-    Vector3 p;
-    for (int b = bone; b >= 0; b = kBones[b].parent) p = p + kBones[b].position;
-    return p;
-}
+const std::vector<BoneSpec> kSpec(std::begin(kBones), std::end(kBones));
+
+Vector3 ModelPosition(int bone) { return ::ModelPosition(kSpec, bone); }
 
 // The parts; the shell first, so that its vertices are those of material 0.
 void BuildTurtle(ModelBuilder& model) {
@@ -144,43 +134,8 @@ void ShapeShell(MeshItem& item, const BuiltPart& shell) {
     }
 }
 
-bool WriteModelFiles(const std::string& base, const ModelBuilder& model, MCB& mcb) {
-    MeshFile mesh;
-    MaterialSet materials;
-    AttachSet attach;
-    BoneDataSet bones;
-    MotionTree tree;
-    bool ok = model.StoreMesh(mesh, mcb) && model.StoreMaterials(materials, mcb) && model.StoreAttachments(attach, mcb) &&
-              bones.Create(TURTLE_BONE_NUM, mcb) == TURTLE_BONE_NUM;
-    // Every bone but the body hangs from the body.
-    std::int32_t children[TURTLE_BONE_NUM - 1];
-    for (int b = 1; b < TURTLE_BONE_NUM; ++b) children[b - 1] = b;
-    MotionTreeNode nodes[TURTLE_BONE_NUM];
-    nodes[TURTLE_BODY] = {children, TURTLE_BONE_NUM - 1};
-    tree.pNodes = nodes;
-    tree.nItemNum = TURTLE_BONE_NUM;
-    tree.nTopItem = TURTLE_BODY;
-    if (ok) {
-        ShapeShell(*mesh.Get(0), model.Parts()[0]);
-        for (int i = 0; i < TURTLE_BONE_NUM; ++i) {
-            BoneData& b = *bones.Get(i);
-            std::strncpy(b.name, kBones[i].name, BONE_NAME_SZ - 1);
-            b.position = kBones[i].position;
-        }
-        const auto file = [&](const char* suffix) { return base + suffix; };
-        ok = Saved(SaveMeshFile(mesh, file(".mgy").c_str()), file(".mgy")) &&
-             Saved(SaveBoneDataSet(bones, file(".bgy").c_str()), file(".bgy")) &&
-             Saved(SaveMotionTree(tree, file(".tgy").c_str()), file(".tgy")) &&
-             Saved(SaveMaterialSet(materials, file(".matgy").c_str()), file(".matgy")) &&
-             Saved(SaveAttachFile(attach, file(".avbgy").c_str()), file(".avbgy"));
-    }
-    tree.pNodes = nullptr;
-    bones.Release(mcb);
-    attach.Release(mcb);
-    materials.Release(mcb);
-    mesh.Release(mcb);
-    return ok;
-}
+// The shell of material 0 pressed into shape before the mesh is written.
+void ShapeTurtleShell(MeshFile& mesh, const ModelBuilder& model) { ShapeShell(*mesh.Get(0), model.Parts()[0]); }
 
 // --- the motions -----------------------------------------------------------------------------
 
@@ -191,7 +146,7 @@ struct BonePose {
     Vector3 scale{1, 1, 1};
 };
 using TurtlePose = BonePose[TURTLE_BONE_NUM];
-using PoseFunction = void (*)(float t, TurtlePose& pose);  // t from 0 to 1 over the motion
+using TurtlePoseFunction = void (*)(float t, TurtlePose& pose);  // t from 0 to 1 over the motion
 
 // The legs swing in diagonal pairs (front left with back right) and lift as they swing forward;
 // the head sways and the shell rocks a little. The last key equals the first.
@@ -225,7 +180,7 @@ void WithdrawPose(float t, TurtlePose& pose) {
 }
 
 // A motion of `length` frames with a key every second frame.
-bool WriteMotion(const std::string& path, int length, PoseFunction posed, MCB& mcb) {
+bool WriteMotion(const std::string& path, int length, TurtlePoseFunction posed, MCB& mcb) {
     const int keyCount = length / 2 + 1;
     KeyFile keys;
     bool ok = CreateKeyFile(keys, TURTLE_BONE_NUM, length, mcb) == 1;
@@ -267,7 +222,7 @@ bool WriteTurtleModels(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(folder / TURTLE_FOLDER);
     ModelBuilder model;
     BuildTurtle(model);
-    return WriteModelFiles((folder / TURTLE_BASE).string(), model, mcb) &&
+    return WriteModelFiles((folder / TURTLE_BASE).string(), model, kSpec, mcb, &ShapeTurtleShell) &&
            WriteMotion((folder / TURTLE_WALK_MOTION).string(), TURTLE_WALK_LENGTH, &WalkPose, mcb) &&
            WriteMotion((folder / TURTLE_WITHDRAW_MOTION).string(), TURTLE_WITHDRAW_LENGTH, &WithdrawPose, mcb);
 }

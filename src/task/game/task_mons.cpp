@@ -9,6 +9,7 @@
 #include "spacesystem/spaceentry.h"
 #include "system/control/systemcore_input.h"
 #include "system/script/script_command.h"
+#include "task/game/command_manager.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/effect_blast.h"
 #include "task/game/effect_spark.h"
@@ -78,22 +79,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
 
 Handle CreateMonsterManager() { return P0::CreateTask(&MonsterManagerProc, MONSTER_MANAGER_PRIORITY, nullptr); }
 
-Param MonsterManagerProc(Handle self) {
-    const TaskMessage message = P0::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME || type == TASKMSG_RESET) return 0;
-    if (type == MsgGameRunStart.GetId() || type == MsgGameRunEnd.GetId() || type == MsgStageChanged.GetId()) return 0;
-    if (type == MsgIsName.GetId() || type == MsgServiceNotice.GetId()) return 0;
-    if (type == MsgFindFlag.GetId()) return MsgFindFlag.ToParam(static_cast<ScriptVariable*>(nullptr));
-    if (type == MsgDelete.GetId()) {
-        P0::KillTask(self);
-        return 0;
-    }
-    if (type == MsgFindCommand.GetId())
-        return MsgFindCommand.ToParam(FindMonsterCommand(ScriptContextOf(*MsgFindCommand.FromParam(message))));
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+Param MonsterManagerProc(Handle self) { return AnswerCommandManager(self, &FindMonsterCommand); }
 
 int ApplyPlayerHit(std::int32_t* hitPoints, const SpaceEntry& sphere) {
     const Vector3 c = sphere.GetPosition();

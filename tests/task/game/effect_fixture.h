@@ -39,6 +39,17 @@ inline TaskProc ProcessOf(Handle hTask) {
     return task != nullptr ? task->process : nullptr;
 }
 
+// Registered game objects whose current process is the one given.
+inline int CountProcess(TaskProc process) {
+    SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
+    SubTaskTable::Iterator it;
+    int n = 0;
+    for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
+        if (ProcessOf(*h) == process) ++n;
+    it.End();
+    return n;
+}
+
 // The priority of PG's sub-layer-0 draw list that holds the sprite, -1 when none does.
 inline int SpritePriorityOf(const Sprite* sprite) {
     struct Finder : SpriteDrawer {

@@ -92,14 +92,14 @@ TEST_F(MonsterManagerTest, ApplyPlayerHitTakesFiveThreeOrOnePointByTheGrade) {
         EXPECT_EQ(c.sound == 25 ? 10 : 30, spark.nLife);
         EXPECT_EQ(c.sound == 25 ? 0 : 255, spark.green) << "red for a plain blow, else white";
         EXPECT_EQ(c.sound == 25 ? 0 : 1, spark.bSpin);
-        EXPECT_EQ(c.sound == 25 ? 1 : 0, CountObjects(&HitFlashProc));
+        EXPECT_EQ(c.sound == 25 ? 1 : 0, CountProcess(&HitFlashProc));
         Frames(40);  // the effects end
     }
 }
 
 TEST_F(MonsterManagerTest, DropItemsDrawsADirectionForEveryItemHeartsToo) {
     Frames(1);
-    const int hearts = CountObjects(&FieldItemHeartFallProc);
+    const int hearts = CountProcess(&FieldItemHeartFallProc);
     // Two hearts made directly draw what a heart draws; dropped, two directions more.
     const int start = GetRandomTableState().drawCount;
     CreateFieldItemHeart(0.0f, 0.0f, 0.0f);
@@ -108,7 +108,7 @@ TEST_F(MonsterManagerTest, DropItemsDrawsADirectionForEveryItemHeartsToo) {
     const int before = GetRandomTableState().drawCount;
     DropItems(7, 10.0f, 1.0f, 12.0f, 2, 0.05f);
     EXPECT_EQ(heartsAlone + 2, GetRandomTableState().drawCount - before);
-    EXPECT_EQ(hearts + 4, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(hearts + 4, CountProcess(&FieldItemHeartFallProc));
     std::vector<Vector3> at;
     SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
     SubTaskTable::Iterator it;
@@ -132,9 +132,9 @@ TEST_F(MonsterManagerTest, DropItemsDrawsADirectionForEveryItemHeartsToo) {
         const RandomTableState s = GetRandomTableState();
         const int k = RANDOM_TABLE[s.row][(s.frameIndex + s.drawCount) % RANDOM_TABLE_SIZE] % 8;
         const Vector3 expected = DirectionFromAngle(static_cast<float>(k * (std::numbers::pi / 4.0))) * 0.05f;
-        const int n = CountObjects(c.process);
+        const int n = CountProcess(c.process);
         DropItems(c.kind, 10.0f, 1.0f, 12.0f, 1, 0.05f);
-        ASSERT_EQ(n + 1, CountObjects(c.process)) << c.kind;
+        ASSERT_EQ(n + 1, CountProcess(c.process)) << c.kind;
         const FieldItemWork& item = *CcbClass<FieldItemWork, PG>::WorkOf(NewestGameObject());
         EXPECT_FLOAT_EQ(expected.x, item.vx) << c.kind;
         EXPECT_FLOAT_EQ(expected.z, item.vz) << c.kind;
@@ -147,11 +147,11 @@ TEST_F(MonsterManagerTest, DropItemsDrawsADirectionForEveryItemHeartsToo) {
 TEST_F(MonsterManagerTest, AQuakeRingRumblesAndRaisesDustRoundTheCentre) {
     Frames(1);
     PlayedSounds sounds;
-    const int dust = CountObjects(&DustProc);
+    const int dust = CountProcess(&DustProc);
     const Vector3 centre{10.0f, 1.0f, 12.0f};
     SpawnQuakeRing(&centre, 2.0f, 1.5f, 4);
     EXPECT_EQ(std::vector<int>{6}, sounds.slots);
-    EXPECT_EQ(dust + 4, CountObjects(&DustProc));
+    EXPECT_EQ(dust + 4, CountProcess(&DustProc));
 }
 
 }  // namespace

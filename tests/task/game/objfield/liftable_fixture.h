@@ -30,17 +30,6 @@ inline StandInCarrier& Carrier() {
     return carrier;
 }
 
-// Registered game objects whose current process is the one given.
-inline int CountProcess(TaskProc process) {
-    SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-    SubTaskTable::Iterator it;
-    int n = 0;
-    for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
-        if (ProcessOf(*h) == process) ++n;
-    it.End();
-    return n;
-}
-
 inline Param StandInCarrierProc(Handle self) {
     StandInCarrier& c = Carrier();
     const Param type = PG::GetTaskMessage(self).GetType();

@@ -78,15 +78,6 @@ protected:
     static void Strike(SpaceEntry& sphere, std::uint32_t categories, std::uint32_t attributes = 0) {
         Latch(sphere, attributes, categories, categories);
     }
-    static int CountObjects(TaskProc process) {
-        SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-        SubTaskTable::Iterator it;
-        int n = 0;
-        for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
-            if (ProcessOf(*h) == process) ++n;
-        it.End();
-        return n;
-    }
     static std::uint32_t Used(MCB* mcb) {
         std::uint32_t used = 0, free = 0;
         mcb->GetUsage(&used, &free);

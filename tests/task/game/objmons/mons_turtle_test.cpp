@@ -22,18 +22,6 @@ using namespace turtle;
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr const char* kInvalidState = "!\"Invalid State\"";
 
-int CountObjects(TaskProc process) {
-    int n = 0;
-    SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-    SubTaskTable::Iterator it;
-    for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData()) {
-        const TaskRecord* task = RESTCB::GetTask(*h);
-        if (task != nullptr && task->process == process) ++n;
-    }
-    it.End();
-    return n;
-}
-
 class TurtleTest : public MonsterTest {
 protected:
     void TearDown() override {
@@ -174,9 +162,9 @@ TEST_F(TurtleTest, ThreeSoftHitsOnItsBackKillItAndItDropsTwoMagicItems) {
     Hit(0x200);
     EXPECT_EQ(0, w.nHitPoints) << "exactly 0 kills";
     EXPECT_EQ(&DeathProc, State());
-    EXPECT_EQ(0, CountObjects(&FieldItemMagicBounceProc));
+    EXPECT_EQ(0, CountProcess(&FieldItemMagicBounceProc));
     Quiet(1);
-    EXPECT_EQ(2, CountObjects(&FieldItemMagicBounceProc));
+    EXPECT_EQ(2, CountProcess(&FieldItemMagicBounceProc));
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
 }
 

@@ -86,7 +86,7 @@ TEST_F(ZelTest, DyingItShedsLeavesAHeartAGoldAndOneRisingHeadInRoot) {
     ASSERT_EQ(1, Run("@ZEL VIEW Z1 10 0 12 Box"));
     zel::Work& w = *MonsterWorkOf<zel::Work>(Task("Z1"));
     const Handle h = Task("Z1");
-    const int leaves = CountObjects(&LeafFallProc);
+    const int leaves = CountProcess(&LeafFallProc);
     PlayedSounds sounds;
     Strike(w.cSphere, 0x800, 0x200);  // a blast: 5 points
     Frames(1);
@@ -95,10 +95,10 @@ TEST_F(ZelTest, DyingItShedsLeavesAHeartAGoldAndOneRisingHeadInRoot) {
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(1, sounds.Count(4));
-    EXPECT_EQ(leaves + 18, CountObjects(&LeafFallProc));
-    EXPECT_EQ(1, CountObjects(&FieldItemHeartFallProc));
-    EXPECT_EQ(1, CountObjects(&FieldItemGoldBounceProc));
-    ASSERT_EQ(1, CountObjects(&zelhead::MainProc)) << "exactly one head";
+    EXPECT_EQ(leaves + 18, CountProcess(&LeafFallProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
+    ASSERT_EQ(1, CountProcess(&zelhead::MainProc)) << "exactly one head";
     const Handle hHead = Task("zelhDmy");
     ASSERT_FALSE(hHead.IsNull());
     const zelhead::Work& head = *MonsterWorkOf<zelhead::Work>(hHead);
@@ -121,7 +121,7 @@ TEST_F(ZelTest, WithoutTheHeadsSetItDiesWithoutAHead) {
     EXPECT_TRUE(Task("Z1").IsNull());
     EXPECT_TRUE(Task("zelhDmy").IsNull());
     EXPECT_EQ(1u, reports.Count());
-    EXPECT_EQ(1, CountObjects(&FieldItemGoldBounceProc)) << "the rest of the death as ever";
+    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc)) << "the rest of the death as ever";
 }
 
 }  // namespace

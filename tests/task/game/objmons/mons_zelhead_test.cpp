@@ -115,13 +115,13 @@ TEST_F(ZelHeadTest, DescendingItLandsOnGroundOrOverAPitFliesAgainAfter90Frames) 
 TEST_F(ZelHeadTest, OneHitKillsItForTenLeavesAHeartAndThreeMagic) {
     LoadSets();
     zelhead::Work& w = PlaceHead("H1", 10.0f, 0.0f, 12.0f);
-    const int leaves = CountObjects(&LeafFallProc);
+    const int leaves = CountProcess(&LeafFallProc);
     Strike(w.cSphere, 0x200);
     Frames(2);
     EXPECT_TRUE(Task("H1").IsNull());
-    EXPECT_EQ(leaves + 10, CountObjects(&LeafFallProc));
-    EXPECT_EQ(1, CountObjects(&FieldItemHeartFallProc));
-    EXPECT_EQ(3, CountObjects(&FieldItemMagicBounceProc));
+    EXPECT_EQ(leaves + 10, CountProcess(&LeafFallProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
+    EXPECT_EQ(3, CountProcess(&FieldItemMagicBounceProc));
 }
 
 TEST_F(ZelHeadTest, WithoutItsSetANamedHeadIsReportedAndNotMade) {
