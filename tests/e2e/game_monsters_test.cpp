@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
+TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnWhoseHeartHealsAndWhoseGoldIsSaved) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     zel::Work& w = StillZel();
@@ -87,9 +87,7 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
     const int rose = RunUntil([&] { return ProcessOf(head.hAI) == &zelhead::RiseProc; }, 60);
     EXPECT_EQ(31, rose) << "counted from the Zel's death frame";
 
-    // The gold comes to rest near where the Zel stood: the hero steps onto it. (The heart, held by
-    // its spawn sphere 1.0 above the ground, is out of reach of the hero's feet on flat ground.)
-    // It may come to rest at his feet, where he takes it at once (and its task's slot may be taken
+    // The gold comes to rest near where the Zel stood: the hero steps onto it. It may come to rest at his feet, where he takes it at once (and its task's slot may be taken
     // by another task in the same frame): the gold counted tells.
     const auto taken = [] { return GetGameDataRecord().status.gold == 1; };
     // Only a pick-up's task holds a pick-up's record: ask the process first.
@@ -111,6 +109,32 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnAndWhoseGoldIsSaved) {
         }
     }
     EXPECT_EQ(1, GetGameDataRecord().status.gold);
+
+    // The heart, dropped 1.0 above the sphere's centre, comes down and is taken standing by the
+    // point where it was dropped (not where it drifted to).
+    const int lifeBefore = GetGameDataRecord().status.life;
+    const auto healed = [&] { return GetGameDataRecord().status.life > lifeBefore; };
+    const auto heartItem = [](Handle h) {
+        const TaskProc p = ProcessOf(h);
+        if (p != &FieldItemHeartFallProc && p != &FieldItemRestProc && p != &FieldItemBlinkProc) return false;
+        const FieldItemWork* f = FieldWorkOf<FieldItemWork>(h);
+        return f != nullptr && f->kind == ITEM_HEART;
+    };
+    if (!healed()) {
+        Handle heart;
+        for (Handle h : RegisteredGameObjects())
+            if (heartItem(h) && Length3(FieldWorkOf<FieldItemWork>(h)->position - kZelAt) < 4.0f) heart = h;
+        ASSERT_FALSE(heart.IsNull());
+        ASSERT_GT(RunUntil([&] { return healed() || ProcessOf(heart) == &FieldItemRestProc; }, 200), 0);
+        if (!healed()) {
+            const Vector3 dropped = FieldWorkOf<FieldItemWork>(heart)->sphere.GetPosition();
+            EXPECT_GT(dropped.y, -0.01f);
+            EXPECT_LT(dropped.y, 0.01f) << "the pick-up sphere is down on the ground";
+            PutHero({dropped.x, 0.0f, dropped.z}, 3.1415927f, 3);
+        }
+    }
+    EXPECT_TRUE(healed()) << "the heart was taken";
+
     GetGameRun().stage.RequestEvent("*save");
     ASSERT_EQ(10, App().RunFrames(10));
     GameData written;

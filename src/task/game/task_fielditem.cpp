@@ -95,7 +95,13 @@ void HeartFall(Handle self, FieldItemWork& w) {
     w.position.y -= FIELDITEM_HEART_FALL;
     const bool touched = GroundStep(w, previous, w.drift.x, w.drift.z);
     PlacePicture(w, w.position);
-    if (touched) Change(self, &FieldItemRestProc);
+    if (!touched) return;
+    // The pick-up sphere keeps the spawn point's x and z but comes down to the ground it lands
+    // on: the hero collects at his feet, and a heart dropped a metre or more up (a monster's, a
+    // tree's) would otherwise hang out of his reach on flat ground.
+    const Vector3 spawn = w.sphere.GetPosition();
+    w.sphere.SetPosition(spawn.x, w.position.y, spawn.z);
+    Change(self, &FieldItemRestProc);
 }
 
 void Bouncing(Handle self, FieldItemWork& w) {

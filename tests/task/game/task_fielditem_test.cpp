@@ -90,17 +90,22 @@ TEST_F(FieldItemTest, MagicIsCollectibleInTheAirAndTellsTheCollectorItsCode) {
     PG::KillTask(collector);
 }
 
-TEST_F(FieldItemTest, TheHeartAnswersAtItsSpawnPointWhereverItDrifts) {
-    const Handle h = CreateFieldItemHeart(20, 1.0f, 20);
+TEST_F(FieldItemTest, TheHeartAnswersAtItsSpawnPointWhereverItDriftsAndAtTheGroundOnceDown) {
+    const Handle h = CreateFieldItemHeart(20, 1.5f, 20);
+    // While it falls the sphere is the spawn point's, 1.5 up: out of reach of feet on the ground.
+    EXPECT_EQ(0, Test(h, {20, 0, 20}));
+    EXPECT_EQ(1, Test(h, {20, 1.5f, 20}));
     const int falling = FramesIn(h, &FieldItemHeartFallProc, 200);
-    // 0.02 down a frame from 1.0: the ground is touched on the 50th or 51st frame.
-    EXPECT_GE(falling, 50);
-    EXPECT_LE(falling, 51);
+    // 0.02 down a frame from 1.5: the ground is touched on the 75th or 76th frame.
+    EXPECT_GE(falling, 75);
+    EXPECT_LE(falling, 76);
     ASSERT_EQ(&FieldItemRestProc, ProcessOf(h));
     EXPECT_EQ(0.0f, Item(h).position.y);
-    EXPECT_EQ(1, Test(h, {20, 1, 20}));
-    EXPECT_EQ(1, Test(h, {20.9f, 1, 20}));
-    EXPECT_EQ(0, Test(h, {21.1f, 1, 20}));
+    // Down, it answers round the spawn point's x and z at the ground, wherever it drifted to.
+    EXPECT_EQ(1, Test(h, {20, 0, 20}));
+    EXPECT_EQ(1, Test(h, {20.9f, 0, 20}));
+    EXPECT_EQ(0, Test(h, {21.1f, 0, 20}));
+    EXPECT_EQ(0, Test(h, {20, 1.5f, 20}));
     const Handle collector = PG::CreateTask(&CollectorProc, 14, nullptr);
     MsgCollect.Send(h, collector);
     EXPECT_EQ(std::vector<int>{PICKUP_HEART}, g_codes);
