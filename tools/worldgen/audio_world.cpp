@@ -12,7 +12,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-enum class Wave { Sine, Square, Noise, Bell };
+// Chime: a bright tone with its octave that follows the sweep, struck by a short pop; Rumble: dark
+// noise over a low tone, swelling and fading; Clang: a struck metal's inharmonic partials; Crackle:
+// the noise above f0 broken into snaps; Hit: a noise crack over a falling thump.
+enum class Wave { Sine, Square, Noise, Bell, Chime, Rumble, Clang, Crackle, Hit };
 
 // One effect: a tone sweeping from f0 to f1 Hz (or noise, darker for lower f0), then optionally a
 // second tone at f2 for the second half.
@@ -29,9 +32,9 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Square, 660, 660, 990, 0.20f, 0.4f},  // 1 item: two notes up
     {Wave::Noise, 400, 0, 0, 0.15f, 0.6f},       // 2 landing thud
     {Wave::Noise, 3000, 0, 0, 0.40f, 0.5f},      // 3 splash
-    {Wave::Sine, 880, 440, 0, 0.20f, 0.5f},      // 4
+    {Wave::Chime, 1568, 1319, 784, 0.35f, 0.6f},  // 4 a monster defeated: a pop, then a chime falling
     {Wave::Square, 220, 180, 0, 0.25f, 0.4f},    // 5 door, locked
-    {Wave::Sine, 520, 780, 0, 0.20f, 0.5f},      // 6
+    {Wave::Rumble, 90, 45, 0, 0.90f, 0.9f},      // 6 the ground quakes: a low rumble
     {Wave::Noise, 200, 0, 0, 0.60f, 0.5f},       // 7 mechanism rumble
     {Wave::Noise, 1500, 0, 0, 0.30f, 0.6f},      // 8 a pot breaks
     {Wave::Bell, 1319, 1319, 0, 1.40f, 0.7f},       // 9 the logo's chime: a bell on E6
@@ -50,12 +53,12 @@ constexpr EffectSpec kEffects[WORLD_SOUND_NUM] = {
     {Wave::Sine, 200, 100, 0, 0.30f, 0.5f},      // 22
     {Wave::Square, 300, 300, 450, 0.25f, 0.4f},  // 23
     {Wave::Sine, 1500, 800, 0, 0.12f, 0.4f},     // 24
-    {Wave::Noise, 2500, 0, 0, 0.12f, 0.6f},      // 25 a hit
-    {Wave::Square, 2000, 1800, 0, 0.20f, 0.4f},  // 26 clang on the shield
+    {Wave::Hit, 2500, 320, 90, 0.18f, 0.8f},     // 25 a hit: a crack and a thump
+    {Wave::Clang, 1100, 0, 0, 0.45f, 0.6f},      // 26 a clang on a shell or a shield
     {Wave::Noise, 300, 0, 0, 0.40f, 0.7f},       // 27 a heavy fall
     {Wave::Sine, 600, 300, 0, 0.25f, 0.5f},      // 28
     {Wave::Square, 300, 150, 0, 0.35f, 0.5f},    // 29 damage
-    {Wave::Noise, 5000, 0, 0, 0.15f, 0.4f},      // 30 sparks
+    {Wave::Crackle, 2000, 0, 0, 0.30f, 0.6f},    // 30 the sparks of a strong hit: crackling
     {Wave::Sine, 160, 110, 0, 0.12f, 0.6f},      // 31 the low-life heartbeat
 };
 // 43: a dull knock on wood.
@@ -66,12 +69,25 @@ std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed)
     std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
     float phase = 0.0f;
     float low = 0.0f;  // the noise's low-pass state
-    const float smoothing = spec.wave == Wave::Noise ? std::fmin(1.0f, 2.0f * kPi * spec.f0 / WAV_SAMPLE_RATE) : 0.0f;
+    const bool noisy = spec.wave == Wave::Noise || spec.wave == Wave::Rumble || spec.wave == Wave::Crackle || spec.wave == Wave::Hit;
+    const float smoothing = noisy ? std::fmin(1.0f, 2.0f * kPi * spec.f0 / WAV_SAMPLE_RATE) : 0.0f;
     std::uint32_t random = seed * 2654435761u + 1u;
+    float gate = 1.0f;   // the crackle's snap
+    float lower = 0.0f;  // the rumble's second low-pass
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count);
         float frequency = spec.f0 + (spec.f1 - spec.f0) * t;
         if (spec.f2 > 0.0f && t >= 0.5f) frequency = spec.f2;
+        // The tones under noise sweep from f1 to f2 (the rumble's to half of f1).
+        if (spec.wave == Wave::Rumble) frequency = spec.f1 * (1.0f - 0.5f * t);
+        if (spec.wave == Wave::Hit) frequency = spec.f1 + (spec.f2 - spec.f1) * t;
+        float white = 0.0f;
+        if (noisy || spec.wave == Wave::Chime || spec.wave == Wave::Clang) {
+            random = random * 1664525u + 1013904223u;
+            white = static_cast<float>(random >> 8) / 8388608.0f - 1.0f;
+            low += (noisy ? smoothing : 1.0f) * (white - low);
+            lower += smoothing * (low - lower);
+        }
         phase += 2.0f * kPi * frequency / WAV_SAMPLE_RATE;
         if (phase > 2.0f * kPi) phase -= 2.0f * kPi;
         float value = 0.0f;
@@ -91,9 +107,27 @@ std::vector<std::int16_t> Synthesise(const EffectSpec& spec, std::uint32_t seed)
         }
             break;
         case Wave::Noise:
-            random = random * 1664525u + 1013904223u;
-            low += smoothing * ((static_cast<float>(random >> 8) / 8388608.0f - 1.0f) - low);
             value = 2.0f * low;
+            break;
+        case Wave::Chime:
+            value = 0.55f * std::sin(phase) + 0.25f * std::sin(2.0f * phase) + (t < 0.06f ? white * (1.0f - t / 0.06f) : 0.0f);
+            break;
+        case Wave::Rumble:
+            value = (12.0f * lower + 0.5f * std::sin(phase)) * (0.6f + 0.4f * std::sin(2.0f * kPi * 9.0f * t * spec.seconds));
+            break;
+        case Wave::Clang: {
+            const float w = 2.0f * kPi * spec.f0 * static_cast<float>(i) / WAV_SAMPLE_RATE;
+            value = 0.45f * std::sin(w) + 0.3f * std::sin(2.32f * w) * std::exp(-2.0f * t) +
+                    0.2f * std::sin(4.25f * w) * std::exp(-4.0f * t) + 0.12f * std::sin(6.63f * w) * std::exp(-7.0f * t) +
+                    (t < 0.02f ? 0.5f * white : 0.0f);
+            value *= std::exp(2.5f * t);  // rings on against the common decay
+        } break;
+        case Wave::Crackle:
+            if (i % 220 == 0) gate = (random >> 28) > 9 ? 1.0f : 0.1f;
+            value = 1.5f * (white - low) * gate;  // the noise above f0
+            break;
+        case Wave::Hit:
+            value = 2.0f * low * std::exp(-12.0f * t) + 0.8f * std::sin(phase);
             break;
         }
         const float attack = std::fmin(1.0f, static_cast<float>(i) / (0.005f * WAV_SAMPLE_RATE));

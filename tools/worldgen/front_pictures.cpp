@@ -8,6 +8,7 @@
 #include "effect_pictures.h"
 #include "file_written.h"
 #include "pixel_font.h"
+#include "shot_pictures.h"
 #include "status_pictures.h"
 #include "system/resource/bmp_writer.h"
 
@@ -213,6 +214,7 @@ Picture MakeEffectSheet() {
     }
     DrawEffectSheetPictures(sheet);
     DrawFieldSlot9Pictures(sheet);
+    DrawShotPictures(sheet);
     return sheet;
 }
 

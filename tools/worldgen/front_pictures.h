@@ -6,7 +6,8 @@
 //                          picture 256 × 48 at (0, 192),
 //                          the prompt 64 × 16 at (0, 240) and its second line 112 × 16 at (64, 240)
 //   "common/effect.bmp"    the effect sheet of texture slot 9: four 32 × 32 sparkle frames at
-//                          (0, 64), (32, 64), (64, 64), (96, 64), and the condition icon
+//                          (0, 64), (32, 64), (64, 64), (96, 64), the condition icon and the
+//                          enemy shots' orbs (shot_pictures.h)
 //   "common/items.bmp"     the item sheet of texture slot 15 (status_pictures.h)
 // Pure green (0x00FF00) marks the transparent parts.
 #pragma once

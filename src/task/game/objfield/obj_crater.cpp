@@ -4,8 +4,8 @@
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/effect_spark.h"
-#include "task/game/objfield/crater_shots.h"
 #include "task/game/task_effect.h"
+#include "task/game/task_mt.h"
 
 void CraterWork::ReleaseParts() {
     FreeFieldSprite(pModel);
@@ -70,7 +70,7 @@ void Spray(Handle self, CraterWork& w) {
 
 void Erupt(Handle self, CraterWork& w) {
     const Vector3 p = w.sphere.GetPosition();
-    CreateMtShotC(0, {p.x, p.y + 1.0f, p.z}, 2.0f);
+    CreateMtShotC(0, p.x, p.y + 1.0f, p.z, 2.0f);
     PG::ChangeTaskProcess(self, &CraterIdleState);
 }
 

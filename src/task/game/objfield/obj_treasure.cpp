@@ -5,12 +5,12 @@
 #include "task/game/effect_blast.h"
 #include "task/game/effect_light.h"
 #include "task/game/game_run.h"
-#include "task/game/objfield/crater_shots.h"
 #include "task/game/objfield/field_front.h"
 #include "task/game/objfield/field_label_run.h"
 #include "task/game/objfield/field_two_task.h"
 #include "task/game/objmons/mons_pattern.h"
 #include "task/game/task_field.h"
+#include "task/game/task_mt.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 
@@ -59,7 +59,7 @@ void FireTrap(const TreasureWork& w) {
     Vector3 p = w.sphere.GetPosition();
     if ((w.trapBits & TREASURE_TRAP_SHOT_C) != 0) {
         p.y += 0.5f;
-        CreateMtShotC(0, p, 2.0f);
+        CreateMtShotC(0, p.x, p.y, p.z, 2.0f);
     }
     if ((w.trapBits & TREASURE_TRAP_RING_A) != 0) {
         p.y -= 0.1f;

@@ -2,7 +2,7 @@
 
 #include "orvcore_direction.h"
 #include "orvcore_random.h"
-#include "task/game/objfield/crater_shots.h"
+#include "task/game/task_mt.h"
 #include "task/game/objfield/obj_grass.h"
 #include "task/game/objmons/mons_zelhead.h"
 #include "task/game/objnpc/npc_common.h"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "field_fixture.h"
 #include "orvservice.h"
@@ -14,6 +15,7 @@
 #include "task/game/effect_light.h"
 #include "task/game/objfield/obj_treasure.h"
 #include "task/game/task_effect.h"
+#include "task/game/task_mt.h"
 #include "xgy/xservice.h"
 
 namespace {
@@ -23,6 +25,25 @@ constexpr float kPi = 3.14159265f;
 class TreasureTest : public FieldObjectTest {
 protected:
     static TreasureWork& Chest(Handle h) { return FieldWork<TreasureWork>(h); }
+    // The heights of the shots and zones made in the frame just run (still at their creation
+    // count), by kind: zones, straight shots, bouncing shots.
+    struct Made {
+        std::vector<float> zones, straight, bouncing;
+    };
+    Made MadeThisFrame() {
+        Made made;
+        for (Handle h : RegisteredTasks()) {
+            if (ProcessOf(h) == &MtShotZone && WorkOf<MtShotWorkC>(h).nCount == 0) {
+                EXPECT_EQ(2.0f, WorkOf<MtShotWorkC>(h).fRadius);
+                made.zones.push_back(WorkOf<MtShotWorkC>(h).cEntry.GetPosition().y);
+            }
+            if (ProcessOf(h) == &MtShotLaunchA && WorkOf<MtShotWorkA>(h).nCount == 0)
+                made.straight.push_back(WorkOf<MtShotWorkA>(h).vPos.y);
+            if (ProcessOf(h) == &MtShotLaunchB && WorkOf<MtShotWorkB>(h).nCount == 0)
+                made.bouncing.push_back(WorkOf<MtShotWorkB>(h).vPos.y);
+        }
+        return made;
+    }
     static int Open(Handle h) { return MsgQueryString.Send(h, "open", Handle()); }
     static int CanExamine(Handle h, float degrees) {
         const float a = degrees * kPi / 180.0f;
@@ -144,45 +165,52 @@ TEST_F(TreasureTest, OpenStaysZeroThroughATrapsTwentyOneFramesWhileItBlinks) {
                  {20, 0, true, &TreasureTrapState},  {21, 1, false, &TreasureOpeningState},
                  {40, 1, false, &TreasureOpeningState}, {41, 1, false, &TreasureIdleState}};
     int frame = 0;
-    testing::internal::CaptureStderr();
+    std::vector<float> zones;
     for (const auto& row : table) {
-        Frames(row.frame - frame);
-        frame = row.frame;
+        for (; frame < row.frame; ++frame) {
+            Frames(1);
+            const Made made = MadeThisFrame();
+            zones.insert(zones.end(), made.zones.begin(), made.zones.end());
+        }
         EXPECT_EQ(row.open, Open(h)) << row.frame;
         EXPECT_EQ(row.colour, (Chest(h).pBody->rec.attribute & ATR_ENABLE_COLOR) != 0) << row.frame;
         EXPECT_EQ(row.state, ProcessOf(idle)) << row.frame;
     }
-    const std::string log = testing::internal::GetCapturedStderr();
     // Afterwards the chest keeps its plain colour, without vertex colours.
     EXPECT_EQ(FIELD_MODEL_COLOUR, Chest(h).pLid->rec.colour);
     EXPECT_EQ(0u, Chest(h).pLid->rec.attribute & ATR_ENABLE_VERTEXCOLOR);
-    EXPECT_NE(std::string::npos, log.find("CreateMtShotC 0 (10, 0.5, 10) 2"));
+    EXPECT_EQ(std::vector<float>{0.5f}, zones) << "one zone 0.5 above the chest";
 }
 
 TEST_F(TreasureTest, TheTrapsStepsEachStartWhereTheStepBeforeLeft) {
+    // The rings (radius 0, eight shots) start their shots 0.5 above the point they are given.
     const struct {
         std::uint32_t bits;
-        const char* lines[3];
+        std::vector<float> zones, straight, bouncing;
         float blastY;  // -1: no blast
     } cases[] = {
-        {TREASURE_TRAP_SHOT_C | TREASURE_TRAP_BLAST, {"CreateMtShotC 0 (10, 1.5, 10) 2", nullptr, nullptr}, 1.4f},
-        {TREASURE_TRAP_RING_A | TREASURE_TRAP_RING_B,
-         {"SpawnShotRingA (10, 0.9, 10) 0 8", "SpawnShotRingB 0 (10, 0.8, 10) 0 8", nullptr}, -1.0f},
-        {TREASURE_TRAP_BITS,
-         {"CreateMtShotC 0 (10, 1.5, 10) 2", "SpawnShotRingA (10, 1.4, 10) 0 8", "SpawnShotRingB 0 (10, 1.3, 10) 0 8"}, 1.2f},
-        {TREASURE_TRAP_BLAST, {nullptr, nullptr, nullptr}, 0.9f},
+        {TREASURE_TRAP_SHOT_C | TREASURE_TRAP_BLAST, {1.5f}, {}, {}, 1.4f},
+        {TREASURE_TRAP_RING_A | TREASURE_TRAP_RING_B, {}, std::vector<float>(8, 1.4f), std::vector<float>(8, 1.3f), -1.0f},
+        {TREASURE_TRAP_BITS, {1.5f}, std::vector<float>(8, 1.9f), std::vector<float>(8, 1.8f), 1.2f},
+        {TREASURE_TRAP_BLAST, {}, {}, {}, 0.9f},
+    };
+    const auto near = [](const std::vector<float>& expected, const std::vector<float>& actual) {
+        if (expected.size() != actual.size()) return false;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (std::fabs(expected[i] - actual[i]) > 1e-5f) return false;
+        return true;
     };
     for (const auto& c : cases) {
         const Handle h = CreateTreasure(10, 1, 10, 0, "BOX", "Root", c.bits);
         const int blasts = Count(&BlastTaskProc);
         SendTaskMessage(h, TASKMSG_NUMBER, 0, Handle());
-        testing::internal::CaptureStderr();
         Frames(20);
         EXPECT_EQ(blasts, Count(&BlastTaskProc)) << "nothing before the 21st frame";
         Frames(1);
-        const std::string log = testing::internal::GetCapturedStderr();
-        for (const char* line : c.lines)
-            if (line != nullptr) EXPECT_NE(std::string::npos, log.find(line)) << c.bits << ": " << line << "\n" << log;
+        const Made made = MadeThisFrame();
+        EXPECT_TRUE(near(c.zones, made.zones)) << c.bits;
+        EXPECT_TRUE(near(c.straight, made.straight)) << c.bits;
+        EXPECT_TRUE(near(c.bouncing, made.bouncing)) << c.bits;
         if (c.blastY < 0.0f) {
             EXPECT_EQ(blasts, Count(&BlastTaskProc)) << c.bits;
         } else {
@@ -192,7 +220,7 @@ TEST_F(TreasureTest, TheTrapsStepsEachStartWhereTheStepBeforeLeft) {
             EXPECT_EQ(2.0f, blast.fScale);
         }
         DeleteGameObject(Chest(h).entry);
-        Frames(30);
+        Frames(100);  // every shot over
     }
 }
 
