@@ -34,11 +34,12 @@ constexpr int NPC_TEST_VERTICES_PER_MATERIAL = 4;
 
 inline std::string Bytes(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
 
-// A stand-in for the hero: a game object named "PCHR" that answers where it stands, registered
-// while it lives.
+// A stand-in for the hero: a game object named "PCHR" that answers where it stands and its flag
+// word, registered while it lives.
 struct FakeHero {
     GameObjectEntry entry;
     Vector3 position;
+    std::uint32_t flags = 0;
     Handle hTask;
 
     explicit FakeHero(Vector3 p) : position(p) {
@@ -52,6 +53,7 @@ struct FakeHero {
         const Param type = message.GetType();
         if (type == MsgIsName.GetId()) return std::strcmp(MsgIsName.FromParam(message), "PCHR") == 0 ? 1 : 0;
         if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(static_cast<const Vector3*>(&hero->position));
+        if (type == MsgGetFlags.GetId()) return static_cast<Param>(hero->flags);
         if (type == MsgDelete.GetId()) PG::KillTask(self);
         return 0;
     }
