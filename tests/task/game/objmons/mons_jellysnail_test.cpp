@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mons_fixture.h"
+#include "shelled_answers.h"
 #include "common/report.h"
 #include "system/sound/played_sounds.h"
 #include "system/spellcasting/spellcastingsystem.h"
@@ -24,7 +25,6 @@ using namespace jellysnail;
 using JellyWork = jellysnail::Work;
 
 constexpr std::uint32_t kNear = MONS_ATTR_NEAR_VIEW | MONS_ATTR_DRAWN;
-constexpr const char* kInvalidState = "!\"Invalid State\"";
 
 std::vector<Handle> StraightShots() {
     std::vector<Handle> shots;
@@ -243,27 +243,12 @@ TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfIt) {
 // where a position order stops the game ("0").
 TEST_F(JellySnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStopsOnAPosition) {
     JellyWork& w = PlaceJelly();
-    enum Msg { PROBE, LIFT, SET_POSITION, LIFT_DONE, DROP, THROW, PUT_AT, MSG_NUM };
-    const auto send = [&](Msg m) -> Param {
-        const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.1f};
-        const Vector3 at = w.cSphere.GetPosition();
-        const auto raw = [&](Param id, Param argument) { return SendTaskMessage(hMain, id, argument, Handle()); };
-        switch (m) {
-            case PROBE: return raw(MsgLiftProbe.GetId(), ParamFrom(&at));
-            case LIFT: return raw(MsgLift.GetId(), 0);
-            case SET_POSITION: return raw(MsgSetPosition.GetId(), ParamFrom(&at));
-            case LIFT_DONE: return raw(MsgLiftDone.GetId(), 0);
-            case DROP: return raw(MsgDrop.GetId(), 0);
-            case THROW: return raw(MsgThrow.GetId(), ParamFrom(&toss));
-            default: return raw(MsgPutAt.GetId(), ParamFrom(&at));
-        }
+    const auto reset = [&] {
+        w.vPos = {30.0f, 0.0f, 20.0f};
+        w.cSphere.SetPosition(30.0f, 0.0f, 20.0f);
     };
-    struct Case {
-        const char* name;
-        TaskProc state;
-        int answers[MSG_NUM];  // 1 answered, 0 "Invalid State", 2 the stop "0"
-    } cases[] = {
-        //                               probe lift set done drop throw put
+    ExpectShelledAnswers(hMain, w.hAI, {30.0f, 0.0f, 20.0f}, reset, {
+        //                              probe lift set done drop throw put
         {"RestProc", &RestProc,         {0, 0, 0, 0, 0, 0, 0}},
         {"CrawlProc", &CrawlProc,       {0, 0, 0, 0, 0, 0, 0}},
         {"SoftProc", &SoftProc,         {0, 0, 0, 0, 0, 0, 0}},
@@ -272,28 +257,7 @@ TEST_F(JellySnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStops
         {"CarriedProc", &CarriedProc,   {0, 0, 1, 0, 0, 1, 1}},
         {"ThrownProc", &ThrownProc,     {0, 0, 2, 0, 0, 0, 0}},
         {"DeathProc", &DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        for (int m = 0; m < MSG_NUM; ++m) {
-            w.vPos = {30.0f, 0.0f, 20.0f};
-            w.cSphere.SetPosition(30.0f, 0.0f, 20.0f);
-            Enter(c.state);
-            ReportCapture reports;
-            if (c.answers[m] == 2) {
-                EXPECT_THROW(send(static_cast<Msg>(m)), StopError) << c.name << " message " << m;
-                EXPECT_TRUE(reports.Has("0")) << c.name << " message " << m;
-                continue;
-            }
-            const Param reply = send(static_cast<Msg>(m));
-            if (c.answers[m] != 0) {
-                EXPECT_EQ(m == PROBE ? 1 : 0, reply) << c.name << " message " << m;
-                EXPECT_FALSE(reports.Has(kInvalidState)) << c.name << " message " << m;
-            } else {
-                EXPECT_EQ(-1, reply) << c.name << " message " << m;
-                EXPECT_TRUE(reports.Has(kInvalidState)) << c.name << " message " << m;
-            }
-        }
-    }
+    });
     // The lift probe tests the sphere of radius 0.8 itself.
     Enter(&ShellProc);
     const Vector3 edge{30.75f, 0.0f, 20.0f}, beyond{30.85f, 0.0f, 20.0f};

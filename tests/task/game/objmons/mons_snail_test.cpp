@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mons_fixture.h"
+#include "shelled_answers.h"
 #include "common/report.h"
 #include "system/sound/played_sounds.h"
 #include "system/tools/geometry_vector.h"
@@ -28,7 +29,6 @@ using SnailWork = snail::Work;
 constexpr float kBlock7X0 = 60.0f, kBlock7X1 = 62.0f, kBlock10X0 = 70.0f, kBlock10X1 = 72.0f;
 constexpr std::uint32_t kDrawn = MONS_ATTR_DRAWN;
 constexpr std::uint32_t kClose = MONS_ATTR_NEAR_VIEW | MONS_ATTR_DRAWN;
-constexpr const char* kInvalidState = "!\"Invalid State\"";
 
 std::vector<Handle> StraightShots() {
     std::vector<Handle> shots;
@@ -297,27 +297,9 @@ TEST_F(SnailTest, ThrownItStrikesAsTheHerosBlowsAndReboundsWithHalfItsSpeedFromA
 
 TEST_F(SnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStopsOnAPosition) {
     SnailWork& w = PlaceSnail();
-    enum Msg { PROBE, LIFT, SET_POSITION, LIFT_DONE, DROP, THROW, PUT_AT, MSG_NUM };
-    const auto send = [&](Msg m) -> Param {
-        const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.1f};
-        const Vector3 at = w.cSphere.GetPosition();
-        const auto raw = [&](Param id, Param argument) { return SendTaskMessage(hMain, id, argument, Handle()); };
-        switch (m) {
-            case PROBE: return raw(MsgLiftProbe.GetId(), ParamFrom(&at));
-            case LIFT: return raw(MsgLift.GetId(), 0);
-            case SET_POSITION: return raw(MsgSetPosition.GetId(), ParamFrom(&at));
-            case LIFT_DONE: return raw(MsgLiftDone.GetId(), 0);
-            case DROP: return raw(MsgDrop.GetId(), 0);
-            case THROW: return raw(MsgThrow.GetId(), ParamFrom(&toss));
-            default: return raw(MsgPutAt.GetId(), ParamFrom(&at));
-        }
-    };
-    struct Case {
-        const char* name;
-        TaskProc state;
-        int answers[MSG_NUM];  // 1 answered, 0 "Invalid State", 2 the stop "0"
-    } cases[] = {
-        //                               probe lift set done drop throw put
+    const auto reset = [&] { w.cSphere.SetPosition(30.0f, 0.0f, 20.0f); };
+    ExpectShelledAnswers(hMain, w.hAI, {30.0f, 0.0f, 20.0f}, reset, {
+        //                              probe lift set done drop throw put
         {"WaitProc", &WaitProc,         {0, 0, 0, 0, 0, 0, 0}},
         {"WalkProc", &WalkProc,         {0, 0, 0, 0, 0, 0, 0}},
         {"WanderProc", &WanderProc,     {0, 0, 0, 0, 0, 0, 0}},
@@ -326,27 +308,7 @@ TEST_F(SnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStopsOnAPo
         {"CarriedProc", &CarriedProc,   {0, 0, 1, 0, 0, 1, 1}},
         {"ThrownProc", &ThrownProc,     {0, 0, 2, 0, 0, 0, 0}},
         {"DeathProc", &DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        for (int m = 0; m < MSG_NUM; ++m) {
-            w.cSphere.SetPosition(30.0f, 0.0f, 20.0f);
-            Enter(c.state);
-            ReportCapture reports;
-            if (c.answers[m] == 2) {
-                EXPECT_THROW(send(static_cast<Msg>(m)), StopError) << c.name << " message " << m;
-                EXPECT_TRUE(reports.Has("0")) << c.name << " message " << m;
-                continue;
-            }
-            const Param reply = send(static_cast<Msg>(m));
-            if (c.answers[m] != 0) {
-                EXPECT_EQ(m == PROBE ? 1 : 0, reply) << c.name << " message " << m;
-                EXPECT_FALSE(reports.Has(kInvalidState)) << c.name << " message " << m;
-            } else {
-                EXPECT_EQ(-1, reply) << c.name << " message " << m;
-                EXPECT_TRUE(reports.Has(kInvalidState)) << c.name << " message " << m;
-            }
-        }
-    }
+    });
 }
 
 TEST_F(SnailTest, WhileTheHeroIsSeeThroughItWandersNeverShootingOrWithdrawing) {
