@@ -21,6 +21,7 @@
 #include "models_monsters.h"
 #include "models_people.h"
 #include "models_turtle.h"
+#include "models_snails.h"
 #include "sky_world.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     if (!WriteEffectModels(out)) return 1;
     if (!WritePeople(out)) return 1;
     if (!WriteMonsters(out)) return 1;
+    if (!WriteSnails(out)) return 1;
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;

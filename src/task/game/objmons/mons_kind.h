@@ -85,6 +85,10 @@ struct MonsterTraitsDefaults {
     static constexpr int DEATH_SOUND = MONSTER_DEATH_SOUND;  // -1: none
     static constexpr bool FLASH_ON_FLAG = false;      // bit 0 of the creator's flag starts the
                                                       // flash task flashing, else it starts idle
+    static constexpr std::uint32_t SPRITE_ATTRIBUTE = 0;  // the model sprite's attribute word
+    static constexpr bool DROPS_FIRST = false;        // the death drops before game data hears of it
+    // MsgHitTest: the query's point inside the sphere, whatever its kind.
+    static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
 };
 
 // Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
@@ -191,7 +195,7 @@ public:
         K::Store(w, {x, y, z}, direction);         // 11
         CopySpellName(w.name.szName, name);        // 12
         w.nHitPoints = K::HIT_POINTS;              // 13
-        MakeModelSprite(w, MONSTER_GAME_TEXTURE, 0);  // 14
+        MakeModelSprite(w, MONSTER_GAME_TEXTURE, K::SPRITE_ATTRIBUTE);  // 14
         const float yaw = K::YAW_FROM_DIRECTION ? YawOfDirection({direction.x, direction.z}) : 0.0f;
         PlaceModel(w, yaw, x, y, z);               // 16
         if constexpr (K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
@@ -228,7 +232,7 @@ public:
         }
         if (type == MsgHitTest.GetId()) {
             const HitTestParam* q = MsgHitTest.FromParam(message);
-            return w.cSphere.ContainsPoint(q->x, q->y, q->z) ? 1 : 0;
+            return q != nullptr && K::HitTest(w.cSphere, q->code, {q->x, q->y, q->z}) ? 1 : 0;
         }
         if (type == MsgGetPosition.GetId()) return MsgGetPosition.ToParam(K::Position(w));
         if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
@@ -292,9 +296,10 @@ public:
         if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
         if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
         Work& w = WorkOf(self);
+        if constexpr (K::DROPS_FIRST) K::Drops(w, w.cSphere.GetPosition());
         NotifyMonsterDefeated(self);
         if constexpr (K::DEATH_SOUND >= 0) PlaySe(K::DEATH_SOUND, 0);
-        K::Drops(w, w.cSphere.GetPosition());
+        if constexpr (!K::DROPS_FIRST) K::Drops(w, w.cSphere.GetPosition());
         DeleteGameObject(w.entry);  // the AI task goes with it: nothing of w is touched after this
         return 0;
     }
