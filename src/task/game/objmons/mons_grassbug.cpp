@@ -38,26 +38,6 @@ Handle CreateGrassBug(const char* name, float x, float y, float z, Vector3 direc
 
 namespace {
 
-// The frame's message: entry, exit, frame (true: go on), anything else reported.
-struct Step {
-    bool frame = false;
-    Param reply = 0;
-};
-
-Step Enter(Handle self, Work& w, void (*entry)(Work&), void (*exit)(Work&) = nullptr) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        entry(w);
-        return {};
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (exit != nullptr) exit(w);
-        return {};
-    }
-    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
-    return {true, 0};
-}
-
 void Switch(Work& w, TaskProc state) { PG::ChangeTaskProcess(w.hAI, state); }
 
 bool SeeThrough(Work& w, Handle self) {
@@ -110,6 +90,19 @@ void HopStep(Work& w) {
     Settle(w);
 }
 
+// The rest of a hopping or wandering frame: the shot test, a bump sending it a new way at 0.1,
+// the step and the pose.
+void HopOn(Work& w) {
+    if (ShotTest(w)) return;
+    if (Bumped(w)) {
+        w.vPos = w.vPrevPos;
+        w.vVel = RandomDirection8() * HOP_SPEED;
+    }
+    HopStep(w);
+    w.fPhase = AdvancePhase(w.fPhase, HOP_PHASE_STEP);
+    Visibility(w, MOTION_HOP, true);
+}
+
 void SetHurting(Work& w) { w.cSphere.dwAttribute |= ATTR_HURTS; }
 void ClearHurting(Work& w) { w.cSphere.dwAttribute &= ~ATTR_HURTS; }
 
@@ -117,7 +110,7 @@ void ClearHurting(Work& w) { w.cSphere.dwAttribute &= ~ATTR_HURTS; }
 
 Param LurkProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         r.nCount = 0;
         r.fPhase = 0.0f;
     });
@@ -143,7 +136,7 @@ Param LurkProc(Handle self) {
 
 Param DropProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(
+    const MonsterStateStep step = EnterMonsterState(
         self, w,
         [](Work& r) {
             r.nCount = 0;
@@ -170,7 +163,7 @@ Param DropProc(Handle self) {
 
 Param HopProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         r.fPhase = 0.0f;
         r.nCount = 0;
         r.nHops = 0;
@@ -192,28 +185,18 @@ Param HopProc(Handle self) {
         w.vVel = RandomDirection8() * HOP_SPEED;
         Turn(w);
     }
-    if (ShotTest(w)) return 0;
-    if (Bumped(w)) {
-        w.vPos = w.vPrevPos;
-        w.vVel = RandomDirection8() * HOP_SPEED;
-    }
-    HopStep(w);
-    w.fPhase = AdvancePhase(w.fPhase, HOP_PHASE_STEP);
-    Visibility(w, MOTION_HOP, true);
+    HopOn(w);
     return 0;
 }
 
 Param SpitProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        w.nCount = 0;
-        const Vector3 from = w.vPos + w.vVel * SPIT_AHEAD;
-        const Vector3 v = TowardsHero(w, self, w.vVel) * SPIT_SPEED;
+    const MonsterStateStep step = EnterMonsterState(self, w, [self](Work& r) {
+        r.nCount = 0;
+        const Vector3 from = r.vPos + r.vVel * SPIT_AHEAD;
+        const Vector3 v = TowardsHero(r, self, r.vVel) * SPIT_SPEED;
         CreateMtShotA(0, from.x, from.y + SPIT_RAISE, from.z, v.x, v.y, v.z, 1.0f);
-        return 0;
-    }
-    const Step step = Enter(self, w, [](Work&) {});
+    });
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (SeeThrough(w, self)) {
@@ -232,18 +215,18 @@ Param SpitProc(Handle self) {
 
 Param LeapProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        w.fPhase = 0.0f;
-        w.nCount = 0;
-        w.vVel = TowardsHero(w, self, w.vVel);
-        Turn(w);
-        w.cBounce.Start(LEAP_LAUNCH);
-        w.cBounce.SetGravity(LEAP_GRAVITY);
-        SetHurting(w);
-        return 0;
-    }
-    const Step step = Enter(self, w, [](Work&) {}, &ClearHurting);
+    const MonsterStateStep step = EnterMonsterState(
+        self, w,
+        [self](Work& r) {
+            r.fPhase = 0.0f;
+            r.nCount = 0;
+            r.vVel = TowardsHero(r, self, r.vVel);
+            Turn(r);
+            r.cBounce.Start(LEAP_LAUNCH);
+            r.cBounce.SetGravity(LEAP_GRAVITY);
+            SetHurting(r);
+        },
+        &ClearHurting);
     if (!step.frame) return step.reply;
     if (w.cSphere.hitCategories.IsNew(HIT_SHIELD) != 0) {
         const float y = w.vPrevPos.y;
@@ -284,7 +267,7 @@ Param LeapProc(Handle self) {
 
 Param WanderProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         r.fPhase = 0.0f;
         r.nCount = 0;
         r.nHops = 0;
@@ -302,20 +285,13 @@ Param WanderProc(Handle self) {
         w.vVel = RandomDirection8() * WANDER_SPEED;
         Turn(w);
     }
-    if (ShotTest(w)) return 0;
-    if (Bumped(w)) {
-        w.vPos = w.vPrevPos;
-        w.vVel = RandomDirection8() * HOP_SPEED;
-    }
-    HopStep(w);
-    w.fPhase = AdvancePhase(w.fPhase, HOP_PHASE_STEP);
-    Visibility(w, MOTION_HOP, true);
+    HopOn(w);
     return 0;
 }
 
 Param FallProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         PlaySe(FALL_SOUND, 0);
         r.fSpin = 0.0f;
         r.fPhase = 0.0f;

@@ -115,6 +115,31 @@ void SpawnMonsterDeathDust(Vector3 p);
 // 0.5, life 10) half a unit above the centre.
 void MonsterFlashEffects(Vector3 centre);
 
+// A state's message: its entry and exit run on 1 and 2; a frame (3) goes on (frame true); anything
+// else is reported "Invalid State" and answered -1.
+struct MonsterStateStep {
+    bool frame = false;
+    Param reply = 0;
+};
+template <class W, class Entry, class Exit>
+MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry, Exit&& exit) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE) {
+        entry(w);
+        return {};
+    }
+    if (type == TASKMSG_DESTROY) {
+        exit(w);
+        return {};
+    }
+    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
+    return {true, 0};
+}
+template <class W, class Entry>
+MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry) {
+    return EnterMonsterState(self, w, entry, [](W&) {});
+}
+
 template <class K>
 class MonsterKind {
 public:

@@ -19,26 +19,6 @@ Handle CreateMimikku(const char* name, float x, float y, float z, float yaw, con
 
 namespace {
 
-// The frame's message: entry, exit, frame (true: go on), anything else reported.
-struct Step {
-    bool frame = false;
-    Param reply = 0;
-};
-
-Step Enter(Handle self, Work& w, void (*entry)(Work&), void (*exit)(Work&) = nullptr) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        entry(w);
-        return {};
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (exit != nullptr) exit(w);
-        return {};
-    }
-    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
-    return {true, 0};
-}
-
 void Reset(Work& w) {
     w.nCount = 0;
     w.fPhase = 0.0f;
@@ -76,7 +56,7 @@ void StopBiting(Work& w) { w.cSphere.dwAttribute &= ~ATTR_BITES; }
 
 Param SleepProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset);
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (Struck(w)) return 0;
@@ -90,7 +70,7 @@ Param SleepProc(Handle self) {
 
 Param ChaseProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset);
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (Contact(w)) {
@@ -108,7 +88,7 @@ Param ChaseProc(Handle self) {
 
 Param BiteProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset, &StopBiting);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset, &StopBiting);
     if (!step.frame) return step.reply;
     ++w.nCount;
     w.fPhase += PHASE_STEP;
@@ -130,7 +110,7 @@ Param BiteProc(Handle self) {
 // 44 frames of tumbling half a unit above its place, then the dust, the gold and the end.
 Param DeathProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         PG::ChangeTaskProcess(r.hFlash, &FlashIdleProc);  // it would share the spin's counter
         r.fPhase = 0.0f;
         r.nCount = 0;

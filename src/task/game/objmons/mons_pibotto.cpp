@@ -25,26 +25,6 @@ Handle CreatePibotto(const char* name, float x, float y, float z, Vector3 direct
 
 namespace {
 
-// The frame's message: entry, exit, frame (true: go on), anything else reported.
-struct Step {
-    bool frame = false;
-    Param reply = 0;
-};
-
-Step Enter(Handle self, Work& w, void (*entry)(Work&, Handle), void (*exit)(Work&) = nullptr) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        entry(w, self);
-        return {};
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (exit != nullptr) exit(w);
-        return {};
-    }
-    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
-    return {true, 0};
-}
-
 void Switch(Handle self, TaskProc state) { PG::ChangeTaskProcess(self, state); }
 
 void StepBack(Work& w) {
@@ -105,14 +85,14 @@ bool Fade(Work& w, float delta, float end) {
 
 Param BurrowProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(
+    const MonsterStateStep step = EnterMonsterState(
         self, w,
-        [](Work& r, Handle me) {
+        [self](Work& r) {
             r.fPhase = 0.0f;
             r.nCount = 0;
             r.cSphere.SetCategory(BURROW_CATEGORY);
             if (r.pSprite != nullptr) r.pSprite->rec.attribute |= ATR_HIDE;
-            r.vStep = Between(PlayerPositionOf(r.hPlayer, me), &r.vPos, Normalized(r.vStep)) * BURROW_SPEED;
+            r.vStep = Between(PlayerPositionOf(r.hPlayer, self), &r.vPos, Normalized(r.vStep)) * BURROW_SPEED;
             Turn(r);
         },
         [](Work& r) { r.cSphere.SetCategory(Traits::CATEGORY); });
@@ -131,7 +111,7 @@ Param BurrowProc(Handle self) {
 
 Param FadeInProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r, Handle) { StartFade(r, 0.0f); });
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) { StartFade(r, 0.0f); });
     if (!step.frame) return step.reply;
     StepBack(w);
     if (Struck(w)) return 0;
@@ -146,7 +126,7 @@ Param FadeInProc(Handle self) {
 
 Param WalkProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r, Handle) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         r.fPhase = 0.0f;
         r.nCount = 0;
         r.vStep = RandomDirection8() * WALK_SPEED;
@@ -172,8 +152,8 @@ Param WalkProc(Handle self) {
 
 Param FadeOutProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(
-        self, w, [](Work& r, Handle) { StartFade(r, 1.0f); },
+    const MonsterStateStep step = EnterMonsterState(
+        self, w, [](Work& r) { StartFade(r, 1.0f); },
         [](Work& r) {
             if (r.nLockedOn != 0) ClearLockOnTarget();  // the code itself stays until the camera's next
         });
@@ -192,7 +172,7 @@ Param FadeOutProc(Handle self) {
 // 44 frames of a red whirl, then the dust, a ring of eight hopping shots, the magic and the end.
 Param DeathProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r, Handle) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         PG::ChangeTaskProcess(r.hFlash, &FlashIdleProc);  // it would share the whirl's counter
         r.nCount = 0;
         r.fFade = DEATH_SPIN_START;
