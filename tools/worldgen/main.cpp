@@ -18,6 +18,7 @@
 #include "map_dressing.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "models_lurkers.h"
 #include "models_monsters.h"
 #include "models_people.h"
 #include "models_turtle.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (!WritePeople(out)) return 1;
     if (!WriteMonsters(out)) return 1;
     if (!WriteSnails(out)) return 1;
+    if (!WriteLurkers(out)) return 1;
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;

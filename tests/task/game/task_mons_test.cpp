@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "objmons/mons_fixture.h"
+#include "task/game/objmons/mons_grassbug.h"
+#include "task/game/objmons/mons_mimikku.h"
+#include "task/game/objmons/mons_pibotto.h"
 #include "orvcore_direction.h"
 #include "system/script/script_command.h"
 #include "system/sound/played_sounds.h"
@@ -36,6 +39,9 @@ TEST_F(MonsterManagerTest, TheTableAnswersItsKindsExactlyAndMonsIsASyntaxError) 
         {"@MONS", MonsCommandObject()},
         {"@ZEL", zel::Kind::CommandObject()},
         {"@ZELHEAD", zelhead::Kind::CommandObject()},
+        {"@GRASSBUG", grassbug::Kind::CommandObject()},
+        {"@MIMIKKU", mimikku::Kind::CommandObject()},
+        {"@PIBOTTO", pibotto::Kind::CommandObject()},
         {"@BRUMBO", nullptr},
         {"@zel", nullptr},
         {"@ZE", nullptr},

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "common/math3d.h"
 #include "common/report.h"
@@ -87,6 +88,10 @@ struct MonsterTraitsDefaults {
                                                       // flash task flashing, else it starts idle
     static constexpr std::uint32_t SPRITE_ATTRIBUTE = 0;  // the model sprite's attribute word
     static constexpr bool DROPS_FIRST = false;        // the death drops before game data hears of it
+    static constexpr bool POOL_MEMORY = false;        // the record in PG's memory ("pPcb"), not
+                                                      // in a control block
+    static constexpr bool LIT = true;                 // the mesh copy pre-lit at creation
+    static constexpr bool HALF_TURN = true;           // PlaceModel adds the half turn
     // MsgHitTest: the query's point inside the sphere, whatever its kind.
     static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
 };
@@ -106,6 +111,10 @@ struct PositionedTraits : MonsterTraitsDefaults {
     static Vector3 Facing(const W& w) { return w.vDir; }
 };
 
+// Optional hooks a kind's traits may give:
+//   static int View(ScriptContext& line);        // its own "VIEW" operands (1 done, 0 not)
+//   static void LockOn(Work& w, int code);       // keeps the camera's MsgLockOn code (answer 0)
+
 // The damage test: a contact with the hero's body that begins this frame while he lands a front
 // flip, or one with a blow or a blast that begins this frame.
 bool IsMonsterStruck(const SpaceEntry& sphere);
@@ -118,16 +127,45 @@ void NotifyMonsterDefeated(Handle sender);
 Space* FindMonsterSpace(const char* name);
 // "@WORD VIEW" of a set that is not loaded: reported, nothing made.
 void ReportMonsterSetNotLoaded(const char* word);
+// The death's dust cloud: scale 1.5, sprite table 1, colour 0xC8900028, alpha 255, a quarter unit
+// above the point.
+void SpawnMonsterDeathDust(Vector3 p);
 // The flash's entry effects of the kinds that have them: a hit flash and 8 red sparks (spread
 // 0.5, life 10) half a unit above the centre.
 void MonsterFlashEffects(Vector3 centre);
+
+// A state's message: its entry and exit run on 1 and 2; a frame (3) goes on (frame true); anything
+// else is reported "Invalid State" and answered -1.
+struct MonsterStateStep {
+    bool frame = false;
+    Param reply = 0;
+};
+template <class W, class Entry, class Exit>
+MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry, Exit&& exit) {
+    const Param type = PG::GetTaskMessage(self).GetType();
+    if (type == TASKMSG_CREATE) {
+        entry(w);
+        return {};
+    }
+    if (type == TASKMSG_DESTROY) {
+        exit(w);
+        return {};
+    }
+    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
+    return {true, 0};
+}
+template <class W, class Entry>
+MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry) {
+    return EnterMonsterState(self, w, entry, [](W&) {});
+}
 
 template <class K>
 class MonsterKind {
 public:
     using Work = typename K::Work;
     using Doc = ModelDoc<K::MOTION_SLOTS>;
-    static_assert(CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
+    using Holder = std::conditional_t<K::POOL_MEMORY, MonsterPcb<Work>, MonsterCcb<Work>>;
+    static_assert(K::POOL_MEMORY || CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
     static_assert(std::size(K::MOTION_FILES) <= static_cast<std::size_t>(K::MOTION_SLOTS), "motions fit the set");
 
     static inline Doc doc;
@@ -174,19 +212,26 @@ public:
             ReportMonsterSetNotLoaded(K::WORD);
             return 0;
         }
-        Create(line.Token(2), TokenFloat(line, 3), TokenFloat(line, 4), TokenFloat(line, 5), {0.0f, 0.0f, 1.0f},
-               line.Token(MONSTER_SPACE_TOKEN), doc, 0);
-        return 1;
+        if constexpr (requires(ScriptContext& l) { K::View(l); }) {
+            return K::View(line);
+        } else {
+            Create(line.Token(2), TokenFloat(line, 3), TokenFloat(line, 4), TokenFloat(line, 5), {0.0f, 0.0f, 1.0f},
+                   line.Token(MONSTER_SPACE_TOKEN), doc, 0);
+            return 1;
+        }
     }
 
     // One instance, in the pattern's seventeen steps; the main task's handle.
     static Handle Create(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& d,
                          int flag) {
         Handle hMain;
-        Work& w = CreateMonsterWork<Work>(&MainProc, MONSTER_MAIN_PRIORITY, &hMain);  // 1 to 3
+        Work& w = CreateMonsterWork<Work, Holder>(&MainProc, MONSTER_MAIN_PRIORITY, &hMain);  // 1 to 3
         Space* parent = FindMonsterSpace(space);                                      // 4
         w.cSphere.Attach(parent, K::CATEGORY, hMain, x, y, z, K::RADIUS);             // 5
-        CopyAndLightModel(w, d, MONSTER_LIGHT);   // 6 and 15: the copy, lit once
+        if constexpr (K::LIT)
+            CopyAndLightModel(w, d, MONSTER_LIGHT);   // 6 and 15: the copy, lit once
+        else
+            CopyModel(w, d);
         BuildModelSkeleton(w, d);                 // 7: in PG's memory
         void* block = PG::GetTaskParam(hMain);
         w.hAI = PG::CreateTask(K::FirstState(flag), MONSTER_TASK_PRIORITY, block);  // 8
@@ -197,7 +242,7 @@ public:
         w.nHitPoints = K::HIT_POINTS;              // 13
         MakeModelSprite(w, MONSTER_GAME_TEXTURE, K::SPRITE_ATTRIBUTE);  // 14
         const float yaw = K::YAW_FROM_DIRECTION ? YawOfDirection({direction.x, direction.z}) : 0.0f;
-        PlaceModel(w, yaw, x, y, z);               // 16
+        Place(w, yaw, x, y, z);                    // 16
         if constexpr (K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
         if constexpr (K::SHADOW_SIZE > 0.0f) CreateShadowOption(hMain, K::SHADOW_SIZE);  // 17
         return hMain;
@@ -207,8 +252,22 @@ public:
         return K::FLASH_ON_FLAG && (flag & 1) != 0 ? &FlashProc : &FlashIdleProc;
     }
 
+    // PlaceModel and PlaceModelTilted of the kind: with the half turn or without.
+    static void Place(Work& w, float yaw, float x, float y, float z) {
+        if constexpr (K::HALF_TURN)
+            PlaceModel(w, yaw, x, y, z);
+        else
+            PlaceModelUnturned(w, yaw, x, y, z);
+    }
+    static void PlaceTilted(Work& w, float pitch, float yaw, float roll, float x, float y, float z) {
+        if constexpr (K::HALF_TURN)
+            PlaceModelTilted(w, pitch, yaw, roll, x, y, z);
+        else
+            PlaceModelTiltedUnturned(w, pitch, yaw, roll, x, y, z);
+    }
+
     static Work& WorkOf(Handle self) {
-        Work* w = MonsterWorkOf<Work>(self);
+        Work* w = MonsterWorkOf<Work, Holder>(self);
         VM_VERIFY(w);
         return *w;
     }
@@ -227,7 +286,7 @@ public:
         if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
         Work& w = WorkOf(self);
         if (type == MsgDelete.GetId()) {
-            DeleteMonsterWork<Work>(self, &ReleaseParts);
+            DeleteMonsterWork<Work, Holder>(self, &ReleaseParts);
             return 0;
         }
         if (type == MsgHitTest.GetId()) {
@@ -238,7 +297,10 @@ public:
         if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
         if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
         if (type == MsgIsVisible.GetId()) return 1;
-        if (type == MsgLockOn.GetId()) return 0;
+        if (type == MsgLockOn.GetId()) {
+            if constexpr (requires(Work& r) { K::LockOn(r, 0); }) K::LockOn(w, MsgLockOn.FromParam(message));
+            return 0;
+        }
         if (type == MsgCanExamine.GetId()) {
             const Vector3* asker = MsgCanExamine.FromParam(message);
             if (asker == nullptr) return 0;
@@ -305,15 +367,28 @@ public:
     }
 
     // The damage intake: when struck, the hit points go down by the grade (ApplyPlayerHit); at 0
-    // or below the AI task turns to DeathProc, else the flash (re)starts. True when struck: the
-    // state does nothing more this frame.
-    static bool TakeDamage(Work& w) {
+    // or below the AI task turns to `death` (the kind's dying state), else the flash (re)starts.
+    // True when struck: the state does nothing more this frame.
+    static bool TakeDamage(Work& w, TaskProc death = &DeathProc) {
         if (!IsMonsterStruck(w.cSphere)) return false;
         if (ApplyPlayerHit(&w.nHitPoints, w.cSphere) != 0)
-            PG::ChangeTaskProcess(w.hAI, &DeathProc);
+            PG::ChangeTaskProcess(w.hAI, death);
         else
             PG::ChangeTaskProcess(w.hFlash, &FlashProc);
         return true;
+    }
+
+    // The intake of the kinds whose frame goes on after a hit that does not kill: when `struck`,
+    // ApplyPlayerHit; at 0 or below the AI task turns to `death` and the answer is true (the
+    // state does nothing more this frame), else the flash (re)starts and the answer is false.
+    static bool TakeHit(Work& w, bool struck, TaskProc death) {
+        if (!struck) return false;
+        if (ApplyPlayerHit(&w.nHitPoints, w.cSphere) != 0) {
+            PG::ChangeTaskProcess(w.hAI, death);
+            return true;
+        }
+        PG::ChangeTaskProcess(w.hFlash, &FlashProc);
+        return false;
     }
 
     // Inside the camera's 7.0 view sphere the model is shown and posed in the motion at the phase;

@@ -100,10 +100,14 @@ MeshFile* DocMesh(const ModelDocBase& doc) { return Loaded<MeshFileServiceP2>(do
 MaterialSet* DocMaterials(const ModelDocBase& doc) { return Loaded<MaterialSetServiceP2>(doc.hMaterial); }
 KeyFile* DocMotion(const KeyHandleP2& hMotion) { return Loaded<KeyFileServiceP2>(hMotion); }
 
-void CopyAndLightModel(MonsterWork& w, const ModelDocBase& doc, Vector3 light) {
+bool CopyModel(MonsterWork& w, const ModelDocBase& doc) {
     w.hMesh = MeshFileServicePG::Create();
     MeshFile* source = DocMesh(doc);
-    if (source == nullptr || MeshFileServicePG::Copy(w.hMesh, *source) == 0) return;
+    return source != nullptr && MeshFileServicePG::Copy(w.hMesh, *source) != 0;
+}
+
+void CopyAndLightModel(MonsterWork& w, const ModelDocBase& doc, Vector3 light) {
+    if (!CopyModel(w, doc)) return;
     MeshItem* own = OwnItem(w);
     MaterialSet* materials = DocMaterials(doc);
     if (own == nullptr || materials == nullptr) return;
@@ -141,9 +145,17 @@ void ReleaseModelParts(MonsterWork& w) {
 }
 
 void PlaceModelTilted(MonsterWork& w, float pitch, float yaw, float roll, float x, float y, float z) {
+    PlaceModelTiltedUnturned(w, pitch, yaw + PI, roll, x, y, z);
+}
+
+void PlaceModelUnturned(MonsterWork& w, float yaw, float x, float y, float z) {
+    PlaceModelTiltedUnturned(w, 0.0f, yaw, 0.0f, x, y, z);
+}
+
+void PlaceModelTiltedUnturned(MonsterWork& w, float pitch, float yaw, float roll, float x, float y, float z) {
     if (w.pSprite == nullptr) return;
     TransformMatrix t;
-    t.RotateZXY(pitch, yaw + PI, roll);
+    t.RotateZXY(pitch, yaw, roll);
     t.Translate(x, y, z);
     w.pSprite->rec.world.matrix = t.m;
 }

@@ -24,6 +24,7 @@
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/namebuffer.h"
+#include "typesafeprocess/p_system/pcbclass.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "xgy/skeleton.h"
@@ -80,6 +81,8 @@ struct MonsterWork {
     Skeleton cSkin;               // built in PG's memory
 };
 
+// The mesh copy of item 0 of the kind's mesh in PG, unlit (false without a loaded mesh).
+bool CopyModel(MonsterWork& w, const ModelDocBase& doc);
 // The mesh copy of item 0 of the kind's mesh in PG, pre-lit with the kind's materials (identity
 // world, the render camera's view, the light direction). Without a loaded mesh the copy stays
 // empty; without materials that fit it, unlit.
@@ -96,6 +99,9 @@ void ReleaseModelParts(MonsterWork& w);
 // World matrix = identity, RotateZXY(0, yaw + pi, 0), then the translation: models face -z.
 void PlaceModel(MonsterWork& w, float yaw, float x, float y, float z);
 void PlaceModelTilted(MonsterWork& w, float pitch, float yaw, float roll, float x, float y, float z);
+// The same without the half turn, for the models that face +z.
+void PlaceModelUnturned(MonsterWork& w, float yaw, float x, float y, float z);
+void PlaceModelTiltedUnturned(MonsterWork& w, float pitch, float yaw, float roll, float x, float y, float z);
 // Poses the skeleton at the phase (held to 0..1) of the motion times its length and skins item 0
 // of the kind's mesh into the mesh copy. Nothing (false) while the set is released, the motion is
 // missing or has fewer tracks than the skeleton has bones, or the copy no longer matches the mesh.
@@ -122,19 +128,30 @@ Handle SpawnMarkAt(int type, float x, float y, float z);
 template <class W>
 using MonsterCcb = CcbClass<W, PG>;
 
-// The record behind a task of the kind; null when the task has none (any more).
+// The holder of a kind's work record in PG's memory, for the records kept out of control blocks.
 template <class W>
+using MonsterPcb = PcbClass<W, PG>;
+
+// The record behind a task of the kind (held by H); null when the task has none (any more).
+template <class W, class H = MonsterCcb<W>>
 W* MonsterWorkOf(Handle hTask) {
-    return MonsterCcb<W>::WorkOf(hTask);
+    auto* holder = static_cast<H*>(PG::GetTaskParam(hTask));
+    return holder != nullptr ? holder->GetWork(hTask) : nullptr;
 }
 
-// Creation step 1 and 2 and 3: a control block of PG for W (none: the stop "pCcb"), the main task
-// with the kind's process at the priority, the registry entry. The record is value-initialised.
-template <class W>
+// Creation step 1 and 2 and 3: a control block of PG for W (none: the stop "pCcb"), or a block
+// of PG's memory when H is MonsterPcb (none: the stop "pPcb"), the main task with the kind's
+// process at the priority, the registry entry. The record is value-initialised.
+template <class W, class H = MonsterCcb<W>>
 W& CreateMonsterWork(TaskProc process, int priority, Handle* phMain) {
-    static_assert(CcbFits<W, PG>, "the work record fits a control block of PG");
-    MonsterCcb<W>* pCcb = MonsterCcb<W>::Create();
-    VM_VERIFY(pCcb);
+    constexpr bool pooled = std::is_same_v<H, MonsterPcb<W>>;
+    static_assert(pooled || CcbFits<W, PG>, "the work record fits a control block of PG");
+    H* pCcb = H::Create();
+    if constexpr (pooled) {
+        if (pCcb == nullptr) VM_STOP("pPcb");
+    } else {
+        VM_VERIFY(pCcb);
+    }
     const Handle hMain = PG::CreateTask(process, priority, pCcb);
     W& w = *pCcb->GetWork(hMain);
     RegisterGameObject(w.entry, hMain);
@@ -144,9 +161,9 @@ W& CreateMonsterWork(TaskProc process, int priority, Handle* phMain) {
 
 // `MsgDelete`: the kind's release of its parts, then the main task and the control block go (the
 // registry entry too when the message did not come through DeleteGameObject).
-template <class W>
+template <class W, class H = MonsterCcb<W>>
 void DeleteMonsterWork(Handle self, void (*releaseParts)(W&)) {
-    auto* pCcb = static_cast<MonsterCcb<W>*>(PG::GetTaskParam(self));
+    auto* pCcb = static_cast<H*>(PG::GetTaskParam(self));
     if (pCcb == nullptr) return;
     W& w = *pCcb->GetWork(self);
     if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr)
@@ -154,5 +171,5 @@ void DeleteMonsterWork(Handle self, void (*releaseParts)(W&)) {
     releaseParts(w);
     PG::SetTaskParam(self, nullptr);
     PG::KillTask(self);
-    MonsterCcb<W>::Destroy(pCcb);
+    H::Destroy(pCcb);
 }

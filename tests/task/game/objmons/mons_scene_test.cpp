@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "mons_fixture.h"
+#include "task/game/objmons/mons_grassbug.h"
+#include "task/game/objmons/mons_mimikku.h"
+#include "task/game/objmons/mons_pibotto.h"
 
 namespace {
 
@@ -18,10 +21,29 @@ protected:
         const char* word;
         std::function<void(MonsterSceneTest&)> writeSet;
     };
+    void WriteSet(const std::string& base, const std::vector<std::string>& motions) {
+        WriteModel(base);
+        for (const std::string& m : motions) WriteMotion(m);
+    }
+    void TearDown() override {
+        grassbug::ReleaseDoc();
+        mimikku::ReleaseDoc();
+        pibotto::ReleaseDoc();
+        MonsterTest::TearDown();
+    }
     std::vector<KindCase> Kinds() {
         return {
             {"@ZEL", [](MonsterSceneTest& t) { t.WriteZelSet(); }},
             {"@TURTLE", [](MonsterSceneTest& t) { t.WriteTurtleSet(); }},
+            {"@GRASSBUG", [](MonsterSceneTest& t) { t.WriteSet("mons/grassBug/grassBug00", {"mons/grassBug/grassBug00.kgy"}); }},
+            {"@MIMIKKU",
+             [](MonsterSceneTest& t) {
+                 t.WriteSet("mons/Mimikku/mimikku000", {"mons/Mimikku/mimikku000.kgy", "mons/Mimikku/mimikku001.kgy"});
+             }},
+            {"@PIBOTTO",
+             [](MonsterSceneTest& t) {
+                 t.WriteSet("mons/Pibotto/Pibotto000", {"mons/Pibotto/Pibotto000.kgy", "mons/Pibotto/Pibotto001.kgy"});
+             }},
         };
     }
 };
