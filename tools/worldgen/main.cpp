@@ -18,6 +18,7 @@
 #include "map_dressing.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "models_eyes_brumbo.h"
 #include "models_monsters.h"
 #include "models_people.h"
 #include "sky_world.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     if (!WriteEffectModels(out)) return 1;
     if (!WritePeople(out)) return 1;
     if (!WriteMonsters(out)) return 1;
+    if (!WriteEyesAndBrumbo(out)) return 1;
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;
