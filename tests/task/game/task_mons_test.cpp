@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "objmons/mons_fixture.h"
+#include "task/game/objmons/mons_bigeye.h"
+#include "task/game/objmons/mons_smalleye.h"
+#include "task/game/objmons/mons_stoneguard.h"
 #include "orvcore_direction.h"
 #include "system/script/script_command.h"
 #include "system/sound/played_sounds.h"
@@ -36,7 +39,10 @@ TEST_F(MonsterManagerTest, TheTableAnswersItsKindsExactlyAndMonsIsASyntaxError) 
         {"@MONS", MonsCommandObject()},
         {"@ZEL", zel::Kind::CommandObject()},
         {"@ZELHEAD", zelhead::Kind::CommandObject()},
-        {"@BRUMBO", nullptr},
+        {"@BIGEYE", bigeye::CommandObject()},
+        {"@SMALLEYE", smalleye::Kind::CommandObject()},
+        {"@STONEGUARD", stoneguard::Kind::CommandObject()},
+        {"@BRUMBO", nullptr},  // complete, but offered by no one
         {"@zel", nullptr},
         {"@ZE", nullptr},
         {"@ZELHEADS", nullptr},

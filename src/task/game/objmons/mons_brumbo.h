@@ -64,9 +64,10 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int HIT_POINTS = brumbo::HIT_POINTS;
     static constexpr int GAME_TEXTURE = brumbo::GAME_TEXTURE;
     static TaskProc FirstState(int) { return &WanderProc; }
-    static void Store(Work& w, Vector3 p, Vector3 direction) {
+    // The direction is not stored: the first state, entered before this step, has chosen his
+    // step and facing already, and a unit step would carry him 1.0 a frame.
+    static void Store(Work& w, Vector3 p, Vector3) {
         w.vPos = p;
-        w.vStep = direction;
         w.vPrevPos = p;
     }
     static const Vector3* Position(const Work& w) { return &w.vPos; }

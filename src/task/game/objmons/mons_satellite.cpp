@@ -15,9 +15,8 @@ const Vector3* SatellitePartnerPosition(SatelliteWork& w, const char* word) {
     if (p != nullptr) return p;
     // The satellite dies this frame, so this is said once for it.
     static char text[REPORT_SZ];
-    const char* partner = MsgGetName.Send(w.hPartner, w.entry.data);
     std::snprintf(text, sizeof text, "%s %s: the partner %s answers no position; taken as gone", word, w.name.szName,
-                  partner != nullptr ? partner : "(unnamed)");
+                  w.partnerName.szName);
     VM_REPORT(text);
     return nullptr;
 }

@@ -43,6 +43,7 @@ struct SatelliteWork : MonsterWork {
     float fAngle = 0.0f;      // + 0.1 a frame from 0
     std::int32_t nHitPoints = 0;
     Handle hPartner;
+    NameBuffer partnerName;  // as "VIEW" named it, for the report of a partner without a position
     Handle hPlayer;
     Handle hAI;
     Handle hFlash;
@@ -91,6 +92,7 @@ public:
         w.fPhaseA = a;
         w.fPhaseB = b;
         w.hPartner = gServiceP0.FindSubTask(partner, true);
+        CopySpellName(w.partnerName.szName, partner);
         CopySpellName(w.name.szName, name);
         w.nHitPoints = K::HIT_POINTS;
         w.pSprite = PG::NewSprite<MeshSprite>();
