@@ -10,6 +10,7 @@
 #include "file_written.h"
 #include "models_build.h"
 #include "models_skinned.h"
+#include "system/tools/geometry_vector.h"
 #include "xgy/mesh.h"
 
 namespace {
@@ -18,39 +19,53 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // --- the eyes ---------------------------------------------------------------------------------
 
-struct EyeColours {
-    std::uint32_t white, iris, pupil, lid;
+// The colours come from the monsters' sheet (an eye's sprite draws its texture only): every
+// vertex samples the middle of one of the Zel's cells in the sheet's top row, read there and not
+// painted; the vertex colours repeat them for the passes that use them.
+enum ZelCellOfSheet { CELL_GREEN = 2, CELL_BROWN = 3, CELL_WHITE = 4, CELL_DARK = 5, CELL_RED = 6 };
+struct EyePart {
+    int cell;
+    std::uint32_t colour;
 };
+struct EyeLook {
+    EyePart white, iris, pupil, lid;
+};
+constexpr EyePart WHITE{CELL_WHITE, 0xFFF8F8E8}, RED{CELL_RED, 0xFFB03030}, DARK{CELL_DARK, 0xFF201810},
+    GREEN{CELL_GREEN, 0xFF2E6E28}, BROWN{CELL_BROWN, 0xFF7A5230};
 
-// A ball of `radius` whose vertices take the colour of their angle from +z: pupil, iris, white;
-// with a lid, the cap above y = 0.55 r behind the iris is skin.
-MeshItemLists BuildEye(float radius, const EyeColours& c, bool lid) {
-    constexpr int SLICES = 20, STACKS = 14;
-    MeshItemLists eye;
-    for (int i = 0; i <= STACKS; ++i) {
+// A ball of `radius` whose triangles take the part of their middle's angle from +z: pupil, iris,
+// white; with a lid, the cap above y = 0.55 r behind the iris is skin. Each triangle has vertices
+// of its own, so no texture coordinate is interpolated across another cell.
+MeshItemLists BuildEye(float radius, const EyeLook& look, bool lid) {
+    constexpr int SLICES = 24, STACKS = 16;
+    const auto normal = [](int i, int j) {
         const float theta = kPi * static_cast<float>(i) / STACKS;  // from +y down to -y
-        for (int j = 0; j <= SLICES; ++j) {
-            const float phi = 2.0f * kPi * static_cast<float>(j) / SLICES;
-            const Vector3 n{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
-            const float front = std::acos(std::fmax(-1.0f, std::fmin(1.0f, n.z)));
-            std::uint32_t colour = front < 0.28f ? c.pupil : front < 0.6f ? c.iris : c.white;
-            if (lid && n.y > 0.55f && front >= 0.6f) colour = c.lid;
-            eye.Add(n * radius, n, colour, EYE_SHEET_U, EYE_SHEET_V);
-        }
-    }
+        const float phi = 2.0f * kPi * static_cast<float>(j) / SLICES;
+        return Vector3{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
+    };
+    MeshItemLists eye;
+    const auto triangle = [&](Vector3 a, Vector3 b, Vector3 c) {
+        const Vector3 mid = Normalized(a + b + c);
+        const float front = std::acos(std::fmax(-1.0f, std::fmin(1.0f, mid.z)));
+        EyePart part = front < 0.3f ? look.pupil : front < 0.62f ? look.iris : look.white;
+        if (lid && mid.y > 0.55f && front >= 0.62f) part = look.lid;
+        const float u = EyeCellU(part.cell);
+        eye.Triangle(eye.Add(a * radius, a, part.colour, u, EYE_SHEET_V), eye.Add(b * radius, b, part.colour, u, EYE_SHEET_V),
+                     eye.Add(c * radius, c, part.colour, u, EYE_SHEET_V));
+    };
     for (int i = 0; i < STACKS; ++i)
         for (int j = 0; j < SLICES; ++j) {
-            const int a = i * (SLICES + 1) + j, b = a + SLICES + 1;
-            eye.Triangle(a, b, a + 1);
-            eye.Triangle(a + 1, b, b + 1);
+            const Vector3 a = normal(i, j), b = normal(i + 1, j), c = normal(i, j + 1), d = normal(i + 1, j + 1);
+            if (i > 0) triangle(a, b, c);
+            if (i + 1 < STACKS) triangle(c, b, d);
         }
     return eye;
 }
 
 bool WriteBigEye(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(folder / "mons" / "BigEye");
-    const MeshItemLists big = BuildEye(0.5f, {0xFFF4F0E8, 0xFF3060C0, 0xFF101010, 0xFF8A4A9A}, true);
-    const MeshItemLists small = BuildEye(0.25f, {0xFFF8F4EC, 0xFFD02020, 0xFF101010, 0}, false);
+    const MeshItemLists big = BuildEye(0.5f, {WHITE, GREEN, DARK, BROWN}, true);
+    const MeshItemLists small = BuildEye(0.25f, {WHITE, RED, DARK, WHITE}, false);
     MeshFile mesh;
     bool ok = mesh.Create(2, mcb) == 2 && StoreMeshItem(*mesh.Get(0), big.vertices, big.indices, mcb) &&
               StoreMeshItem(*mesh.Get(1), small.vertices, small.indices, mcb);

@@ -63,8 +63,11 @@ bool TowardsHero(Handle self, Work& w, Vector3& direction) {
     return true;
 }
 
-// Struck: down; else the visibility.
-void AfterMove(Handle self, Work& w) {
+// After a step: placed, the run posed a phase step on; struck: down; else the visibility.
+void AfterMove(Handle self, Work& w, float phaseStep) {
+    Settle(w);
+    w.fPhase = AdvancePhase(w.fPhase, phaseStep);
+    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_RUN], doc);
     if (IsMonsterStruck(w.cSphere))
         PG::ChangeTaskProcess(self, &HitProc);
     else
@@ -106,10 +109,7 @@ Param WanderProc(Handle self) {
         w.vPos = w.vPrevPos;
         TurnAtRandom(w);
     }
-    Settle(w);
-    w.fPhase = AdvancePhase(w.fPhase, WANDER_PHASE_STEP);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_RUN], doc);
-    AfterMove(self, w);
+    AfterMove(self, w, WANDER_PHASE_STEP);
     return 0;
 }
 
@@ -135,10 +135,7 @@ Param ChaseProc(Handle self) {
         PG::ChangeTaskProcess(self, &WanderProc);
         return 0;
     }
-    Settle(w);
-    w.fPhase = AdvancePhase(w.fPhase, CHASE_PHASE_STEP);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_RUN], doc);
-    AfterMove(self, w);
+    AfterMove(self, w, CHASE_PHASE_STEP);
     return 0;
 }
 

@@ -157,3 +157,16 @@ private:
             w.pSprite->rec.attribute |= ATR_HIDE;
     }
 };
+
+// The traits both kinds share; a kind derives with itself as K and adds what differs.
+template <class K>
+struct SatelliteTraits : MonsterTraitsDefaults {
+    using Work = SatelliteWork;
+    static constexpr float RADIUS = 0.5f;
+    static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
+    static constexpr int DEATH_SOUND = -1;  // the dust and the heart only
+    static int Execute(ScriptContext& line) { return SatelliteKind<K>::Execute(line); }
+    static const Vector3* Position(const Work& w) { return &w.vPos; }
+    static Vector3 Facing(const Work& w) { return w.vFacing; }
+    static void Drops(Work&, Vector3 centre) { SatelliteDeathEffects(centre); }
+};

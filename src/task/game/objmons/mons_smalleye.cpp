@@ -7,8 +7,6 @@
 
 namespace smalleye {
 
-int Traits::Execute(ScriptContext& line) { return Satellite::Execute(line); }
-
 bool Traits::CanCreate() { return bigeye::HasItem(bigeye::SMALL_EYE_ITEM); }
 
 void Traits::MakeSprite(Work& w) {

@@ -13,23 +13,15 @@ namespace smalleye {
 
 using Work = SatelliteWork;
 
-struct Traits : MonsterTraitsDefaults {
-    using Work = smalleye::Work;
+struct Traits : SatelliteTraits<Traits> {
     static constexpr const char* WORD = "@SMALLEYE";
     static constexpr int CATEGORY = 7;
-    static constexpr float RADIUS = 0.5f;
-    static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
     static constexpr int PHASE_NUM = 1;
-    static constexpr int DEATH_SOUND = -1;
-    static int Execute(ScriptContext& line);
     static bool CanCreate();
     static void MakeSprite(Work& w);
     static bool Shown(const Work& w);
     static Vector3 Orbit(const Work& w, Vector3 partner);
     static bool Struck(Work& w);
-    static const Vector3* Position(const Work& w) { return &w.vPos; }
-    static Vector3 Facing(const Work& w) { return w.vFacing; }
-    static void Drops(Work&, Vector3 centre) { SatelliteDeathEffects(centre); }
 };
 
 using Kind = MonsterKind<Traits>;

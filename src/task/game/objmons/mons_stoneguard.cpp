@@ -8,8 +8,6 @@
 
 namespace stoneguard {
 
-int Traits::Execute(ScriptContext& line) { return Satellite::Execute(line); }
-
 void Traits::MakeSprite(Work& w) {
     w.pSprite->rec.hMesh = GetResMeshFile(MESH_FILE);
     w.pSprite->rec.meshIndex = MESH_ITEM;

@@ -24,23 +24,15 @@ constexpr int STRIKE_SOUND = 26;
 
 using Work = SatelliteWork;
 
-struct Traits : MonsterTraitsDefaults {
-    using Work = stoneguard::Work;
+struct Traits : SatelliteTraits<Traits> {
     static constexpr const char* WORD = "@STONEGUARD";
     static constexpr int CATEGORY = stoneguard::CATEGORY;
-    static constexpr float RADIUS = 0.5f;
-    static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
     static constexpr int PHASE_NUM = 2;
-    static constexpr int DEATH_SOUND = -1;
-    static int Execute(ScriptContext& line);
     static bool CanCreate() { return true; }
     static void MakeSprite(Work& w);
     static bool Shown(const Work&) { return true; }
     static Vector3 Orbit(const Work& w, Vector3 partner);
     static bool Struck(Work& w);
-    static const Vector3* Position(const Work& w) { return &w.vPos; }
-    static Vector3 Facing(const Work& w) { return w.vFacing; }
-    static void Drops(Work&, Vector3 centre) { SatelliteDeathEffects(centre); }
 };
 
 using Kind = MonsterKind<Traits>;
