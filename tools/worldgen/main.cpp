@@ -19,6 +19,7 @@
 #include "menu_pictures.h"
 #include "models.h"
 #include "models_lurkers.h"
+#include "models_eyes_brumbo.h"
 #include "models_monsters.h"
 #include "models_people.h"
 #include "models_turtle.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!WriteMonsters(out)) return 1;
     if (!WriteSnails(out)) return 1;
     if (!WriteLurkers(out)) return 1;
+    if (!WriteEyesAndBrumbo(out)) return 1;
     if (!WriteMapDressing(out)) return 1;
     if (!WriteFieldPictures(out)) return 1;
     if (!WriteTreeModels(out)) return 1;

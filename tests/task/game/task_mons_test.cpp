@@ -9,8 +9,14 @@
 
 #include "objmons/mons_fixture.h"
 #include "task/game/objmons/mons_grassbug.h"
+#include "task/game/objmons/mons_jellysnail.h"
 #include "task/game/objmons/mons_mimikku.h"
 #include "task/game/objmons/mons_pibotto.h"
+#include "task/game/objmons/mons_snail.h"
+#include "task/game/objmons/mons_bigeye.h"
+#include "task/game/objmons/mons_smalleye.h"
+#include "task/game/objmons/mons_stoneguard.h"
+#include "task/game/objmons/mons_turtle.h"
 #include "orvcore_direction.h"
 #include "system/script/script_command.h"
 #include "system/sound/played_sounds.h"
@@ -42,7 +48,13 @@ TEST_F(MonsterManagerTest, TheTableAnswersItsKindsExactlyAndMonsIsASyntaxError) 
         {"@GRASSBUG", grassbug::Kind::CommandObject()},
         {"@MIMIKKU", mimikku::Kind::CommandObject()},
         {"@PIBOTTO", pibotto::Kind::CommandObject()},
-        {"@BRUMBO", nullptr},
+        {"@TURTLE", turtle::Kind::CommandObject()},
+        {"@JELLYSNAIL", jellysnail::Kind::CommandObject()},
+        {"@SNAIL", snail::Kind::CommandObject()},
+        {"@BIGEYE", bigeye::CommandObject()},
+        {"@SMALLEYE", smalleye::Kind::CommandObject()},
+        {"@STONEGUARD", stoneguard::Kind::CommandObject()},
+        {"@BRUMBO", nullptr},  // complete, but offered by no one
         {"@zel", nullptr},
         {"@ZE", nullptr},
         {"@ZELHEADS", nullptr},

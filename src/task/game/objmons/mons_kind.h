@@ -94,6 +94,9 @@ struct MonsterTraitsDefaults {
     static constexpr bool HALF_TURN = true;           // PlaceModel adds the half turn
     // MsgHitTest: the query's point inside the sphere, whatever its kind.
     static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
+    static constexpr int GAME_TEXTURE = MONSTER_GAME_TEXTURE;  // the run's game texture the sprite uses
+    static constexpr int MOTION_SLOTS = 1;            // the set's motion handles (kinds with motions
+                                                      // give their own)
 };
 
 // Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
@@ -112,8 +115,20 @@ struct PositionedTraits : MonsterTraitsDefaults {
 };
 
 // Optional hooks a kind's traits may give:
-//   static int View(ScriptContext& line);        // its own "VIEW" operands (1 done, 0 not)
-//   static void LockOn(Work& w, int code);       // keeps the camera's MsgLockOn code (answer 0)
+//   static int View(ScriptContext& line);      // its own "VIEW" operands (1 done, 0 not)
+//   static void LockOn(Work& w, int code);     // keeps the camera's MsgLockOn code (answer 0)
+//   static int Execute(ScriptContext& line);   // a command line of its own instead of DOC and VIEW
+//   static bool Answer(Handle self, Work& w, const TaskMessage& message, Param& reply);
+//                                              // MainProc's answers of its own (true: answered)
+//   static constexpr int MOTION_ORDER[] = {1, 0, 3, 2};  // the order DOC CREATE loads the motions
+template <class K>
+concept MonsterOwnCommand = requires(ScriptContext& line) { K::Execute(line); };
+template <class K>
+concept MonsterOwnAnswers = requires(Handle self, typename K::Work& w, const TaskMessage& message, Param& reply) {
+    K::Answer(self, w, message, reply);
+};
+template <class K>
+concept MonsterMotionOrder = requires { std::size(K::MOTION_ORDER); };
 
 // The damage test: a contact with the hero's body that begins this frame while he lands a front
 // flip, or one with a blow or a blast that begins this frame.
@@ -173,7 +188,12 @@ public:
     class Command : public ScriptCommand {
     public:
         ScriptCommand* IsMatch(ScriptContext& context) override { return TokenEquals(context.head, K::WORD) ? this : nullptr; }
-        int Execute(ScriptContext& line) override { return MonsterKind::Execute(line); }
+        int Execute(ScriptContext& line) override {
+            if constexpr (MonsterOwnCommand<K>)
+                return K::Execute(line);
+            else
+                return MonsterKind::Execute(line);
+        }
         int Update() override { return 0; }
     };
     static inline Command command;
@@ -182,14 +202,25 @@ public:
     // Mesh, bones, motion tree, materials, attachment set, then the motions DOC CREATE loads.
     static void LoadDoc() {
         LoadModelFiles(doc, K::BASE);
-        for (std::size_t i = 0; i < std::size(K::MOTION_FILES); ++i) LoadMotionFile(doc.hMotion[i], K::MOTION_FILES[i]);
+        static_assert(std::size(K::MOTION_FILES) <= static_cast<std::size_t>(K::MOTION_SLOTS), "motions fit the set");
+        if constexpr (MonsterMotionOrder<K>) {
+            static_assert(std::size(K::MOTION_ORDER) == std::size(K::MOTION_FILES), "every motion once");
+            for (int i : K::MOTION_ORDER) LoadMotionFile(doc.hMotion[i], K::MOTION_FILES[i]);
+        } else {
+            for (std::size_t i = 0; i < std::size(K::MOTION_FILES); ++i) LoadMotionFile(doc.hMotion[i], K::MOTION_FILES[i]);
+        }
     }
     // Mesh, motion tree, bones, materials, attachment set, then every motion slot.
     static void ReleaseDoc() {
         ReleaseModelFiles(doc);
-        for (KeyHandleP2& h : doc.hMotion) {
+        const auto release = [](KeyHandleP2& h) {
             KeyFileServiceP2::Release(h);
             h = {};
+        };
+        if constexpr (MonsterMotionOrder<K>) {
+            for (int i : K::MOTION_ORDER) release(doc.hMotion[i]);
+        } else {
+            for (KeyHandleP2& h : doc.hMotion) release(h);
         }
     }
 
@@ -240,7 +271,7 @@ public:
         K::Store(w, {x, y, z}, direction);         // 11
         CopySpellName(w.name.szName, name);        // 12
         w.nHitPoints = K::HIT_POINTS;              // 13
-        MakeModelSprite(w, MONSTER_GAME_TEXTURE, K::SPRITE_ATTRIBUTE);  // 14
+        MakeModelSprite(w, K::GAME_TEXTURE, K::SPRITE_ATTRIBUTE);  // 14
         const float yaw = K::YAW_FROM_DIRECTION ? YawOfDirection({direction.x, direction.z}) : 0.0f;
         Place(w, yaw, x, y, z);                    // 16
         if constexpr (K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
@@ -305,6 +336,10 @@ public:
             const Vector3* asker = MsgCanExamine.FromParam(message);
             if (asker == nullptr) return 0;
             return ClassifyFacing(NormalizeXZ(*asker), NormalizeXZ(K::Facing(w))) != FACING_ELSEWHERE ? 1 : 0;
+        }
+        if constexpr (MonsterOwnAnswers<K>) {
+            Param reply = 0;
+            if (K::Answer(self, w, message, reply)) return reply;
         }
         if constexpr (K::FORWARDS) {
             if (type == MsgGetFlags.GetId()) return 0;
