@@ -1,6 +1,6 @@
-// The satellites in the real game on the sample world, headless: three SmallEyes circle ZEL0 a
+// The satellites in the real game on the sample world, headless: three SmallEyes circle ZEL2 a
 // third of a turn apart and a StoneGuard circles ZEL1; the BigEye set released under the drawn
-// SmallEyes hides them (the frames go on being drawn) until it is loaded again; deleting ZEL0
+// SmallEyes hides them (the frames go on being drawn) until it is loaded again; deleting ZEL2
 // ends its three SmallEyes on the next frame, a heart each, while the StoneGuard goes on.
 #include <gtest/gtest.h>
 
@@ -27,17 +27,17 @@ protected:
     static int Line(const char* line) { return RunLinesAsLabel(GetSystemCore().scriptSystem, {line}); }
 };
 
-TEST_F(E2eSatellitesTest, SmallEyesCircleZel0UntilItIsDeletedAndEachLeavesAHeart) {
+TEST_F(E2eSatellitesTest, SmallEyesCircleZel2UntilItIsDeletedAndEachLeavesAHeart) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(3, Eyes());
     EXPECT_EQ(1, CountGameObjects(&stoneguard::MainProc));
-    // Walk toward ZEL0 from a few steps south of it, the camera behind: the eyes come into view.
-    const Vector3 zel = Where("ZEL0");
+    // Walk toward ZEL2 from a few steps south of it, the camera behind: the eyes come into view.
+    const Vector3 zel = Where("ZEL2");
     PutHero({zel.x, 0.0f, zel.z - 5.0f}, 0.0f, 1);
     Hold(ControlBit(CTLID_UP), 30);
     // On the tilted loop of radius 1 around the Zel, a third of a turn apart.
-    const Vector3 p = Where("ZEL0");
+    const Vector3 p = Where("ZEL2");
     const char* names[3] = {"SEYE0", "SEYE1", "SEYE2"};
     float angles[3];
     for (int i = 0; i < 3; ++i) {
@@ -59,10 +59,10 @@ TEST_F(E2eSatellitesTest, SmallEyesCircleZel0UntilItIsDeletedAndEachLeavesAHeart
     ASSERT_EQ(1, Line("@BIGEYE DOC CREATE"));
     EXPECT_GT(RunUntil([&] { return (Satellite("SEYE0").pSprite->rec.attribute & ATR_HIDE) == 0; }, 60), 0);
 
-    // ZEL0 deleted: the next frame each eye turns to its death, the one after it is gone with a
+    // ZEL2 deleted: the next frame each eye turns to its death, the one after it is gone with a
     // heart left behind; the StoneGuard on ZEL1 circles on.
     const int hearts = CountGameObjects(&FieldItemHeartFallProc);
-    zel::Work& partner = *MonsterWorkOf<zel::Work>(gServiceP0.FindSubTask("ZEL0", true));
+    zel::Work& partner = *MonsterWorkOf<zel::Work>(gServiceP0.FindSubTask("ZEL2", true));
     DeleteGameObject(partner.entry);
     ASSERT_EQ(1, App().RunFrames(1));
     for (const char* name : names) EXPECT_EQ(&smalleye::DeathProc, ProcessOf(Satellite(name).hAI)) << name;

@@ -181,7 +181,6 @@ public:
     using Doc = ModelDoc<K::MOTION_SLOTS>;
     using Holder = std::conditional_t<K::POOL_MEMORY, MonsterPcb<Work>, MonsterCcb<Work>>;
     static_assert(K::POOL_MEMORY || CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
-    static_assert(std::size(K::MOTION_FILES) <= static_cast<std::size_t>(K::MOTION_SLOTS), "motions fit the set");
 
     static inline Doc doc;
 

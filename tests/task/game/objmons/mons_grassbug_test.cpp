@@ -122,14 +122,14 @@ TEST_F(GrassBugTest, ItSpitsOneAimedShotOnEntryAndStandsStillForSixtyFrames) {
     LoadGrassBugSet();
     FlaggedHero hero({10.0f, 0.5f, 22.0f});
     grassbug::Work& w = PlaceBug("GB", "10 0 12");
-    const int shots = CountObjects(&MtShotLaunchA);
+    const int shots = CountProcess(&MtShotLaunchA);
     PG::ChangeTaskProcess(w.hAI, &SpitProc);
-    EXPECT_EQ(shots + 1, CountObjects(&MtShotLaunchA));
+    EXPECT_EQ(shots + 1, CountProcess(&MtShotLaunchA));
     FramesLatched(w.cSphere, 60, 0);
     EXPECT_EQ(&SpitProc, AiState(w.hAI));
     EXPECT_FLOAT_EQ(10.0f, w.vPos.x);
     EXPECT_FLOAT_EQ(12.0f, w.vPos.z);
-    EXPECT_EQ(shots + 1, CountObjects(&MtShotLaunchA) + CountObjects(&MtShotFlyA)) << "no further shot";
+    EXPECT_EQ(shots + 1, CountProcess(&MtShotLaunchA) + CountProcess(&MtShotFlyA)) << "no further shot";
     FramesLatched(w.cSphere, 1, 0);
     EXPECT_EQ(&HopProc, AiState(w.hAI));
 }
@@ -248,7 +248,7 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     const int landings = static_cast<int>(std::count(played.begin(), played.end(), LAND_SOUND));
     EXPECT_EQ(static_cast<int>(launches.size()) + 1, landings) << "a sound at every landing, the last one too";
     EXPECT_EQ(1, std::count(played.begin(), played.end(), DEATH_SOUND));
-    EXPECT_EQ(1, CountObjects(&FieldItemGoldBounceProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
 
     // The heart: over many deaths some, and far from all.
     int hearts = 0;
@@ -256,10 +256,10 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
         grassbug::Work& v = PlaceBug("GH", "20 0 " + std::to_string(40 + i % 7));
         const Handle hv = Task("GH");
         PG::ChangeTaskProcess(v.hAI, &DeathProc);
-        const int before = CountObjects(&FieldItemHeartFallProc);
+        const int before = CountProcess(&FieldItemHeartFallProc);
         Frames(1);
         ASSERT_FALSE(PG::EnableTaskHandle(hv));
-        hearts += CountObjects(&FieldItemHeartFallProc) - before;
+        hearts += CountProcess(&FieldItemHeartFallProc) - before;
         Frames(1 + i % 3);
     }
     EXPECT_GT(hearts, 0);

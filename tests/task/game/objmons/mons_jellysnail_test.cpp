@@ -234,7 +234,7 @@ TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfIt) {
     if (made) RemoveSpellField(spells, field);
     PG::KillTask(spy);
     EXPECT_EQ(1, DefeatSpy::goldAtNotice) << "the gold is there when game data hears of the death";
-    EXPECT_EQ(1, CountObjects(&FieldItemGoldBounceProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
     EXPECT_EQ(0, sounds.Count(MONSTER_DEATH_SOUND)) << "no death sound of its own";
 }

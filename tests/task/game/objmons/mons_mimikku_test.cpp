@@ -156,7 +156,7 @@ TEST_F(MimikkuTest, FifteenPointsDieSpinning44FramesHalfAUnitUpThenDustAndThreeG
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
-    EXPECT_EQ(3, CountObjects(&FieldItemGoldBounceProc));
+    EXPECT_EQ(3, CountProcess(&FieldItemGoldBounceProc));
 }
 
 TEST_F(MimikkuTest, MessagesTheTableDoesNotListAreInvalidAndNotForwarded) {

@@ -88,13 +88,13 @@ TEST_F(PibottoTest, AWalkFiresOneShotInItsThirtiethFrameAndEndsAtOnceOutsideTheC
     LoadPibottoSet();
     FlaggedHero hero({10.0f, 0.0f, 20.0f});
     pibotto::Work& w = PlacePibotto("PB", "10 0 12");
-    const int shots = CountObjects(&MtShotLaunchA);
+    const int shots = CountProcess(&MtShotLaunchA);
     PG::ChangeTaskProcess(w.hAI, &WalkProc);
     std::vector<int> fired;
     for (int frame = 1; frame <= 31; ++frame) {
-        const int before = CountObjects(&MtShotLaunchA);
+        const int before = CountProcess(&MtShotLaunchA);
         FramesLatched(w.cSphere, 1, MONS_ATTR_DRAWN);
-        if (CountObjects(&MtShotLaunchA) > before) fired.push_back(frame);
+        if (CountProcess(&MtShotLaunchA) > before) fired.push_back(frame);
     }
     EXPECT_EQ(std::vector<int>{30}, fired);
     EXPECT_EQ(&FadeOutProc, AiState(w.hAI));
@@ -103,7 +103,7 @@ TEST_F(PibottoTest, AWalkFiresOneShotInItsThirtiethFrameAndEndsAtOnceOutsideTheC
     PG::ChangeTaskProcess(v.hAI, &WalkProc);
     FramesLatched(v.cSphere, 1, 0);
     EXPECT_EQ(&FadeOutProc, AiState(v.hAI));
-    EXPECT_EQ(shots + 1, CountObjects(&MtShotLaunchA) + CountObjects(&MtShotFlyA));
+    EXPECT_EQ(shots + 1, CountProcess(&MtShotLaunchA) + CountProcess(&MtShotFlyA));
 }
 
 TEST_F(PibottoTest, ItKeepsTheLockOnCodeAndAnswersZero) {
@@ -145,11 +145,11 @@ TEST_F(PibottoTest, DyingItWhirlsRed44FramesThenBurstsIntoEightHoppingShotsAndOn
     EXPECT_EQ(254u, reds[39]);
     EXPECT_EQ(255u, reds[40]) << "in the 41st frame";
     EXPECT_EQ(place.z, w.cSphere.sphere.z) << "the sphere stays";
-    const int ringShots = CountObjects(&MtShotLaunchB);
+    const int ringShots = CountProcess(&MtShotLaunchB);
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
-    EXPECT_EQ(ringShots + 8, CountObjects(&MtShotLaunchB));
-    EXPECT_EQ(1, CountObjects(&FieldItemMagicBounceProc));
+    EXPECT_EQ(ringShots + 8, CountProcess(&MtShotLaunchB));
+    EXPECT_EQ(1, CountProcess(&FieldItemMagicBounceProc));
     EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
 }
 

@@ -184,11 +184,11 @@ TEST_F(SatelliteTest, ThePartnerDeletedEndsEverySatelliteWithDustAndAHeart) {
     Frames(1);
     EXPECT_EQ(&smalleye::DeathProc, AiState(Satellite("SE0").hAI));
     EXPECT_EQ(&stoneguard::DeathProc, AiState(Satellite("SG0").hAI));
-    EXPECT_EQ(0, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(0, CountProcess(&FieldItemHeartFallProc));
     ExpectNear(at[0], Satellite("SE0").vPos, "no step once the partner is gone");
     Frames(1);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(PG::EnableTaskHandle(tasks[i])) << names[i];
-    EXPECT_EQ(4, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(4, CountProcess(&FieldItemHeartFallProc));
     int dusts = 0;
     SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
     SubTaskTable::Iterator it;
@@ -223,7 +223,7 @@ TEST_F(SatelliteTest, APartnerWithoutAPositionIsTakenAsGoneAndReportedOnceByName
     EXPECT_EQ(&smalleye::DeathProc, AiState(Satellite("SE0").hAI));
     Frames(5);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
-    EXPECT_EQ(1, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
     int named = 0;
     for (const ReportRecord& r : reports.records())
         if (r.expr.find("SE0") != std::string::npos && r.expr.find("FIRE") != std::string::npos) ++named;
@@ -267,7 +267,7 @@ TEST_F(SatelliteTest, ASmallEyeStaysRedThroughItsSixteenFrameFlashAndTheThirdHit
     EXPECT_EQ(&smalleye::DeathProc, AiState(w.hAI));
     Frames(1);
     EXPECT_TRUE(Task("SE0").IsNull());
-    EXPECT_EQ(1, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
 }
 
 // Through the real hit pass: category 10 meets only the hero's body (and 4, 12, 13), so of a sword,

@@ -227,11 +227,11 @@ TEST_F(SnailTest, HitWhileWalkingItFlashesWithoutEffectsEndingInItsSixteenthFram
     SnailWork& w = PlaceSnail();
     Walk({0.0f, 0.0f, 1.0f});
     Quiet(30);
-    const int flashes = CountObjects(&HitFlashProc), sparks = CountObjects(&SparkBurstTaskProc);
+    const int flashes = CountProcess(&HitFlashProc), sparks = CountProcess(&SparkBurstTaskProc);
     Hit(0x200);
     EXPECT_EQ(HIT_POINTS - 1, w.nHitPoints);
-    EXPECT_EQ(flashes + 1, CountObjects(&HitFlashProc)) << "the hit's own flash only";
-    EXPECT_EQ(sparks + 1, CountObjects(&SparkBurstTaskProc)) << "the hit's own sparks only";
+    EXPECT_EQ(flashes + 1, CountProcess(&HitFlashProc)) << "the hit's own flash only";
+    EXPECT_EQ(sparks + 1, CountProcess(&SparkBurstTaskProc)) << "the hit's own sparks only";
     int frame = 1;  // the hit's frame was the flash's first
     while (AiState(w.hFlash) == &FlashProc && frame < 40) {
         Quiet(1);
@@ -344,9 +344,9 @@ TEST_F(SnailTest, ThreeBlowsKillItAndItDropsNothing) {
     EXPECT_EQ(&DeathProc, State());
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
-    EXPECT_EQ(0, CountObjects(&FieldItemGoldBounceProc));
-    EXPECT_EQ(0, CountObjects(&FieldItemMagicBounceProc));
-    EXPECT_EQ(0, CountObjects(&FieldItemHeartFallProc));
+    EXPECT_EQ(0, CountProcess(&FieldItemGoldBounceProc));
+    EXPECT_EQ(0, CountProcess(&FieldItemMagicBounceProc));
+    EXPECT_EQ(0, CountProcess(&FieldItemHeartFallProc));
 }
 
 }  // namespace
