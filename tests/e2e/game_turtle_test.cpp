@@ -14,6 +14,7 @@
 #include "e2e_registry.h"
 #include "system/script/script_test_text.h"
 #include "system/sound/played_sounds.h"
+#include "task/game/objmons/mons_shelled.h"
 #include "task/game/objmons/mons_turtle.h"
 #include "task/game/objpchar/pchar_frame.h"
 
@@ -59,7 +60,7 @@ TEST_F(E2eTurtleTest, TheSwordShellsItThePushRollsItOverAndThreeCutsOnItsBackKil
     // The sword: a clang (sound 26) and the Turtle withdraws into its shell.
     PlayedSounds sounds;
     ASSERT_GT(Cut([&] { return StateOf(w) == &turtle::ShellProc; }, 30), 0);
-    EXPECT_EQ(1, sounds.Count(turtle::CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
     EXPECT_EQ(turtle::SHELL_CATEGORY, w.cSphere.nCategory);
     EXPECT_EQ(3, w.nHitPoints);
     Hold(0, 20);

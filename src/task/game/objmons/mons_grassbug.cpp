@@ -40,11 +40,6 @@ namespace {
 
 void Switch(Work& w, TaskProc state) { PG::ChangeTaskProcess(w.hAI, state); }
 
-bool SeeThrough(Work& w, Handle self) {
-    const Handle hero = FindPlayerTask(w.hPlayer);
-    return !hero.IsNull() && (MsgGetFlags.Send(hero, self) & HERO_SEE_THROUGH) != 0;
-}
-
 // The unit vector to the hero in three dimensions; the current one when there is no hero.
 Vector3 TowardsHero(Work& w, Handle self, Vector3 otherwise) {
     const Vector3* hero = PlayerPositionOf(w.hPlayer, self);
@@ -116,7 +111,7 @@ Param LurkProc(Handle self) {
     });
     if (!step.frame) return step.reply;
     ++w.nCount;
-    if (SeeThrough(w, self)) {
+    if (IsHeroSeeThrough(w.hPlayer, self)) {
         Switch(w, &WanderProc);
         return 0;
     }
@@ -172,7 +167,7 @@ Param HopProc(Handle self) {
     });
     if (!step.frame) return step.reply;
     ++w.nCount;
-    if (SeeThrough(w, self)) {
+    if (IsHeroSeeThrough(w.hPlayer, self)) {
         Switch(w, &WanderProc);
         return 0;
     }
@@ -199,7 +194,7 @@ Param SpitProc(Handle self) {
     });
     if (!step.frame) return step.reply;
     ++w.nCount;
-    if (SeeThrough(w, self)) {
+    if (IsHeroSeeThrough(w.hPlayer, self)) {
         Switch(w, &WanderProc);
         return 0;
     }
@@ -276,7 +271,7 @@ Param WanderProc(Handle self) {
     });
     if (!step.frame) return step.reply;
     ++w.nCount;
-    if (!SeeThrough(w, self)) {
+    if (!IsHeroSeeThrough(w.hPlayer, self)) {
         Switch(w, &LurkProc);
         return 0;
     }

@@ -45,7 +45,6 @@ constexpr float SHIELD_SPARK_SPREAD = 0.5f;
 constexpr int SHIELD_SPARK_LIFE = 10;
 constexpr int WANDER_TURN_FRAMES = 30;
 constexpr float WANDER_SPEED = 0.02f;
-constexpr std::uint32_t HERO_SEE_THROUGH = 0x4;
 constexpr int FALL_SOUND = 24;
 constexpr int FALL_BOUNCES = 3;
 constexpr float FALL_REBOUND = 0.6f, FALL_SPIN_STEP = 0.1f;

@@ -106,7 +106,7 @@ void ShellFrame(Handle self, Work& w) {
     Kind::CameraGate(w, MOTION_WITHDRAW, w.fPhase);
 }
 int ShellProbe(Work& w, const Vector3& p) { return w.cSphere.ContainsPoint(p.x, p.y, p.z) ? 1 : 0; }
-void Lifted(Handle self, Work&) { Go(self, &LiftedProc); }
+void Lifted(Handle self, Work&, Handle) { Go(self, &LiftedProc); }
 
 // A blow on it in the hero's hands only sounds.
 void HeldFrame(Handle, Work& w) {

@@ -208,4 +208,9 @@ const Vector3* PlayerPositionOf(Handle& hPlayer, Handle hSender) {
     return h.IsNull() ? nullptr : MsgGetPosition.Send(h, hSender);
 }
 
+bool IsHeroSeeThrough(Handle& hPlayer, Handle self) {
+    const Handle hero = FindPlayerTask(hPlayer);
+    return !hero.IsNull() && (static_cast<std::uint32_t>(MsgGetFlags.Send(hero, self)) & HERO_SEE_THROUGH) != 0;
+}
+
 Handle SpawnMarkAt(int type, float x, float y, float z) { return CreateMarkEffect(type, x, y, z); }

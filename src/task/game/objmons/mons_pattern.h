@@ -120,6 +120,9 @@ bool YawTowards(Vector2 offset, float& yaw);
 Handle FindPlayerTask(Handle& hPlayer);
 // The hero's position, null while there is no hero.
 const Vector3* PlayerPositionOf(Handle& hPlayer, Handle hSender);
+constexpr std::uint32_t HERO_SEE_THROUGH = 0x4;  // the hero's flag word while he is see-through
+// True while the hero is there and his flag word has the see-through bit.
+bool IsHeroSeeThrough(Handle& hPlayer, Handle self);
 
 // A mark of type 0 to 6 at the point (the marks of the effect tasks); its handle.
 Handle SpawnMarkAt(int type, float x, float y, float z);

@@ -19,11 +19,6 @@ void ShellClang(Vector3 c) {
                      SHELL_CLANG_RED, SHELL_CLANG_GREEN, SHELL_CLANG_BLUE, 1, 1);
 }
 
-bool IsHeroSeeThrough(Handle& hPlayer, Handle self) {
-    const Handle hero = FindPlayerTask(hPlayer);
-    return !hero.IsNull() && (static_cast<std::uint32_t>(MsgGetFlags.Send(hero, self)) & HERO_SEE_THROUGH) != 0;
-}
-
 void FireShotAtHero(Handle& hPlayer, Handle self, Vector3 from) {
     const Vector3* hero = PlayerPositionOf(hPlayer, self);
     if (hero == nullptr) return;

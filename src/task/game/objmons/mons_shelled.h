@@ -1,7 +1,8 @@
 // What the shelled monsters share (the JellySnail and the Snail): the clang of a blow on the
 // shell, the hero's see-through test, the crawl's aimed shot, and one task process per AI state
 // that answers through a table of its own: the entry, leave and frame steps and the forwarded
-// carrier orders it takes (none: the message is "Invalid State", -1).
+// carrier orders it takes (none: the message is "Invalid State", -1). The Turtle's states answer
+// through the same tables.
 //
 //   const ShellState<Work> kShell = {.enter = &ShellEnter, .frame = &ShellFrame,
 //                                    .liftProbe = &Probe, .lift = &Lifted};
@@ -12,6 +13,7 @@
 
 #include "common/math3d.h"
 #include "spacesystem/spaceentry.h"
+#include "task/game/objfield/obj_liftable.h"
 #include "task/game/objmons/mons_kind.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
@@ -22,7 +24,6 @@ constexpr int SHELL_CLANG_LIFE = 10;
 constexpr float SHELL_CLANG_RAISE = 0.5f;
 constexpr std::uint8_t SHELL_CLANG_RED = 200, SHELL_CLANG_GREEN = 200, SHELL_CLANG_BLUE = 250;
 constexpr std::uint32_t SHELL_HIT_STRIKE = 0x200;       // category 9, new: a blow on the held shell
-constexpr std::uint32_t HERO_SEE_THROUGH = 0x4;         // the hero's flag word while he is see-through
 constexpr int SHELL_SHOT_INTERVAL = 10;                 // a shot at every 10th count of a crawl
 constexpr int SHELL_SHOT_MAX = 5;
 constexpr float SHELL_SHOT_SPEED = 0.2f;
@@ -37,8 +38,6 @@ constexpr std::uint32_t SHELL_SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABL
 
 // Sound 26 and six pale sparks half a unit above the centre.
 void ShellClang(Vector3 centre);
-// True while the hero is there and his flag word has the see-through bit.
-bool IsHeroSeeThrough(Handle& hPlayer, Handle self);
 // One straight shot of variant 0 from half a unit above `from` at 0.2 along the unit vector to
 // the hero (in three dimensions); nothing without a hero or with him on the spot.
 void FireShotAtHero(Handle& hPlayer, Handle self, Vector3 from);
@@ -52,14 +51,22 @@ struct ShellState {
     void (*enter)(W&) = nullptr;
     void (*leave)(W&) = nullptr;
     void (*frame)(Handle self, W&) = nullptr;
+    void (*push)(Handle self, W&, PushParam*) = nullptr;
     int (*liftProbe)(W&, const Vector3&) = nullptr;
-    void (*lift)(Handle self, W&) = nullptr;
+    // The carrier's orders, answered through the liftables' dispatch.
     void (*setPosition)(W&, const Vector3&) = nullptr;
+    void (*lift)(Handle self, W&, Handle carrier) = nullptr;
     void (*liftDone)(Handle self, W&) = nullptr;
     void (*drop)(Handle self, W&) = nullptr;
     void (*thrown)(Handle self, W&, const ThrowParam&) = nullptr;
     void (*putAt)(Handle self, W&, const Vector3&) = nullptr;
 };
+
+// The lift probe of a kind lifted by its sphere: 1 when the point lies inside it.
+template <class W>
+int SphereLiftProbe(W& w, const Vector3& p) {
+    return w.cSphere.ContainsPoint(p.x, p.y, p.z) ? 1 : 0;
+}
 
 // The state's answer to the task's message.
 template <class W>
@@ -74,34 +81,14 @@ Param AnswerShellState(Handle self, const ShellState<W>& state) {
         if (type == TASKMSG_FRAME && state.frame != nullptr) state.frame(self, *w);
         return 0;
     }
+    if (type == MsgPush.GetId() && state.push != nullptr) {
+        state.push(self, *w, MsgPush.FromParam(message));
+        return 0;
+    }
     if (type == MsgLiftProbe.GetId() && state.liftProbe != nullptr) {
         const Vector3* p = MsgLiftProbe.FromParam(message);
         return p != nullptr ? state.liftProbe(*w, *p) : 0;
     }
-    if (type == MsgLift.GetId() && state.lift != nullptr) {
-        state.lift(self, *w);
-        return 0;
-    }
-    if (type == MsgSetPosition.GetId() && state.setPosition != nullptr) {
-        if (const Vector3* p = MsgSetPosition.FromParam(message)) state.setPosition(*w, *p);
-        return 0;
-    }
-    if (type == MsgLiftDone.GetId() && state.liftDone != nullptr) {
-        state.liftDone(self, *w);
-        return 0;
-    }
-    if (type == MsgDrop.GetId() && state.drop != nullptr) {
-        state.drop(self, *w);
-        return 0;
-    }
-    if (type == MsgThrow.GetId() && state.thrown != nullptr) {
-        const ThrowParam* p = MsgThrow.FromParam(message);
-        state.thrown(self, *w, p != nullptr ? *p : ThrowParam{});
-        return 0;
-    }
-    if (type == MsgPutAt.GetId() && state.putAt != nullptr) {
-        if (const Vector3* p = MsgPutAt.FromParam(message)) state.putAt(self, *w, *p);
-        return 0;
-    }
+    if (AnswerLiftOrder(self, *w, message, state)) return 0;
     return InvalidMonsterMessage();
 }

@@ -126,7 +126,7 @@ void ShellFrame(Handle self, Work& w) {
     Kind::CameraGate(w, MOTION_WITHDRAW, w.fPhase);
 }
 int ShellProbe(Work& w, const Vector3& p) { return SnailHitTest(w.cSphere, PROBE_KIND, p) ? 1 : 0; }
-void Lifted(Handle self, Work&) { Go(self, &LiftedProc); }
+void Lifted(Handle self, Work&, Handle) { Go(self, &LiftedProc); }
 
 void HeldFrame(Handle, Work& w) {
     if (w.cSphere.hitCategories.IsNew(SHELL_HIT_STRIKE) != 0) PlaySe(SHELL_CLANG_SOUND, 0);

@@ -61,13 +61,7 @@ constexpr std::uint32_t HIT_CHARGE_STOP = 0x101D;   // categories 0, 2, 3, 4 and
 constexpr std::uint32_t HIT_THROWN_STOP = 0x109F;   // categories 0, 1, 2, 3, 4, 7 and 12
 constexpr std::uint32_t HIT_NEAR = 0x200000;        // the camera's 4-unit zone: the hero is near
 constexpr std::uint32_t HIT_DRAWN = 0x400000;       // the camera's 7-unit zone: in drawing range
-constexpr std::uint32_t HERO_SEE_THROUGH = 0x4;     // the hero's flag word while he is see-through
 
-constexpr int CLANG_SOUND = 26;
-constexpr int CLANG_SPARKS = 6;
-constexpr float CLANG_SPREAD = 0.5f;
-constexpr int CLANG_LIFE = 10;
-constexpr std::uint8_t CLANG_RED = 200, CLANG_GREEN = 200, CLANG_BLUE = 250;
 constexpr int DROP_KIND = 1;  // magic
 constexpr int DROP_COUNT = 2;
 constexpr float DROP_SPEED = 0.05f;

@@ -9,6 +9,7 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/effect_spark.h"
 #include "task/game/objfield/obj_liftable.h"
+#include "task/game/objmons/mons_shelled.h"
 #include "task/game/objmons/mons_turtle.h"
 #include "task/game/objnpc/npc_common.h"
 #include "task/game/task_mons.h"
@@ -26,11 +27,6 @@ constexpr float PI = std::numbers::pi_v<float>;
 Vector3 Centre(const TurtleWork& w) { return w.cSphere.GetPosition(); }
 void MoveTo(TurtleWork& w, Vector3 p) { w.cSphere.SetPosition(p.x, p.y, p.z); }
 
-bool HeroSeeThrough(TurtleWork& w, Handle self) {
-    const Handle hero = FindPlayerTask(w.hPlayer);
-    return !hero.IsNull() && (static_cast<std::uint32_t>(MsgGetFlags.Send(hero, self)) & HERO_SEE_THROUGH) != 0;
-}
-
 // A blow of the somersaulting hero, a strike, a thrown object or a blast, new this frame.
 bool SoftHit(const SpaceEntry& s) {
     return (s.hitCategories.IsNew(HIT_HERO) != 0 && s.hitAttributes.IsOn(HIT_SOMERSAULT) != 0) ||
@@ -42,11 +38,7 @@ bool HardHit(const SpaceEntry& s) {
            s.hitCategories.IsNew(HIT_HARD) != 0;
 }
 
-void Clang(const TurtleWork& w) {
-    PlaySe(CLANG_SOUND, 0);
-    const Vector3 c = Centre(w);
-    CreateSparkBurst(c.x, c.y + 0.5f, c.z, CLANG_SPARKS, CLANG_SPREAD, CLANG_LIFE, CLANG_RED, CLANG_GREEN, CLANG_BLUE, 1, 1);
-}
+void Clang(const TurtleWork& w) { ShellClang(Centre(w)); }
 
 // Shown and posed at the phase of the motion while in drawing range; hidden and not posed else.
 void DrawAndPose(TurtleWork& w, int motion) { Kind::CameraGate(w, motion, w.phase); }
@@ -104,7 +96,7 @@ void Reset(TurtleWork& w) {
 // --- the states' steps -----------------------------------------------------------------------
 
 void DecideFrame(Handle self, TurtleWork& w) {
-    if (HeroSeeThrough(w, self)) {
+    if (IsHeroSeeThrough(w.hPlayer, self)) {
         Go(self, &RoamProc);
         return;
     }
@@ -115,7 +107,7 @@ void DecideFrame(Handle self, TurtleWork& w) {
 
 void WalkFrame(Handle self, TurtleWork& w) {
     ++w.nCount;
-    if (HeroSeeThrough(w, self)) return Go(self, &RoamProc);
+    if (IsHeroSeeThrough(w.hPlayer, self)) return Go(self, &RoamProc);
     if (w.nCount > WALK_FRAMES) return Go(self, &DecideProc);
     if (SoftHit(w.cSphere)) {
         Clang(w);
@@ -135,7 +127,7 @@ void ShellEnter(TurtleWork& w) {
 void ShellLeave(TurtleWork& w) { w.cSphere.SetCategory(CATEGORY); }
 void ShellFrame(Handle self, TurtleWork& w) {
     ++w.nCount;
-    if (HeroSeeThrough(w, self)) return Go(self, &RoamProc);
+    if (IsHeroSeeThrough(w.hPlayer, self)) return Go(self, &RoamProc);
     if (w.nCount > SHELL_FRAMES) return Go(self, &DecideProc);
     if (SoftHit(w.cSphere)) Clang(w);
     HoldPhase(w);
@@ -186,7 +178,7 @@ void RoamEnter(TurtleWork& w) {
 }
 void RoamFrame(Handle self, TurtleWork& w) {
     ++w.nCount;
-    if (!HeroSeeThrough(w, self)) return Go(self, &DecideProc);
+    if (!IsHeroSeeThrough(w.hPlayer, self)) return Go(self, &DecideProc);
     if (Hurt(self, w)) return;
     if (w.nCount % ROAM_TURN_FRAMES == 0) {
         w.direction = RandomDirection8();
@@ -244,7 +236,7 @@ void ChargeFrame(Handle self, TurtleWork& w) {
 }
 
 void CarriedFrame(Handle, TurtleWork& w) {
-    if (w.cSphere.hitCategories.IsNew(HIT_STRIKE) != 0) PlaySe(CLANG_SOUND, 0);
+    if (w.cSphere.hitCategories.IsNew(HIT_STRIKE) != 0) PlaySe(SHELL_CLANG_SOUND, 0);
 }
 void LiftedEnter(TurtleWork& w) { w.nCount = 0; }
 void FollowHands(TurtleWork& w, const Vector3& p) {
@@ -306,26 +298,12 @@ void ThrownFrame(Handle self, TurtleWork& w) {
 }
 void ThrownSetPosition(TurtleWork&, const Vector3&) { VM_STOP("0"); }
 
-// What a state does on its messages; a null entry is a message the state does not answer.
-struct StateTable {
-    void (*enter)(TurtleWork&) = nullptr;
-    void (*leave)(TurtleWork&) = nullptr;
-    void (*frame)(Handle self, TurtleWork&) = nullptr;
-    void (*push)(Handle self, TurtleWork&, PushParam*) = nullptr;
-    bool liftProbe = false;  // MsgLiftProbe: 1 when the point lies inside the sphere
-    // The carrier's orders, answered through the liftables' dispatch.
-    void (*setPosition)(TurtleWork&, const Vector3&) = nullptr;
-    void (*lift)(Handle self, TurtleWork&, Handle carrier) = nullptr;
-    void (*liftDone)(Handle self, TurtleWork&) = nullptr;
-    void (*drop)(Handle self, TurtleWork&) = nullptr;
-    void (*thrown)(Handle self, TurtleWork&, const ThrowParam&) = nullptr;
-    void (*putAt)(Handle self, TurtleWork&, const Vector3&) = nullptr;
-};
+using StateTable = ShellState<TurtleWork>;
 
 const StateTable kDecide = {.enter = &Reset, .frame = &DecideFrame};
 const StateTable kWalk = {.enter = &Reset, .frame = &WalkFrame};
 const StateTable kShell = {.enter = &ShellEnter, .leave = &ShellLeave, .frame = &ShellFrame, .push = &ShellPushed,
-                           .liftProbe = true, .lift = &Lifted};
+                           .liftProbe = &SphereLiftProbe<TurtleWork>, .lift = &Lifted};
 const StateTable kFlip = {.enter = &FlipEnter, .frame = &FlipFrame};
 const StateTable kUpsideDown = {.enter = &FlipEnter, .frame = &UpsideDownFrame};
 const StateTable kRoam = {.enter = &RoamEnter, .frame = &RoamFrame};
@@ -336,34 +314,7 @@ const StateTable kLifted = {.enter = &LiftedEnter, .frame = &CarriedFrame, .setP
 const StateTable kCarried = {.frame = &CarriedFrame, .setPosition = &FollowHands, .thrown = &Thrown, .putAt = &PutAt};
 const StateTable kThrown = {.enter = &ThrownEnter, .frame = &ThrownFrame, .setPosition = &ThrownSetPosition};
 
-Param Answer(Handle self, const StateTable& state) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    TurtleWork* w = MonsterWorkOf<TurtleWork>(self);
-    if (w == nullptr) return type == TASKMSG_DESTROY ? 0 : InvalidMonsterMessage();
-    if (type == TASKMSG_CREATE) {
-        if (state.enter != nullptr) state.enter(*w);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (state.leave != nullptr) state.leave(*w);
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        if (state.frame != nullptr) state.frame(self, *w);
-        return 0;
-    }
-    if (type == MsgPush.GetId() && state.push != nullptr) {
-        state.push(self, *w, MsgPush.FromParam(message));
-        return 0;
-    }
-    if (type == MsgLiftProbe.GetId() && state.liftProbe) {
-        const Vector3* p = MsgLiftProbe.FromParam(message);
-        return p != nullptr && w->cSphere.ContainsPoint(p->x, p->y, p->z) ? 1 : 0;
-    }
-    if (AnswerLiftOrder(self, *w, message, state)) return 0;
-    return InvalidMonsterMessage();
-}
+Param Answer(Handle self, const StateTable& state) { return AnswerShellState(self, state); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "common/report.h"
 #include "system/sound/played_sounds.h"
 #include "system/tools/geometry_vector.h"
+#include "task/game/objmons/mons_shelled.h"
 #include "task/game/objmons/mons_turtle.h"
 #include "task/game/task_fielditem.h"
 
@@ -97,7 +98,7 @@ TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
         sounds.Take();
         Hit(c.categories, c.attributes);
         EXPECT_EQ(c.shells, State() == &ShellProc) << c.what;
-        EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(CLANG_SOUND)) << c.what;
+        EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(SHELL_CLANG_SOUND)) << c.what;
         EXPECT_EQ(c.shells ? SHELL_CATEGORY : CATEGORY, Work().cSphere.nCategory) << c.what;
         EXPECT_EQ(HIT_POINTS, Work().nHitPoints) << c.what;
     }
@@ -112,7 +113,7 @@ TEST_F(TurtleTest, InItsShellASecondHitOnlyClangsAndAfter61FramesItWalksAgain) {
     sounds.Take();
     Hit(0x200);
     EXPECT_EQ(&ShellProc, State());
-    EXPECT_EQ(1, sounds.Count(CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
     EXPECT_EQ(HIT_POINTS, w.nHitPoints) << "the shell holds";
     // The shell counts on through the clang: the hit's frame was its first.
     Quiet(59);
@@ -358,7 +359,7 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     // A strike on it while held only sounds.
     sounds.Take();
     Hit(0x200);
-    EXPECT_EQ(1, sounds.Count(CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
     EXPECT_EQ(HIT_POINTS, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());
