@@ -1,23 +1,28 @@
 // The GrassBug, the Mimikku and the Pibotto east of the pool in the running game, headless,
 // steered through the replay device: the GrassBug dropped out of the air lurks on the ground;
-// walking into the disguised Mimikku wakes it and its bite takes a life from its tenth frame; a
+// walking into the disguised Mimikku wakes it and its bite takes a life from its tenth frame, the
+// life saved after it; a
 // Pibotto kept under the camera cycles 31 + 101 + 31 + 101 frames, and its fade-out clears the
 // camera's lock-on on it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
 #include "e2e_registry.h"
 #include "system/control/control_ids.h"
+#include "system/file/record_file.h"
+#include "system/script/script_test_text.h"
 #include "task/game/objmons/mons_grassbug.h"
 #include "task/game/objmons/mons_mimikku.h"
 #include "task/game/objmons/mons_pibotto.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_camera.h"
 #include "task/game/sub_pchar.h"
+#include "task/gamedata_service.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -73,6 +78,13 @@ TEST_F(E2eLurkersTest, WalkingIntoTheMimikkuWakesItAndItsBiteHurtsFromItsTenthFr
     EXPECT_EQ(lives - 1, Life());
     EXPECT_GE(hurtAt, 10);
     EXPECT_LE(hurtAt, 11) << "the hit pass hands the bite to the hero in the next frame at the latest";
+
+    // The life the bite left is the one saved.
+    const int bitten = Life();
+    ASSERT_EQ(1, RunLinesAsLabel(GetSystemCore().scriptSystem, {"@GAMEDATA SAVE"}));
+    GameData written;
+    ASSERT_TRUE(ReadGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[0]).string().c_str(), &written));
+    EXPECT_EQ(bitten, written.status.life);
 }
 
 TEST_F(E2eLurkersTest, APibottoUnderTheCameraCyclesAndItsFadeOutClearsTheLockOn) {
