@@ -19,6 +19,7 @@
 #include "menu_pictures.h"
 #include "models.h"
 #include "models_lurkers.h"
+#include "models_blacktonton.h"
 #include "models_eyes_brumbo.h"
 #include "models_monsters.h"
 #include "models_people.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (!WriteWaterPictures(out)) return 1;
     if (!WriteSkyWorld(out)) return 1;
     if (!WriteTurtle(out)) return 1;
+    if (!WriteBlackTonton(out)) return 1;
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "task/game/objmons/mons_smalleye.h"
 #include "task/game/objmons/mons_stoneguard.h"
 #include "task/game/objmons/mons_turtle.h"
+#include "task/game/objmons/mons_blacktonton.h"
 #include "orvcore_direction.h"
 #include "system/script/script_command.h"
 #include "system/sound/played_sounds.h"
@@ -54,6 +55,7 @@ TEST_F(MonsterManagerTest, TheTableAnswersItsKindsExactlyAndMonsIsASyntaxError) 
         {"@BIGEYE", bigeye::CommandObject()},
         {"@SMALLEYE", smalleye::Kind::CommandObject()},
         {"@STONEGUARD", stoneguard::Kind::CommandObject()},
+        {"@BLACKTONTON", blacktonton::Kind::CommandObject()},
         {"@BRUMBO", nullptr},  // complete, but offered by no one
         {"@zel", nullptr},
         {"@ZE", nullptr},
