@@ -114,7 +114,8 @@ TEST_F(E2eBlackTontonTest, ItSnapsAtTheHeroWindsUpDashesAndFallsToHisSwordForTwo
     // waits well away, where its snaps cannot reach him.
     const int goldBefore = GetGameDataRecord().status.gold;
     for (int cut = 0; cut < 12 && ProcessOf(w.hAI) != &blacktonton::DyingProc; ++cut) {
-        ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 90), 0) << cut;
+        // Standing, or standing on guard with the camera locked on it.
+        ASSERT_GT(RunUntil([] { return Row() == &DescWait || Row() == &DescLockOn; }, 90), 0) << cut;
         PutHeroAt(heroAt, kNorth);
         Reset(w, {heroAt.x, 0.0f, heroAt.z + 1.0f});
         const int before = w.nHitPoints;
@@ -125,7 +126,9 @@ TEST_F(E2eBlackTontonTest, ItSnapsAtTheHeroWindsUpDashesAndFallsToHisSwordForTwo
     }
     ASSERT_EQ(&blacktonton::DyingProc, ProcessOf(w.hAI));
     const Vector3 diedAt = w.vPos;
-    ASSERT_GT(RunUntil([&] { return !PG::EnableTaskHandle(h); }, 70), 60) << "the spin of 60 frames first";
+    // The spin's 60 frames first (a flash of an earlier cut still running shares its counter, and
+    // its end sets the counter back: the spin runs on for that much longer).
+    ASSERT_GT(RunUntil([&] { return !PG::EnableTaskHandle(h); }, 120), 60);
 
     // Two gold pieces; the hero walks onto each where it comes to rest.
     std::vector<Handle> gold = GoldNear(diedAt, 4.0f);

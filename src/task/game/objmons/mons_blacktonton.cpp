@@ -30,11 +30,8 @@ bool Near(const Work& w) {
 }
 
 // The pattern's hit test, then ApplyPlayerHit: true when it killed (the AI task is dying, the
-// frame ends); a hit that leaves it alive starts the flash.
-bool Killed(Work& w, bool& struck) {
-    struck = IsMonsterStruck(w.cSphere);
-    return Kind::TakeHit(w, struck, &DyingProc);
-}
+// frame ends); a hit that leaves it alive starts the flash and the frame goes on.
+bool Killed(Work& w) { return Kind::TakeHit(w, IsMonsterStruck(w.cSphere), &DyingProc); }
 
 void Place(Work& w) { Kind::Place(w, w.fYaw, w.vPos.x, w.vPos.y, w.vPos.z); }
 
@@ -75,6 +72,17 @@ void Step(Work& w, float speed) {
     Place(w);
 }
 
+// The hit test of a walk or a dash: true when a hit ends the frame, a killing one in the dying
+// state, one that leaves it alive with it turned to the hero and watching.
+bool HitStopsMove(Work& w, Handle self) {
+    const bool struck = IsMonsterStruck(w.cSphere);
+    if (Kind::TakeHit(w, struck, &DyingProc)) return true;
+    if (!struck) return false;
+    FaceHero(w, self);
+    Switch(w, &WatchProc);
+    return true;
+}
+
 void CameraGate(Work& w) { Kind::CameraGate(w, 0, w.fPhase); }
 
 void Restart(Work& w) {
@@ -92,8 +100,7 @@ Param WatchProc(Handle self) {
         Switch(w, RandomBelow(CHOICES) == 0 ? &WindUpProc : &WalkProc);
         return 0;
     }
-    bool struck = false;
-    if (Killed(w, struck)) return 0;
+    if (Killed(w)) return 0;
     w.fPhase = AdvancePhase(w.fPhase, WATCH_PHASE_STEP);
     if (Near(w)) {
         FaceHero(w, self);
@@ -115,13 +122,7 @@ Param WalkProc(Handle self) {
     }
     Step(w, WALK_SPEED);
     w.fPhase = AdvancePhase(w.fPhase, WALK_PHASE_STEP);
-    bool struck = false;
-    if (Killed(w, struck)) return 0;
-    if (struck) {
-        FaceHero(w, self);
-        Switch(w, &WatchProc);
-        return 0;
-    }
+    if (HitStopsMove(w, self)) return 0;
     CameraGate(w);
     return 0;
 }
@@ -134,8 +135,7 @@ Param WindUpProc(Handle self) {
         Switch(w, &DashProc);
         return 0;
     }
-    bool struck = false;
-    if (Killed(w, struck)) return 0;
+    if (Killed(w)) return 0;
     FaceHero(w, self);
     w.cSphere.SetPosition(w.vPos.x, w.vPos.y, w.vPos.z);
     w.fPhase = AdvancePhase(w.fPhase, WINDUP_PHASE_STEP);
@@ -156,13 +156,7 @@ Param DashProc(Handle self) {
         Switch(w, &WatchProc);
         return 0;
     }
-    bool struck = false;
-    if (Killed(w, struck)) return 0;
-    if (struck) {
-        FaceHero(w, self);
-        Switch(w, &WatchProc);
-        return 0;
-    }
+    if (HitStopsMove(w, self)) return 0;
     const bool near = Near(w);
     if (w.nCount > DASH_FRAMES) {
         Switch(w, near ? &WindUpProc : &WatchProc);
