@@ -6,6 +6,7 @@
 
 #include "audio_world.h"
 #include "bomb_models.h"
+#include "models_bflower.h"
 #include "common_bitmap.h"
 #include "effect_pictures.h"
 #include "equipment_world.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (!WriteWaterPictures(out)) return 1;
     if (!WriteSkyWorld(out)) return 1;
     if (!WriteTurtle(out)) return 1;
+    if (!WriteBFlower(out)) return 1;
     return 0;
 }
