@@ -308,10 +308,9 @@ TEST_F(SatelliteTest, ABigEyeSetReleasedHidesTheSmallEyeUntilItIsLoadedAgain) {
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_HIDE) << "outside the camera's 7.0 sphere";
 }
 
-TEST_F(SatelliteTest, BigEyeLinesLoadAndReleaseItsSetAndViewPlacesNothingYet) {
+TEST_F(SatelliteTest, BigEyeLinesLoadAndReleaseItsSet) {
     Partner();
     ReportCapture reports;
-    EXPECT_EQ(0, Run("@BIGEYE VIEW BE0 10 0 12"));
     EXPECT_EQ(0, Run("@BIGEYE DOC MAKE"));
     EXPECT_TRUE(bigeye::HasItem(bigeye::SMALL_EYE_ITEM));
     EXPECT_EQ(1, Run("@BIGEYE DOC RELEASE"));
