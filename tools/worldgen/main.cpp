@@ -6,6 +6,7 @@
 
 #include "audio_world.h"
 #include "bomb_models.h"
+#include "models_bflower.h"
 #include "common_bitmap.h"
 #include "effect_pictures.h"
 #include "equipment_world.h"
@@ -68,5 +69,6 @@ int main(int argc, char** argv) {
     if (!WriteSkyWorld(out)) return 1;
     if (!WriteTurtle(out)) return 1;
     if (!WriteBlackTonton(out)) return 1;
+    if (!WriteBFlower(out)) return 1;
     return 0;
 }

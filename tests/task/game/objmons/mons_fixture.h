@@ -11,11 +11,13 @@
 
 #include "../effect_fixture.h"
 #include "../objnpc/npc_fixture.h"
+#include "task/game/objmons/mons_bigeye.h"
 #include "task/game/objmons/mons_kind.h"
 #include "task/game/objmons/mons_zel.h"
 #include "task/game/objmons/mons_zelhead.h"
 #include "task/game/task_mons.h"
 #include "typesafeprocess/p_system/mcb.h"
+#include "xgy/mesh.h"
 
 constexpr float kStepX0 = 20.0f, kStepZ0 = 10.0f, kStepX1 = 22.0f, kStepZ1 = 30.0f, kStepHeight = 0.5f;
 constexpr float kPitX0 = 40.0f, kPitZ0 = 40.0f, kPitX1 = 50.0f, kPitZ1 = 50.0f, kPitDepth = -20.0f;
@@ -30,6 +32,7 @@ protected:
     void TearDown() override {
         zel::ReleaseDoc();
         zelhead::ReleaseDoc();
+        bigeye::ReleaseDoc();
         NpcTest::TearDown();
     }
 
@@ -46,6 +49,21 @@ protected:
         WriteModel("mons/ZelHead/ZelHead00");
         WriteMotion("mons/ZelHead/ZelHead00.kgy", NPC_TEST_BONES, 1.0f);
         WriteMotion("mons/ZelHead/ZelHead01.kgy", NPC_TEST_BONES, 2.0f);
+    }
+    // The BigEye set: two items, a triangle each.
+    void WriteBigEyeSet() {
+        MeshFile mesh;
+        mesh.Create(2, scratch);
+        for (int i = 0; i < 2; ++i) {
+            MeshItem& item = *mesh.Get(i);
+            CreateMeshItem(item, 3, 1, scratch);
+            for (int v = 0; v < 3; ++v) {
+                item.pVertices[v].position = {0.1f * static_cast<float>(v), 0.1f * static_cast<float>(v % 2), 0.0f};
+                item.pIndices[v] = static_cast<std::uint16_t>(v);
+            }
+        }
+        folder.Write(bigeye::MESH_FILE, Bytes(EncodeMeshFile(mesh)));
+        mesh.Release(scratch);
     }
     // Both sets written and loaded.
     void LoadSets() {

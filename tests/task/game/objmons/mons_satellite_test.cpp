@@ -52,21 +52,6 @@ protected:
         bigeye::ReleaseDoc();
         MonsterTest::TearDown();
     }
-    // Two items: a triangle each.
-    void WriteBigEyeSet() {
-        MeshFile mesh;
-        mesh.Create(2, scratch);
-        for (int i = 0; i < 2; ++i) {
-            MeshItem& item = *mesh.Get(i);
-            CreateMeshItem(item, 3, 1, scratch);
-            for (int v = 0; v < 3; ++v) {
-                item.pVertices[v].position = {0.1f * static_cast<float>(v), 0.1f * static_cast<float>(v % 2), 0.0f};
-                item.pIndices[v] = static_cast<std::uint16_t>(v);
-            }
-        }
-        folder.Write(bigeye::MESH_FILE, Bytes(EncodeMeshFile(mesh)));
-        mesh.Release(scratch);
-    }
     static SatelliteWork& Satellite(const char* name) { return *MonsterWorkOf<SatelliteWork>(Task(name)); }
     static Vector3 SpriteAt(const SatelliteWork& w) {
         const Matrix4& m = w.pSprite->rec.world.matrix;
@@ -323,10 +308,9 @@ TEST_F(SatelliteTest, ABigEyeSetReleasedHidesTheSmallEyeUntilItIsLoadedAgain) {
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_HIDE) << "outside the camera's 7.0 sphere";
 }
 
-TEST_F(SatelliteTest, BigEyeLinesLoadAndReleaseItsSetAndViewPlacesNothingYet) {
+TEST_F(SatelliteTest, BigEyeLinesLoadAndReleaseItsSet) {
     Partner();
     ReportCapture reports;
-    EXPECT_EQ(0, Run("@BIGEYE VIEW BE0 10 0 12"));
     EXPECT_EQ(0, Run("@BIGEYE DOC MAKE"));
     EXPECT_TRUE(bigeye::HasItem(bigeye::SMALL_EYE_ITEM));
     EXPECT_EQ(1, Run("@BIGEYE DOC RELEASE"));
