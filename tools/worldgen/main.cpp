@@ -18,6 +18,7 @@
 #include "map_dressing.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "models_cannon_drago.h"
 #include "models_lurkers.h"
 #include "models_eyes_brumbo.h"
 #include "models_monsters.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (!WriteWaterPictures(out)) return 1;
     if (!WriteSkyWorld(out)) return 1;
     if (!WriteTurtle(out)) return 1;
+    if (!WriteCannonDrago(out)) return 1;
     return 0;
 }

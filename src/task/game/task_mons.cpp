@@ -14,6 +14,8 @@
 #include "task/game/effect_blast.h"
 #include "task/game/effect_spark.h"
 #include "task/game/objmons/mons_turtle.h"
+#include "task/game/objmons/mons_cannon.h"
+#include "task/game/objmons/mons_drago.h"
 #include "task/game/objmons/mons_jellysnail.h"
 #include "task/game/objmons/mons_snail.h"
 #include "task/game/objmons/mons_grassbug.h"
@@ -63,7 +65,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
     static ScriptCommand* const table[MONSTER_COMMAND_NUM] = {
         MonsCommandObject(),
         zel::Kind::CommandObject(),      // "@ZEL"
-        nullptr,                         // "@DRAGO"
+        drago::Kind::CommandObject(),    // "@DRAGO"
         grassbug::Kind::CommandObject(), // "@GRASSBUG"
         snail::Kind::CommandObject(),    // "@SNAIL"
         nullptr,                         // "@BLACKTONTON"
@@ -76,7 +78,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
         nullptr,                         // "@B_FLOWER"
         jellysnail::Kind::CommandObject(),  // "@JELLYSNAIL"
         mimikku::Kind::CommandObject(),  // "@MIMIKKU"
-        nullptr,                         // "@CANNON"
+        cannon::Kind::CommandObject(),   // "@CANNON"
         turtle::Kind::CommandObject(),   // "@TURTLE"
     };
     for (ScriptCommand* command : table)
