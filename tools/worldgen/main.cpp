@@ -19,6 +19,7 @@
 #include "map_dressing.h"
 #include "menu_pictures.h"
 #include "models.h"
+#include "models_cannon_drago.h"
 #include "models_lurkers.h"
 #include "models_blacktonton.h"
 #include "models_eyes_brumbo.h"
@@ -70,5 +71,6 @@ int main(int argc, char** argv) {
     if (!WriteTurtle(out)) return 1;
     if (!WriteBlackTonton(out)) return 1;
     if (!WriteBFlower(out)) return 1;
+    if (!WriteCannonDrago(out)) return 1;
     return 0;
 }

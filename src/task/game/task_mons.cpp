@@ -15,6 +15,8 @@
 #include "task/game/effect_spark.h"
 #include "task/game/objmons/mons_turtle.h"
 #include "task/game/objmons/mons_blacktonton.h"
+#include "task/game/objmons/mons_cannon.h"
+#include "task/game/objmons/mons_drago.h"
 #include "task/game/objmons/mons_jellysnail.h"
 #include "task/game/objmons/mons_snail.h"
 #include "task/game/objmons/mons_grassbug.h"
@@ -65,7 +67,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
     static ScriptCommand* const table[MONSTER_COMMAND_NUM] = {
         MonsCommandObject(),
         zel::Kind::CommandObject(),      // "@ZEL"
-        nullptr,                         // "@DRAGO"
+        drago::Kind::CommandObject(),    // "@DRAGO"
         grassbug::Kind::CommandObject(), // "@GRASSBUG"
         snail::Kind::CommandObject(),    // "@SNAIL"
         blacktonton::Kind::CommandObject(),  // "@BLACKTONTON"
@@ -78,7 +80,7 @@ ScriptCommand* FindMonsterCommand(ScriptContext& context) {
         bflower::Kind::CommandObject(),  // "@B_FLOWER"
         jellysnail::Kind::CommandObject(),  // "@JELLYSNAIL"
         mimikku::Kind::CommandObject(),  // "@MIMIKKU"
-        nullptr,                         // "@CANNON"
+        cannon::Kind::CommandObject(),   // "@CANNON"
         turtle::Kind::CommandObject(),   // "@TURTLE"
     };
     for (ScriptCommand* command : table)

@@ -92,6 +92,8 @@ struct MonsterTraitsDefaults {
                                                       // in a control block
     static constexpr bool LIT = true;                 // the mesh copy pre-lit at creation
     static constexpr bool HALF_TURN = true;           // PlaceModel adds the half turn
+    static constexpr bool PLAYER_FIRST = false;       // the hero looked up before the AI and flash
+                                                      // tasks are made (else after them)
     // MsgHitTest: the query's point inside the sphere, whatever its kind.
     static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
     static constexpr int GAME_TEXTURE = MONSTER_GAME_TEXTURE;  // the run's game texture the sprite uses
@@ -264,6 +266,7 @@ public:
             CopyModel(w, d);
         BuildModelSkeleton(w, d);                 // 7: in PG's memory
         void* block = PG::GetTaskParam(hMain);
+        if constexpr (K::PLAYER_FIRST) FindPlayerTask(w.hPlayer);
         w.hAI = PG::CreateTask(K::FirstState(flag), MONSTER_TASK_PRIORITY, block);  // 8
         if constexpr (!K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
         FindPlayerTask(w.hPlayer);                 // 10
