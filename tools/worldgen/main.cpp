@@ -24,6 +24,7 @@
 #include "models_people.h"
 #include "models_turtle.h"
 #include "models_snails.h"
+#include "models_giant.h"
 #include "sky_world.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (!WriteWaterPictures(out)) return 1;
     if (!WriteSkyWorld(out)) return 1;
     if (!WriteTurtle(out)) return 1;
+    if (!WriteGiant(out)) return 1;
     return 0;
 }
