@@ -20,8 +20,8 @@ enum GiantBone { GB_HIPS, GB_SPINE, GB_HEAD, GB_ARM_L, GB_HAND_L, GB_ARM_R, GB_H
 std::vector<BoneSpec> GiantBones() {
     return {
         {"Hips", -1, {0, 1.6f, 0}},
-        {"Spine", GB_HIPS, {0, 0.9f, -0.4f}},
-        {"Head", GB_SPINE, {0, -0.35f, -1.3f}},
+        {"Spine", GB_HIPS, {0, 0.7f, -0.4f}},
+        {"Head", GB_SPINE, {0, -0.45f, -1.3f}},
         {"LeftArm", GB_SPINE, {-0.95f, 0.25f, 0}},
         {"LeftHand", GB_ARM_L, {-0.25f, -1.6f, -0.4f}},
         {"RightArm", GB_SPINE, {0.95f, 0.25f, 0}},
