@@ -27,6 +27,7 @@
 #include "models_people.h"
 #include "models_turtle.h"
 #include "models_snails.h"
+#include "models_giant.h"
 #include "sky_world.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
@@ -72,5 +73,6 @@ int main(int argc, char** argv) {
     if (!WriteBlackTonton(out)) return 1;
     if (!WriteBFlower(out)) return 1;
     if (!WriteCannonDrago(out)) return 1;
+    if (!WriteGiant(out)) return 1;
     return 0;
 }

@@ -99,6 +99,8 @@ struct MonsterTraitsDefaults {
     static constexpr int GAME_TEXTURE = MONSTER_GAME_TEXTURE;  // the run's game texture the sprite uses
     static constexpr int MOTION_SLOTS = 1;            // the set's motion handles (kinds with motions
                                                       // give their own)
+    static constexpr int AI_PRIORITY = MONSTER_TASK_PRIORITY;  // the AI task's priority
+    static constexpr bool FLASH_IDLE_RESETS = true;   // the flash at rest sets the counter to 0
 };
 
 // Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
@@ -123,12 +125,16 @@ struct PositionedTraits : MonsterTraitsDefaults {
 //   static bool Answer(Handle self, Work& w, const TaskMessage& message, Param& reply);
 //                                              // MainProc's answers of its own (true: answered)
 //   static constexpr int MOTION_ORDER[] = {1, 0, 3, 2};  // the order DOC CREATE loads the motions
+//   static void ReleaseMore(Work& w);          // parts of its own (more spheres, a marker) released
+//                                              // before the pattern's parts
 template <class K>
 concept MonsterOwnCommand = requires(ScriptContext& line) { K::Execute(line); };
 template <class K>
 concept MonsterOwnAnswers = requires(Handle self, typename K::Work& w, const TaskMessage& message, Param& reply) {
     K::Answer(self, w, message, reply);
 };
+template <class K>
+concept MonsterMoreParts = requires(typename K::Work& w) { K::ReleaseMore(w); };
 template <class K>
 concept MonsterMotionOrder = requires { std::size(K::MOTION_ORDER); };
 
@@ -267,7 +273,7 @@ public:
         BuildModelSkeleton(w, d);                 // 7: in PG's memory
         void* block = PG::GetTaskParam(hMain);
         if constexpr (K::PLAYER_FIRST) FindPlayerTask(w.hPlayer);
-        w.hAI = PG::CreateTask(K::FirstState(flag), MONSTER_TASK_PRIORITY, block);  // 8
+        w.hAI = PG::CreateTask(K::FirstState(flag), K::AI_PRIORITY, block);  // 8
         if constexpr (!K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
         FindPlayerTask(w.hPlayer);                 // 10
         K::Store(w, {x, y, z}, direction);         // 11
@@ -309,6 +315,7 @@ public:
     static void ReleaseParts(Work& w) {
         PG::KillTask(w.hAI);
         PG::KillTask(w.hFlash);
+        if constexpr (MonsterMoreParts<K>) K::ReleaseMore(w);
         ReleaseModelParts(w);
         if (w.cSphere.pSpace != nullptr) w.cSphere.Detach();
     }
@@ -351,11 +358,11 @@ public:
         }
     }
 
-    // The flash at rest: its entry sets the shared counter to 0.
+    // The flash at rest: its entry sets the shared counter to 0 (unless the kind keeps it).
     static Param FlashIdleProc(Handle self) {
         const Param type = PG::GetTaskMessage(self).GetType();
         if (type == TASKMSG_CREATE) {
-            WorkOf(self).nCount = 0;
+            if constexpr (K::FLASH_IDLE_RESETS) WorkOf(self).nCount = 0;
             return 0;
         }
         if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;

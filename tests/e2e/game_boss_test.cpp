@@ -1,0 +1,98 @@
+// The boss scene in the running game, headless: the hero goes through the main scene's sphere to
+// the field scene and through the field scene's boss sphere to the Giant (a golden picture of it
+// idling in its scene, before any stamp), the Giant comes at him stamping, and the hero cuts at its
+// head with the sword through the replay device until it falls: the fatal knock-down shakes
+// "::MainScreen", and the Giant blinks out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "e2e_game.h"
+#include "e2e_hero.h"
+#include "e2e_registry.h"
+#include "platform/sdl/gl_test_support.h"
+#include "system/control/control_ids.h"
+#include "system/sound/played_sounds.h"
+#include "task/game/game_debug_hud.h"
+#include "task/game/game_run.h"
+#include "task/game/objfield/obj_rock.h"
+#include "task/game/objmons/mons_giant.h"
+#include "task/gamedata_service.h"
+#include "task/task_posteffect.h"
+
+namespace {
+
+constexpr float kSouth = 3.1415927f;
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
+constexpr int kShakeRunning = 1;  // the overlay's tasks run at priority 1, parked at 14
+
+class E2eBossTest : public E2eHeroGameTest {
+protected:
+    static std::string Scene() { return GetGameRun().stage.GetSceneLabel(); }
+    // Walked south into the sphere at `at` from a few steps north of it: the frames until the
+    // scene is the one asked for, -1 when it never is.
+    int WalkInto(Vector3 at, const char* scene) {
+        PutHero({at.x, 0.0f, at.z + 4.0f}, kSouth);
+        return HoldUntil(CTLBIT_UP, [&] { return Scene() == scene; }, 240);
+    }
+    int StandAgain() { return RunUntil([] { return IsPlayerAlive() && Row() == &DescWait; }, 180); }
+    static giant::Work* Giant() {
+        const Handle h = gServiceP0.FindSubTask("GIANT", false);
+        return h.IsNull() ? nullptr : MonsterWorkOf<giant::Work, giant::Kind::Holder>(h);
+    }
+    static TaskProc GiantState() { return Giant() != nullptr ? ProcessOf(Giant()->hAI) : nullptr; }
+};
+
+TEST_F(E2eBossTest, ThroughTheFieldToTheGiantWhoStampsChasesAndFallsToCutsOnItsHead) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(WalkInto({115.0f, 0.0f, 30.0f}, "*field"), 0);
+    ASSERT_GT(StandAgain(), 0);
+    ASSERT_GT(WalkInto({135.0f, 0.0f, 30.0f}, "*boss"), 0);
+    EXPECT_EQ(std::wstring(L"script/stage0/stage0x.txt[stage0b.txt](*boss)"), GetGameDebugHud().captionText);
+    ASSERT_GT(StandAgain(), 0);
+    giant::Work* w = Giant();
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(&giant::IdleProc, GiantState()) << "idling, out of the near sphere: no stamp, no dust yet";
+    EXPECT_EQ(3, CountGameObjects(&RockGroundState)) << "three rocks about it";
+    EXPECT_TRUE(MatchesGolden("e2e_boss_giant", kWindow, kWindow, Frame(), kTolerance));
+
+    // It comes for the hero, stamping as it walks.
+    PlayedSounds sounds;
+    ASSERT_GT(RunUntil([] { return GiantState() == &giant::ChaseProc; }, 120), 0);
+    ASSERT_GT(RunUntil([&] { return sounds.Count(SOUND_QUAKE) > 0; }, 120), 0) << "a walk stamp";
+    EXPECT_LT(w->vPos.z, 54.0f) << "it walked towards the hero";
+
+    // The hero faces it and cuts whenever he stands; the life he loses is given back (the test is
+    // about the Giant's twelve points).
+    const Handle hScreen = gServiceP0.FindSubTask("::MainScreen", true);
+    PostEffect* screen = GetPostEffect(hScreen);
+    ASSERT_NE(nullptr, screen);
+    int cuts = 0;
+    for (int round = 0; round < 400 && GiantState() != &giant::DeathProc; ++round) {
+        GetGameDataRecord().status.life = GetGameDataRecord().status.lifeMax;
+        if (IsPlayerAlive() && Row() == &DescWait) {
+            const Vector3 hero = Position();
+            const Vector3 d = w->vPos - hero;
+            MsgSetYaw.Send(Hero(), std::atan2(d.x, d.z), Handle());
+            PlayControls({CTLBIT_A});
+            ++cuts;
+        }
+        for (int i = 0; i < 10 && GiantState() != &giant::DeathProc; ++i) ASSERT_EQ(1, App().RunFrames(1));
+        gReplayDevice.Stop();
+    }
+    ASSERT_EQ(&giant::DeathProc, GiantState()) << "after " << cuts << " cuts, " << w->nHitPoints << " points left";
+    // 666 code 4: the short shake is asked for (its task moved to the running priority).
+    const TaskRecord* shake = RESTCB::GetTask(screen->hShakeTask);
+    ASSERT_NE(nullptr, shake);
+    EXPECT_TRUE(shake->priority == kShakeRunning || shake->request.requestedPriority == kShakeRunning);
+    EXPECT_LE(w->nHitPoints, 0);
+    EXPECT_EQ(31, w->nCount) << "the death starts where the flash ended";
+    const int gone = RunUntil([] { return Giant() == nullptr; }, 60);
+    EXPECT_EQ(29, gone) << "it blinks 29 frames and is deleted";
+    EXPECT_GT(sounds.Count(giant::DEATH_SOUND), 0);
+}
+
+}  // namespace
