@@ -43,12 +43,14 @@ protected:
         PG::ChangeTaskProcess(w.hAI, &blacktonton::WatchProc);
     }
     // The damage zones that started in the last frame.
+    // The zone shots begun this frame within 4 units of the BlackTonton (the field's other kinds
+    // fire zones of their own).
     static std::vector<Vector3> NewZones() {
         std::vector<Vector3> zones;
         for (Handle h : RegisteredGameObjects())
             if (ProcessOf(h) == &MtShotZone)
                 if (const MtShotWorkC* z = EffectWorkOf<MtShotWorkC>(h); z != nullptr && z->nCount == 0)
-                    zones.push_back(z->cEntry.GetPosition());
+                    if (Length3(z->cEntry.GetPosition() - kTontonAt) < 4.0f) zones.push_back(z->cEntry.GetPosition());
         return zones;
     }
     // The gold pieces lying or bouncing within `radius` of the point.
