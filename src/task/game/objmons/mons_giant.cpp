@@ -155,6 +155,13 @@ void ChaseStep(Work& w, Handle self) {
     w.cMarker.SetTransform(w.vHead);
 }
 
+// The entry of the walking states: counter and phase 0, the step latch cleared.
+void StartCycle(Work& w) {
+    w.nCount = 0;
+    w.fPhase = 0.0f;
+    w.cStep.ClearAll();
+}
+
 bool StruckNow(Work& w) {
     if (IsStruck(w) == 0) return false;
     Switch(w, &KnockDownProc);
@@ -244,11 +251,7 @@ int IsStruck(Work& w) {
 
 Param IdleProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
-        r.nCount = 0;
-        r.fPhase = 0.0f;
-        r.cStep.ClearAll();
-    });
+    const MonsterStateStep step = EnterMonsterState(self, w, &StartCycle);
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (w.nCount > IDLE_FRAMES) {
@@ -266,14 +269,7 @@ Param IdleProc(Handle self) {
 
 Param ChaseProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = EnterMonsterState(
-        self, w,
-        [](Work& r) {
-            r.fPhase = 0.0f;
-            r.nCount = 0;
-            r.cStep.ClearAll();
-        },
-        &StompAtRest);
+    const MonsterStateStep step = EnterMonsterState(self, w, &StartCycle, &StompAtRest);
     if (!step.frame) return step.reply;
     w.nFast = 0;
     ++w.nCount;
@@ -312,9 +308,7 @@ Param WanderProc(Handle self) {
     const MonsterStateStep step = EnterMonsterState(
         self, w,
         [](Work& r) {
-            r.fPhase = 0.0f;
-            r.nCount = 0;
-            r.cStep.ClearAll();
+            StartCycle(r);
             // Until its first turn it keeps the way it had, at no more than the wander's pace (the
             // carry leaves a unit heading, which would run it a unit a frame).
             const float pace = Length3(r.vDir);
