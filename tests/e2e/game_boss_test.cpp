@@ -43,6 +43,16 @@ protected:
         return h.IsNull() ? nullptr : MonsterWorkOf<giant::Work, giant::Kind::Holder>(h);
     }
     static TaskProc GiantState() { return Giant() != nullptr ? ProcessOf(Giant()->hAI) : nullptr; }
+    // From the walk-in through the field scene to the standing hero in the boss scene.
+    void ReachBoss() {
+        ReachStandingHero();
+        if (HasFatalFailure()) return;
+        ASSERT_GT(WalkInto({115.0f, 0.0f, 30.0f}, "*field"), 0);
+        ASSERT_GT(StandAgain(), 0);
+        ASSERT_GT(WalkInto({135.0f, 0.0f, 30.0f}, "*boss"), 0);
+        ASSERT_GT(StandAgain(), 0);
+        ASSERT_NE(nullptr, Giant());
+    }
 };
 
 TEST_F(E2eBossTest, ThroughTheFieldToTheGiantWhoStampsChasesAndFallsToCutsOnItsHead) {
@@ -93,6 +103,21 @@ TEST_F(E2eBossTest, ThroughTheFieldToTheGiantWhoStampsChasesAndFallsToCutsOnItsH
     const int gone = RunUntil([] { return Giant() == nullptr; }, 60);
     EXPECT_EQ(29, gone) << "it blinks 29 frames and is deleted";
     EXPECT_GT(sounds.Count(giant::DEATH_SOUND), 0);
+}
+
+TEST_F(E2eBossTest, ItsIdleStampHurtsTheHeroWithinThreeUnits) {
+    ReachBoss();
+    ASSERT_FALSE(HasFatalFailure());
+    giant::Work* w = Giant();
+
+    // The hero 2.5 south of the idling Giant, inside its 3.0 quake: a stamp comes within the
+    // idle's 15 frames and costs him life.
+    PutHero({w->vPos.x, 0.0f, w->vPos.z - 2.5f}, 0.0f, 1);
+    PG::ChangeTaskProcess(w->hAI, &giant::IdleProc);
+    PlayedSounds sounds;
+    const int life = Life();
+    ASSERT_GT(RunUntil([&] { return Life() < life; }, 40), 0) << "the stamp hurt him";
+    EXPECT_GT(sounds.Count(SOUND_QUAKE), 0);
 }
 
 }  // namespace
