@@ -2,7 +2,8 @@
 // sword only clangs off Drago; the sphere north of the terraces gives the third sword (worn as the
 // scene starts again) and the strength mask, and the third sword fells Drago; with the strength
 // mask the hero lifts the Cannon, its pilot (a ZelHead "soujyushi") jumps out under a mark as the
-// lift ends, and the Cannon thrown breaks on its third landing.
+// lift ends, and the Cannon thrown breaks on its third landing. Drago's fire is fifteen shots; the
+// Cannon's first bomb comes in the 91st frame after the camera wakes it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +19,11 @@
 #include "task/game/objmons/mons_zelhead.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/sub_pchar.h"
+#include "system/tools/geometry_vector.h"
+#include "task/game/effect_common.h"
+#include "task/game/objfield/obj_bomb.h"
 #include "task/game/task_effect.h"
+#include "task/game/task_mt.h"
 #include "task/gamedata_record.h"
 #include "task/gamedata_service.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
@@ -170,6 +175,38 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
     EXPECT_GE(sounds.Count(cannon::BUMP_SOUND), 3) << "three landings at least";
     EXPECT_EQ(1, sounds.Count(cannon::BREAK_SOUND));
     EXPECT_EQ(1, pilots()) << "the throw lets out no second pilot";
+}
+
+TEST_F(E2eCannonDragoTest, DragosFireIsFifteenShotsAndTheCannonsFirstBombComes91FramesAfterItWakes) {
+    ReachField();
+    ASSERT_FALSE(HasFatalFailure());
+    // Drago set firing with the hero four units south of it, facing it: the variant-1 shots
+    // begun near it while it fires.
+    drago::Work& d = Drago();
+    d.vPos = d.vPrevPos = kDragoAt;
+    d.cSphere.SetPosition(kDragoAt.x, kDragoAt.y, kDragoAt.z);
+    PutHero({kDragoAt.x, 0.0f, kDragoAt.z - 4.0f}, kNorth, 1);
+    PG::ChangeTaskProcess(d.hAI, &drago::FireProc);
+    int shots = 0;
+    for (int n = 0; n < 120 && ProcessOf(d.hAI) == &drago::FireProc; ++n) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        for (Handle h : RegisteredGameObjects())
+            if (ProcessOf(h) == &MtShotLaunchA)
+                if (const MtShotWorkA* s = EffectWorkOf<MtShotWorkA>(h); s != nullptr && s->nCount == 0)
+                    if (Length3(s->cEntry.GetPosition() - kDragoAt) < 4.0f) ++shots;
+    }
+    EXPECT_NE(&drago::FireProc, ProcessOf(d.hAI)) << "the fire ends";
+    EXPECT_EQ(15, shots);
+
+    // The Cannon woken by the camera: its first bomb in its 91st active frame.
+    const Handle cannon = NamedGameObject("CANNON0", &cannon::MainProc);
+    ASSERT_FALSE(cannon.IsNull());
+    const cannon::Work& c = *MonsterWorkOf<cannon::Work>(cannon);
+    PutHeroAt({c.vPos.x, 0.0f, c.vPos.z - 5.0f}, kNorth);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(c.hAI) == &cannon::ActiveProc; }, 30), 0) << "seen by the camera";
+    const int bombs = CountGameObjects(&BombFlyingState);
+    const int first = RunUntil([&] { return CountGameObjects(&BombFlyingState) > bombs; }, 120);
+    EXPECT_EQ(91, first) << "frames after it woke";
 }
 
 }  // namespace
