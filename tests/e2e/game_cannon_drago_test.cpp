@@ -143,6 +143,17 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
         return n;
     };
     ASSERT_EQ(0, pilots());
+    // The marks of type 3 shown over it.
+    const auto marks = [&] {
+        int n = 0;
+        for (Handle h : RegisteredGameObjects()) {
+            const TaskProc p = ProcessOf(h);
+            if (p != &MarkTaskProc && p != &MarkRiseProc && p != &MarkStillProc) continue;
+            if (const MarkWork* m = EffectWorkOf<MarkWork>(h); m != nullptr && m->nType == 3) ++n;
+        }
+        return n;
+    };
+    const int marksBefore = marks();
     PlayedSounds sounds;
     Hold(CTLBIT_B, 1);
     ASSERT_EQ(&DescLiftHeavy, Row()) << "the heavy lift, at " << Position().x << ", " << Position().z;
@@ -150,9 +161,11 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
     // He strains, then raises it: the Cannon is lifted, and its pilot jumps out only as that ends.
     ASSERT_GT(RunUntil([&] { return ProcessOf(w.hAI) == &cannon::LiftedProc; }, 120), 0);
     EXPECT_EQ(0, pilots());
+    EXPECT_EQ(marksBefore, marks());
     ASSERT_GT(RunUntil([&] { return ProcessOf(w.hAI) != &cannon::LiftedProc; }, 120), 0);
     EXPECT_EQ(&cannon::CarriedProc, ProcessOf(w.hAI));
     EXPECT_EQ(1, pilots()) << "one pilot as the lift ends";
+    EXPECT_EQ(marksBefore + 1, marks()) << "mark 3 as the lift ends";
     EXPECT_EQ(1, sounds.Count(cannon::LIFT_SOUND));
     // Held overhead, attack throws it.
     ASSERT_EQ(5, App().RunFrames(5));
