@@ -1,7 +1,7 @@
 // The BigEye and the B_flower in the field scene of the sample world, headless, the sword through
 // the replay device: three SmallEyes a third of a turn apart and a StoneGuard circle the BigEye
-// west of the walk-in; cut down, the BigEye leaves a heart and its satellites die on the next
-// frame, a heart each. The B_flower looking east throws its rings of shots at a hero ahead of it,
+// west of the walk-in; three cuts bring the BigEye down: it leaves a heart and its satellites die
+// on the next frame, a heart each. The B_flower looking east throws its rings of shots at a hero ahead of it,
 // its cloud hurts him on its 61st idle frame, and cut down it blinks, then scatters its leaves,
 // a heart, gold, magic and bombs.
 #include <gtest/gtest.h>
@@ -74,14 +74,25 @@ TEST_F(E2eEyeFlowerTest, SatellitesCircleTheBigEyeAndDieTheFrameAfterItIsBrought
         EXPECT_NEAR(2.0f, std::hypot(g.x, g.z), 1e-3f);
     }
 
-    // Brought down: the eye's last hit turns its AI to the death (a hero standing before an eye in
-    // his reach examines it with X rather than cutting it, so the blow is the test's own).
+    // Brought down by three cuts: the hero (up again from the rest the idle frames above gave him)
+    // a step south of the eye, which is held hovering; X pressed until the third cut.
     const Handle hEye = NamedGameObject("BEYE0", &bigeye::MainProc);
     const int hearts = CountGameObjects(&FieldItemHeartFallProc);
-    PG::ChangeTaskProcess(eye->hAI, &bigeye::DeathProc);
-    ASSERT_EQ(&bigeye::DeathProc, ProcessOf(eye->hAI));
-    ASSERT_EQ(1, App().RunFrames(1));
-    EXPECT_FALSE(PG::EnableTaskHandle(hEye));
+    Hold(CTLBIT_UP, 1);
+    PG::ChangeTaskProcess(eye->hAI, &bigeye::HoverProc);
+    PutHero({eye->vPos.x, 0.0f, eye->vPos.z - 1.4f}, 0.0f, 1);
+    const auto gone = [&] { return !PG::EnableTaskHandle(hEye); };
+    int cuts = 0;
+    while (cuts < 8 && !gone()) {
+        PG::ChangeTaskProcess(eye->hAI, &bigeye::HoverProc);
+        PlayControls({CTLBIT_A});
+        ++cuts;
+        RunUntil(gone, 30);
+        gReplayDevice.Stop();
+    }
+    ASSERT_TRUE(gone()) << "after " << cuts << " cuts";
+    EXPECT_GE(cuts, 3) << "three points";
+    EXPECT_LE(cuts, 5) << "a press that comes while the hero still turns may miss";
     EXPECT_EQ(hearts + 1, CountGameObjects(&FieldItemHeartFallProc));
     for (const char* name : names)
         EXPECT_EQ(&smalleye::DeathProc, ProcessOf(Satellite(name, &smalleye::MainProc).hAI)) << name;
