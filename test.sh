@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once normally, each test in a process of
-# its own, and each test binary once more whole, in shards side by side, so that a test leaving
-# global state behind shows up; then the whole binaries once more under AddressSanitizer +
-# UndefinedBehaviorSanitizer, with the other tests (the fuzz targets briefly among them).
+# its own; then under AddressSanitizer + UndefinedBehaviorSanitizer each test binary whole, in
+# shards side by side (so that a test leaving global state behind shows up there too), with the
+# other tests (the fuzz targets briefly among them).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_deps.sh
@@ -39,8 +39,6 @@ run_whole() {
 
 scripts/build.sh release
 (cd build/release && ctest --output-on-failure -j "$jobs")
-run_whole build/release/tests/vm_tests "$jobs"
-run_whole build/release/tests/vm_sdl_tests "$jobs" "-$children"
 
 scripts/build.sh sanitize
 # Under the sanitizers every test of the two test binaries runs in a shard (a process each costs
