@@ -18,11 +18,7 @@ namespace drago {
 
 namespace {
 
-constexpr float DEATH_DUST_RAISE = 0.25f;
 constexpr float DEATH_DUST_SCALE = 4.0f;
-constexpr int DEATH_DUST_TABLE = 1;
-constexpr std::uint32_t DEATH_DUST_COLOUR = 0xC8900028;
-constexpr std::uint8_t DEATH_DUST_ALPHA = 255;
 
 void Go(Handle self, TaskProc state) { PG::ChangeTaskProcess(self, state); }
 
@@ -222,8 +218,7 @@ void DyingFrame(Handle self, Work& w) {
     if (w.nCount % DEATH_BLINK == 0 && w.pSprite != nullptr) w.pSprite->rec.attribute ^= ATR_HIDE;
     if (w.nCount < DEATH_FRAMES) return;
     PlaySe(DEATH_SOUND, 0);
-    SpawnDustAt(w.vPos + Vector3{0.0f, DEATH_DUST_RAISE, 0.0f}, DEATH_DUST_SCALE, DEATH_DUST_TABLE, DEATH_DUST_COLOUR,
-                DEATH_DUST_ALPHA);
+    SpawnMonsterDeathDust(w.vPos, DEATH_DUST_SCALE);
     NotifyMonsterDefeated(self);
     DeleteGameObject(w.entry);  // the AI task goes with it: nothing of w is touched after this
 }

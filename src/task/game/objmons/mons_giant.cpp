@@ -464,7 +464,7 @@ Param DeathProc(Handle self) {
     if (w.nCount % DEATH_BLINK_EVERY == 0 && w.pSprite != nullptr) w.pSprite->rec.attribute ^= ATR_HIDE;
     if (w.nCount < DEATH_END_COUNT) return 0;
     PlaySe(DEATH_SOUND, 0);
-    SpawnDustAt({w.vPos.x, w.vPos.y + DEATH_DUST_RAISE, w.vPos.z}, DEATH_DUST_SCALE, DEATH_DUST_ROW, DEATH_DUST_COLOUR, 255);
+    SpawnMonsterDeathDust(w.vPos, DEATH_DUST_SCALE);
     NotifyMonsterDefeated(self);
     DeleteGameObject(w.entry);  // the AI task goes with it
     return 0;

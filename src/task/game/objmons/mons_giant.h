@@ -76,9 +76,7 @@ constexpr int FALL_RISE_FRAME = 10;  // a knock-back ends past this frame of the
 constexpr int SCREEN_SHAKE_SHORT = 4;
 constexpr int DEATH_BLINK_EVERY = 4;
 constexpr int DEATH_END_COUNT = 60;
-constexpr float DEATH_DUST_RAISE = 0.25f, DEATH_DUST_SCALE = 4.0f;
-constexpr int DEATH_DUST_ROW = 1;
-constexpr std::uint32_t DEATH_DUST_COLOUR = 0xC8900028;
+constexpr float DEATH_DUST_SCALE = 4.0f;
 
 struct Work : MonsterWork {  // cSphere: the body
     SpaceEntry cStomp;

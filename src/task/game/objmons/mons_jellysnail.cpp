@@ -13,7 +13,7 @@ namespace jellysnail {
 
 void Traits::Drops(Work&, Vector3 c) {
     DropItems(DROP_GOLD, c.x, c.y, c.z, GOLD_NUM, GOLD_SPEED);
-    ShellDeathDust(c);
+    SpawnMonsterDeathDust(c);
 }
 
 float ThrowLaunch(float strength) { return std::min(THROW_LAUNCH_BASE + strength, THROW_LAUNCH_MAX); }

@@ -17,7 +17,7 @@ constexpr int FLASH_SPARKS = 8;
 constexpr float FLASH_SPARK_SPREAD = 0.5f;
 constexpr int FLASH_SPARK_LIFE = 10;
 constexpr int REPORT_SZ = 96;
-constexpr float DEATH_DUST_RAISE = 0.25f, DEATH_DUST_SCALE = 1.5f;
+constexpr float DEATH_DUST_RAISE = 0.25f;
 constexpr int DEATH_DUST_ROW = 1;
 constexpr std::uint32_t DEATH_DUST_COLOUR = 0xC8900028;
 constexpr std::uint8_t DEATH_DUST_ALPHA = 255;
@@ -51,8 +51,8 @@ void ReportMonsterSetNotLoaded(const char* word) {
     VM_REPORT(text);
 }
 
-void SpawnMonsterDeathDust(Vector3 p) {
-    SpawnDustAt({p.x, p.y + DEATH_DUST_RAISE, p.z}, DEATH_DUST_SCALE, DEATH_DUST_ROW, DEATH_DUST_COLOUR, DEATH_DUST_ALPHA);
+void SpawnMonsterDeathDust(Vector3 p, float scale) {
+    SpawnDustAt({p.x, p.y + DEATH_DUST_RAISE, p.z}, scale, DEATH_DUST_ROW, DEATH_DUST_COLOUR, DEATH_DUST_ALPHA);
 }
 
 void MonsterFlashEffects(Vector3 centre) {

@@ -150,9 +150,10 @@ void NotifyMonsterDefeated(Handle sender);
 Space* FindMonsterSpace(const char* name);
 // "@WORD VIEW" of a set that is not loaded: reported, nothing made.
 void ReportMonsterSetNotLoaded(const char* word);
-// The death's dust cloud: scale 1.5, sprite table 1, colour 0xC8900028, alpha 255, a quarter unit
-// above the point.
-void SpawnMonsterDeathDust(Vector3 p);
+// The death's dust cloud: sprite table 1, colour 0xC8900028, alpha 255, a quarter unit above the
+// point; scale 1.5 (the big kinds' 4.0).
+constexpr float MONSTER_DEATH_DUST_SCALE = 1.5f;
+void SpawnMonsterDeathDust(Vector3 p, float scale = MONSTER_DEATH_DUST_SCALE);
 // The flash's entry effects of the kinds that have them: a hit flash and 8 red sparks (spread
 // 0.5, life 10) half a unit above the centre.
 void MonsterFlashEffects(Vector3 centre);

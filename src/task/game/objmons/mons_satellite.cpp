@@ -22,7 +22,6 @@ const Vector3* SatellitePartnerPosition(SatelliteWork& w, const char* word) {
 }
 
 void SatelliteDeathEffects(Vector3 c) {
-    SpawnDustAt({c.x, c.y + SATELLITE_DUST_RAISE, c.z}, SATELLITE_DUST_SCALE, SATELLITE_DUST_ROW, SATELLITE_DUST_COLOUR,
-                SATELLITE_DUST_ALPHA);
+    SpawnMonsterDeathDust(c);
     SpawnHeartAt(c.x, c.y + SATELLITE_HEART_RAISE, c.z);
 }

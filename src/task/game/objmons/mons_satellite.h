@@ -25,11 +25,6 @@
 constexpr float SATELLITE_ANGLE_STEP = 0.1f;   // orbit angle per frame
 constexpr float SATELLITE_FACING_SCALE = 0.05f;
 constexpr int SATELLITE_HIT_POINTS = 3;
-constexpr float SATELLITE_DUST_RAISE = 0.25f;
-constexpr float SATELLITE_DUST_SCALE = 1.5f;
-constexpr int SATELLITE_DUST_ROW = 1;
-constexpr std::uint32_t SATELLITE_DUST_COLOUR = 0xC8900028;
-constexpr std::uint8_t SATELLITE_DUST_ALPHA = 255;
 constexpr float SATELLITE_HEART_RAISE = 1.0f;
 
 // The work record of both kinds.

@@ -28,11 +28,6 @@ void FireShotAtHero(Handle& hPlayer, Handle self, Vector3 from) {
     CreateMtShotA(0, from.x, from.y + SHELL_SHOT_RAISE, from.z, v.x, v.y, v.z, 1.0f);
 }
 
-void ShellDeathDust(Vector3 c) {
-    SpawnDustAt({c.x, c.y + SHELL_DUST_RAISE, c.z}, SHELL_DUST_SCALE, SHELL_DUST_TABLE, SHELL_DUST_COLOUR,
-                SHELL_DUST_ALPHA);
-}
-
 void TranslateModel(MonsterWork& w, Vector3 p) {
     if (w.pSprite != nullptr) w.pSprite->rec.world.matrix = LiftTranslation(p);
 }

@@ -28,11 +28,6 @@ constexpr int SHELL_SHOT_INTERVAL = 10;                 // a shot at every 10th 
 constexpr int SHELL_SHOT_MAX = 5;
 constexpr float SHELL_SHOT_SPEED = 0.2f;
 constexpr float SHELL_SHOT_RAISE = 0.5f;
-constexpr float SHELL_DUST_RAISE = 0.25f;
-constexpr float SHELL_DUST_SCALE = 1.5f;
-constexpr int SHELL_DUST_TABLE = 1;
-constexpr std::uint32_t SHELL_DUST_COLOUR = 0xC8900028;
-constexpr std::uint8_t SHELL_DUST_ALPHA = 255;
 // The models are coloured by their pre-lit vertices alone (no cell of the monsters' sheet).
 constexpr std::uint32_t SHELL_SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
 
@@ -41,8 +36,6 @@ void ShellClang(Vector3 centre);
 // One straight shot of variant 0 from half a unit above `from` at 0.2 along the unit vector to
 // the hero (in three dimensions); nothing without a hero or with him on the spot.
 void FireShotAtHero(Handle& hPlayer, Handle self, Vector3 from);
-// The dust cloud of a death at the centre.
-void ShellDeathDust(Vector3 centre);
 // The world matrix a plain translation to p.
 void TranslateModel(MonsterWork& w, Vector3 p);
 

@@ -14,7 +14,7 @@ namespace snail {
 
 bool SnailHitTest(SpaceEntry& sphere, int kind, Vector3 p) { return LiftProbeTest(sphere, kind, p, PROBE_RADIUS) != 0; }
 
-void Traits::Drops(Work&, Vector3 c) { ShellDeathDust(c); }
+void Traits::Drops(Work&, Vector3 c) { SpawnMonsterDeathDust(c); }
 
 Handle CreateSnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);

@@ -5,19 +5,9 @@
 
 namespace turtle {
 
-namespace {
-
-constexpr float DUST_RAISE = 0.25f;
-constexpr float DUST_SCALE = 1.5f;
-constexpr int DUST_TABLE = 1;
-constexpr std::uint32_t DUST_COLOUR = 0xC8900028;
-constexpr std::uint8_t DUST_ALPHA = 255;
-
-}  // namespace
-
 void Traits::Drops(Work&, Vector3 c) {
     DropItems(DROP_KIND, c.x, c.y, c.z, DROP_COUNT, DROP_SPEED);
-    SpawnDustAt({c.x, c.y + DUST_RAISE, c.z}, DUST_SCALE, DUST_TABLE, DUST_COLOUR, DUST_ALPHA);
+    SpawnMonsterDeathDust(c);
 }
 
 Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
