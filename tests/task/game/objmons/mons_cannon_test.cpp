@@ -24,7 +24,7 @@ using namespace cannon;
 constexpr std::uint32_t kDrawn = MONS_ATTR_DRAWN;
 constexpr float kX = 30.0f, kZ = 20.0f;
 
-class CannonTest : public MonsterTest {
+class CannonTest : public MonsterKindTest<cannon::Work> {
 protected:
     void SetUp() override {
         MonsterTest::SetUp();
@@ -47,10 +47,7 @@ protected:
         hMain = Task("C0");
         return Work_();
     }
-    cannon::Work& Work_() const { return *MonsterWorkOf<cannon::Work>(hMain); }
-    TaskProc State() const { return AiState(Work_().hAI); }
-    void Enter(TaskProc state) { PG::ChangeTaskProcess(Work_().hAI, state); }
-    void Quiet(int n, std::uint32_t attributes = kDrawn) { FramesLatched(Work_().cSphere, n, attributes); }
+    cannon::Work& Work_() const { return Mons(); }
     bool Hidden() const { return (Work_().pSprite->rec.attribute & ATR_HIDE) != 0; }
     // The marks of the type and the ZelHeads of the name now registered.
     static int Marks(int type, Vector3* at = nullptr) {
@@ -83,7 +80,6 @@ protected:
         return task != nullptr ? task->process : nullptr;
     }
 
-    Handle hMain;
     PlayedSounds sounds;
 };
 

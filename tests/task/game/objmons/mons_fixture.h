@@ -102,3 +102,33 @@ protected:
         return used;
     }
 };
+
+// One placed monster of a kind under test (`hMain`, its main task), driven frame by frame with the
+// latches the hit pass would leave.
+template <class W>
+class MonsterKindTest : public MonsterTest {
+protected:
+    W& Mons() const { return *MonsterWorkOf<W>(hMain); }
+    TaskProc State() const { return AiState(Mons().hAI); }
+    // The AI task put into the state (its entry run).
+    void Enter(TaskProc state) { PG::ChangeTaskProcess(Mons().hAI, state); }
+    // One frame with the categories new in the latch.
+    void Hit(std::uint32_t categories, std::uint32_t attributes = MONS_ATTR_DRAWN) {
+        Latch(Mons().cSphere, attributes, categories, categories);
+        Frames(1);
+    }
+    // n frames in drawing range (by default), nothing else touching.
+    void Quiet(int n, std::uint32_t attributes = MONS_ATTR_DRAWN, std::uint32_t categories = 0) {
+        FramesLatched(Mons().cSphere, n, attributes, categories);
+    }
+    // Frames until the state is left (at most `limit`): how many ran; -1 when it never was.
+    int FramesIn(TaskProc state, int limit = 400, std::uint32_t attributes = MONS_ATTR_DRAWN) {
+        for (int n = 1; n <= limit; ++n) {
+            Quiet(1, attributes);
+            if (State() != state) return n;
+        }
+        return -1;
+    }
+
+    Handle hMain;
+};

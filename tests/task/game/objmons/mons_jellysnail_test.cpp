@@ -36,7 +36,7 @@ std::vector<Handle> StraightShots() {
     return shots;
 }
 
-class JellySnailTest : public MonsterTest {
+class JellySnailTest : public MonsterKindTest<JellyWork> {
 protected:
     void TearDown() override {
         ReleaseDoc();
@@ -52,25 +52,7 @@ protected:
         hMain = Task("JS0");
         return Jelly();
     }
-    JellyWork& Jelly() const { return *MonsterWorkOf<JellyWork>(hMain); }
-    TaskProc State() const { return AiState(Jelly().hAI); }
-    void Enter(TaskProc state) { PG::ChangeTaskProcess(Jelly().hAI, state); }
-    // One frame with the categories new in the latch.
-    void Hit(std::uint32_t categories, std::uint32_t attributes = MONS_ATTR_DRAWN) {
-        Latch(Jelly().cSphere, attributes, categories, categories);
-        Frames(1);
-    }
-    void Quiet(int n, std::uint32_t attributes = MONS_ATTR_DRAWN, std::uint32_t categories = 0) {
-        FramesLatched(Jelly().cSphere, n, attributes, categories);
-    }
-    // Frames until the state is left; how many ran (-1: never within the limit).
-    int FramesIn(TaskProc state, int limit = 400, std::uint32_t attributes = MONS_ATTR_DRAWN) {
-        for (int n = 1; n <= limit; ++n) {
-            Quiet(1, attributes);
-            if (State() != state) return n;
-        }
-        return -1;
-    }
+    JellyWork& Jelly() const { return Mons(); }
     // Carried in the hero's hands at the point.
     void Carry(const Vector3& hands) {
         Enter(&ShellProc);
@@ -81,7 +63,6 @@ protected:
         MsgSetPosition.Send(hMain, &hands, Handle());
     }
 
-    Handle hMain;
     PlayedSounds sounds;
 };
 

@@ -40,7 +40,7 @@ std::vector<Handle> StraightShots() {
     return shots;
 }
 
-class SnailTest : public MonsterTest {
+class SnailTest : public MonsterKindTest<SnailWork> {
 protected:
     TestGround Ground() const override {
         TestGround ground = MonsterTest::Ground();
@@ -64,23 +64,7 @@ protected:
         hMain = Task(name);
         return Snail();
     }
-    SnailWork& Snail() const { return *MonsterWorkOf<SnailWork>(hMain); }
-    TaskProc State() const { return AiState(Snail().hAI); }
-    void Enter(TaskProc state) { PG::ChangeTaskProcess(Snail().hAI, state); }
-    void Hit(std::uint32_t categories, std::uint32_t attributes = kDrawn) {
-        Latch(Snail().cSphere, attributes, categories, categories);
-        Frames(1);
-    }
-    void Quiet(int n, std::uint32_t attributes = kDrawn, std::uint32_t categories = 0) {
-        FramesLatched(Snail().cSphere, n, attributes, categories);
-    }
-    int FramesIn(TaskProc state, int limit = 400, std::uint32_t attributes = kDrawn) {
-        for (int n = 1; n <= limit; ++n) {
-            Quiet(1, attributes);
-            if (State() != state) return n;
-        }
-        return -1;
-    }
+    SnailWork& Snail() const { return Mons(); }
     // Walking from (x, z) along the direction at the walking speed.
     void Walk(Vector3 direction) {
         Enter(&WalkProc);
@@ -94,7 +78,6 @@ protected:
         ASSERT_EQ(&CarriedProc, State());
     }
 
-    Handle hMain;
     PlayedSounds sounds;
 };
 

@@ -23,7 +23,7 @@ using namespace turtle;
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr const char* kInvalidState = "!\"Invalid State\"";
 
-class TurtleTest : public MonsterTest {
+class TurtleTest : public MonsterKindTest<TurtleWork> {
 protected:
     void TearDown() override {
         ReleaseDoc();
@@ -37,27 +37,7 @@ protected:
         hMain = Task("T0");
         return *MonsterWorkOf<TurtleWork>(hMain);
     }
-    TaskProc State() const { return AiState(Work().hAI); }
-    TurtleWork& Work() const { return *MonsterWorkOf<TurtleWork>(hMain); }
-    // The AI task put into the state (its entry run).
-    void Enter(TaskProc state) { PG::ChangeTaskProcess(Work().hAI, state); }
-    // One frame with the latches the hit pass would have left: the categories new this frame.
-    void Hit(std::uint32_t categories, std::uint32_t attributes = HIT_DRAWN) {
-        Latch(Work().cSphere, attributes, categories, categories);
-        Frames(1);
-    }
-    // n frames in drawing range, nothing touching.
-    void Quiet(int n, std::uint32_t attributes = HIT_DRAWN) { FramesLatched(Work().cSphere, n, attributes); }
-    // Frames until the state is left (at most `limit`): how many ran; -1 when it never was.
-    int FramesIn(TaskProc state, int limit = 400, std::uint32_t attributes = HIT_DRAWN) {
-        for (int n = 1; n <= limit; ++n) {
-            Quiet(1, attributes);
-            if (State() != state) return n;
-        }
-        return -1;
-    }
-
-    Handle hMain;
+    TurtleWork& Work() const { return Mons(); }
     PlayedSounds sounds;
 };
 
