@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "debug_display_flags.h"
 #include "orv.h"
 #include "orvframe.h"
 #include "quillmesh_device.h"
@@ -36,15 +35,12 @@ void BM_BusyStageFrameMove(benchmark::State& state) {
     std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
     InFolder inWorld(world.path());
     NullGameBackend backend;
-    backend.null.log.SetRecording(false);
-    ResetDebugDisplayFlags();
-    if (!StartGame(backend)) {
+    if (!StartNullGame(backend)) {
         state.SkipWithError("the game did not start");
         return;
     }
     Application& app = backend.GetGamePlatform().GetApplication();
     GraphicsDevice& device = backend.GetGamePlatform().GetGraphics();
-    app.RunFrames(kWarmUpFrames);
     BusyStage stage;
     if (!ReachStandingHero(app) || !BuildBusyStage(app, world.path(), stage)) {
         state.SkipWithError("the busy stage was not reached");

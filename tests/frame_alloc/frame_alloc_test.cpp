@@ -95,11 +95,8 @@ protected:
 
     // Into the game with the hero standing; false when he never stood.
     bool ReachStandingHeroInGame() {
-        ResetDebugDisplayFlags();
-        started_ = StartGame(backend);
-        if (!started_) return false;
-        App().RunFrames(kWarmUpFrames);
-        return ReachStandingHero(App());
+        started_ = StartNullGame(backend, kWarmUpFrames);
+        return started_ && ReachStandingHero(App());
     }
     Application& App() { return backend.GetGamePlatform().GetApplication(); }
     // Runs frames with the hero's life kept full (a write, no allocation), so that a long count
@@ -148,7 +145,6 @@ TEST_F(OnTheNullBackend, TheHeroRunningAndWalkingInTheGameAllocatesNothing) {
 }
 
 TEST_F(OnTheNullBackend, TheBusyStageAllocatesNothing) {
-    backend.null.log.SetRecording(false);
     ASSERT_TRUE(ReachStandingHeroInGame());
     BusyStage stage;
     ASSERT_TRUE(BuildBusyStage(App(), world.path(), stage));
@@ -161,7 +157,6 @@ TEST_F(OnTheNullBackend, TheBusyStageAllocatesNothing) {
 // The busiest scene: each scene the scripts reach is entered and run for a minute, and the one
 // whose PG then holds the most tasks is entered again afresh and counted.
 TEST_F(OnTheNullBackend, TheBusiestSceneAllocatesNothing) {
-    backend.null.log.SetRecording(false);
     ASSERT_TRUE(ReachStandingHeroInGame());
     const StageScenes scenes = FindStageScenes(world.path());
     ASSERT_FALSE(scenes.scenes.empty());

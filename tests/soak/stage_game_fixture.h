@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "debug_display_flags.h"
 #include "orv.h"
 #include "support/null_game.h"
 #include "support/pool_figures.h"
@@ -26,11 +25,8 @@ protected:
 
     void ReachGame() {
         scenes = FindStageScenes(world.path());
-        ResetDebugDisplayFlags();
-        backend.null.log.SetRecording(false);
-        ASSERT_TRUE(StartGame(backend));
+        ASSERT_TRUE(StartNullGame(backend));
         started_ = true;
-        App().RunFrames(120);
         ASSERT_TRUE(ReachStandingHero(App()));
     }
     Application& App() { return backend.GetGamePlatform().GetApplication(); }

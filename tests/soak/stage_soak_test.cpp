@@ -1,6 +1,6 @@
 // The soak: scene and stage changes of the sample stage, round and round (every scene its scripts
-// reach, then the stages: the one the game starts in and every one a "@STAGE" line names), each
-// followed by two frames. After each change every pool's tasks, control blocks, sprites and memory
+// reach, entered with its file and then once more within that file, then the stages: the one the
+// game starts in and every one a "@STAGE" line names), each followed by two frames. After each change every pool's tasks, control blocks, sprites and memory
 // (P0, P1, P2, PG, and gMCB's memory) must be what they were after the same change in the first
 // round. 200 changes by default; VM_SOAK_CHANGES sets another number (the long run: 5,000).
 #include <gtest/gtest.h>
@@ -25,18 +25,22 @@ using StageSoak = StageGameTest;
 TEST_F(StageSoak, SceneAndStageChangesLeaveEveryPoolAtItsBaseline) {
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
+    enum Kind { kFileScene, kSameFileScene, kStage };
     struct Change {
         std::string name;
-        bool stage;
+        Kind kind;
         StageScene scene;
         std::string path;
     };
     std::vector<Change> round;
-    for (const StageScene& scene : scenes.scenes) round.push_back({"scene " + scene.Name(), false, scene, {}});
+    for (const StageScene& scene : scenes.scenes) {
+        round.push_back({"scene " + scene.Name(), kFileScene, scene, {}});
+        round.push_back({"scene " + scene.Name() + " again within its file", kSameFileScene, scene, {}});
+    }
     std::vector<std::string> stages{GetGameRun().stage.stagePath};
     for (const std::string& path : scenes.stages)
         if (path != stages.front()) stages.push_back(path);
-    for (const std::string& path : stages) round.push_back({"stage " + path, true, {}, path});
+    for (const std::string& path : stages) round.push_back({"stage " + path, kStage, {}, path});
     ASSERT_GE(round.size(), 2u);
 
     const int changes = SoakChanges();
@@ -44,8 +48,10 @@ TEST_F(StageSoak, SceneAndStageChangesLeaveEveryPoolAtItsBaseline) {
     const auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < changes; ++n) {
         const Change& change = round[static_cast<std::size_t>(n) % round.size()];
-        ASSERT_TRUE(change.stage ? EnterStage(App(), change.path) : EnterScene(App(), change.scene, scenes))
-            << "change " << n << ": " << change.name;
+        const bool entered = change.kind == kStage         ? EnterStage(App(), change.path)
+                             : change.kind == kSameFileScene ? ReenterScene(App(), change.scene.label)
+                                                             : EnterScene(App(), change.scene, scenes);
+        ASSERT_TRUE(entered) << "change " << n << ": " << change.name;
         RunFramesAlive(2);
         const AllPoolFigures now = ReadAllPoolFigures();
         if (baseline.size() < round.size()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "debug_display_flags.h"
 #include "orvcore.h"
 #include "orvservice.h"
 #include "platform/null/null_backend.h"
@@ -21,6 +22,17 @@ public:
     Platform& GetGamePlatform() override { return null.platform; }
     NullBackend null;
 };
+
+// Starts the real game on the backend, its recording off and the debug display hidden, and runs
+// the warm-up frames (the pause and the logo's start); false when the game did not start (there
+// is nothing to end then).
+inline bool StartNullGame(NullGameBackend& backend, int warmUpFrames = 120) {
+    backend.null.log.SetRecording(false);
+    ResetDebugDisplayFlags();
+    if (!StartGame(backend)) return false;
+    backend.GetGamePlatform().GetApplication().RunFrames(warmUpFrames);
+    return true;
+}
 
 inline bool NullGameScreenRunning(const char* name) {
     const GamenManager& manager = GetGamenManager();

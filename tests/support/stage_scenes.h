@@ -95,3 +95,10 @@ inline bool EnterScene(Application& app, const StageScene& scene, const StageSce
     RunLinesAsLabel(GetSystemCore().scriptSystem, {"@SCENE " + scene.label + " " + scene.file});
     return RunUntilChangesDone(app) > 0 && GetGameRun().stage.GetSceneLabel() == scene.label;
 }
+
+// Asks for the scene as a "@SCENE" line without a file does, in the file that was entered last
+// (PG starts afresh, P2 keeps that file's sets), and runs frames until it has begun.
+inline bool ReenterScene(Application& app, const std::string& label) {
+    RunLinesAsLabel(GetSystemCore().scriptSystem, {"@SCENE " + label});
+    return RunUntilChangesDone(app) > 0 && GetGameRun().stage.GetSceneLabel() == label;
+}
