@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "orv.h"
@@ -18,7 +17,6 @@
 #include "render_frame.h"
 #include "support/busy_stage.h"
 #include "support/null_game.h"
-#include "system/file/test_folder.h"
 
 namespace {
 
@@ -31,9 +29,7 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void BM_BusyStageFrameMove(benchmark::State& state) {
-    TestFolder world;
-    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    InFolder inWorld(world.path());
+    SampleWorldCopy world;
     NullGameBackend backend;
     if (!StartNullGame(backend)) {
         state.SkipWithError("the game did not start");
@@ -42,7 +38,7 @@ void BM_BusyStageFrameMove(benchmark::State& state) {
     Application& app = backend.GetGamePlatform().GetApplication();
     GraphicsDevice& device = backend.GetGamePlatform().GetGraphics();
     BusyStage stage;
-    if (!ReachStandingHero(app) || !BuildBusyStage(app, world.path(), stage)) {
+    if (!ReachStandingHero(app) || !BuildBusyStage(app, world.folder.path(), stage)) {
         state.SkipWithError("the busy stage was not reached");
     } else {
         app.RunFrames(kWarmUpFrames);

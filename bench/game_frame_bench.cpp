@@ -4,19 +4,14 @@
 // select into the game, after the walk-in.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "orv.h"
 #include "support/null_game.h"
-#include "system/file/test_folder.h"
 #include "task/game/sub_camera.h"
 
 namespace {
 
 void BM_GameFrameHeroWalkingFollowed(benchmark::State& state) {
-    TestFolder world;
-    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    InFolder inWorld(world.path());
+    SampleWorldCopy world;
     NullGameBackend backend;
     if (!StartNullGame(backend)) {
         state.SkipWithError("the game did not start");

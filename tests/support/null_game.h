@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "debug_display_flags.h"
 #include "orvcore.h"
@@ -12,6 +13,7 @@
 #include "quillmesh_app.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
+#include "system/file/test_folder.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
 #include "task/task_gamen.h"
@@ -21,6 +23,13 @@ public:
     bool Initialize() override { return true; }
     Platform& GetGamePlatform() override { return null.platform; }
     NullBackend null;
+};
+
+// A copy of the generated sample world in a temporary folder, the current folder while it lives.
+struct SampleWorldCopy {
+    SampleWorldCopy() { std::filesystem::copy(VM_WORLD_DIR, folder.path(), std::filesystem::copy_options::recursive); }
+    TestFolder folder;
+    InFolder inside{folder.path()};
 };
 
 // Starts the real game on the backend, its recording off and the debug display hidden, and runs
