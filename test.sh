@@ -38,12 +38,13 @@ run_whole() {
 }
 
 scripts/build.sh release
-(cd build/release && ctest --output-on-failure -j "$jobs")
+# The label "long" (the 5,000-change soak) is left out: run it with `ctest -L long`.
+(cd build/release && ctest --output-on-failure -j "$jobs" -LE '^long$')
 
 scripts/build.sh sanitize
 # Under the sanitizers every test of the two test binaries runs in a shard (a process each costs
 # the sanitizers' start-up many times over); the other tests through ctest.
-(cd build/sanitize && ctest --output-on-failure -j "$jobs" -LE '^(unit|e2e)$')
+(cd build/sanitize && ctest --output-on-failure -j "$jobs" -LE '^(unit|e2e|long)$')
 run_whole build/sanitize/tests/vm_tests "$jobs"
 (export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests "$jobs" "-$children")
 (export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests 1 "$children")

@@ -4,29 +4,20 @@
 // select into the game, after the walk-in.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "debug_display_flags.h"
 #include "orv.h"
 #include "support/null_game.h"
-#include "system/file/test_folder.h"
 #include "task/game/sub_camera.h"
 
 namespace {
 
 void BM_GameFrameHeroWalkingFollowed(benchmark::State& state) {
-    TestFolder world;
-    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
-    InFolder inWorld(world.path());
+    SampleWorldCopy world;
     NullGameBackend backend;
-    backend.null.log.SetRecording(false);
-    ResetDebugDisplayFlags();
-    if (!StartGame(backend)) {
+    if (!StartNullGame(backend)) {
         state.SkipWithError("the game did not start");
         return;
     }
     Application& app = backend.GetGamePlatform().GetApplication();
-    app.RunFrames(120);
     if (!ReachStandingHero(app) || GetCameraGlobals().pCamera == nullptr) {
         state.SkipWithError("no hero or no camera");
     } else {

@@ -1,7 +1,9 @@
 // The frame loop makes no heap allocation of the game's own: the real game on a copy of the
 // sample world runs 120 frames of warm-up (the pause and the logo's start), then 600 frames of
 // the logo and the title are counted, on the null backend and on the SDL/OpenGL backend headless;
-// and, on the null backend, 600 frames of the hero running and walking on the meadow.
+// and, on the null backend, 600 frames of the hero running and walking on the meadow, of the busy
+// stage (PG filled to its limits, tests/support/busy_stage.h) and of the busiest scene of the
+// sample world's scripts (the one whose PG holds the most tasks after a minute of standing in it).
 // Allocations the OpenGL driver and the other libraries make under the game's calls are counted
 // apart and written out.
 #include <gtest/gtest.h>
@@ -12,7 +14,10 @@
 
 #include "debug_display_flags.h"
 #include "frame_alloc/alloc_counter.h"
+#include "support/busy_stage.h"
 #include "support/null_game.h"
+#include "support/pool_figures.h"
+#include "support/stage_scenes.h"
 #include "orv.h"
 #include "orvservice.h"
 #include "platform/null/null_backend.h"
@@ -24,6 +29,7 @@
 #include "system/control/replay_device.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
+#include "task/gamedata_service.h"
 #include "task/task_gamen.h"
 
 namespace {
@@ -87,6 +93,34 @@ protected:
         return counts;
     }
 
+    // Into the game with the hero standing; false when he never stood.
+    bool ReachStandingHeroInGame() {
+        started_ = StartNullGame(backend, kWarmUpFrames);
+        return started_ && ReachStandingHero(App());
+    }
+    Application& App() { return backend.GetGamePlatform().GetApplication(); }
+    // Runs frames with the hero's life kept full (a write, no allocation), so that a long count
+    // stays in its scene.
+    int RunFramesAlive(int frames) {
+        int run = 0;
+        for (int i = 0; i < frames; ++i) {
+            GameData& data = GetGameDataRecord();
+            data.status.life = data.status.lifeMax;
+            run += App().RunFrames(1);
+        }
+        return run;
+    }
+    // Warms up in the scene as it stands, then counts.
+    AllocationCounts CountSceneFrames(const char* what) {
+        RunFramesAlive(kWarmUpFrames);
+        StartCountingAllocations();
+        const int frames = RunFramesAlive(kCountedFrames);
+        AllocationCounts counts = StopCountingAllocations();
+        EXPECT_EQ(kCountedFrames, frames);
+        std::printf("%d frames of %s: %ld allocations by the game\n", frames, what, counts.game);
+        return counts;
+    }
+
     TestFolder world;
     InFolder inWorld{world.path()};
     Backend backend;
@@ -107,6 +141,40 @@ TEST_F(OnTheNullBackend, TheLogoAndTheTitleAllocateNothing) {
 TEST_F(OnTheNullBackend, TheHeroRunningAndWalkingInTheGameAllocatesNothing) {
     backend.null.log.SetRecording(false);
     const AllocationCounts counts = CountHeroFrames();
+    EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+TEST_F(OnTheNullBackend, TheBusyStageAllocatesNothing) {
+    ASSERT_TRUE(ReachStandingHeroInGame());
+    BusyStage stage;
+    ASSERT_TRUE(BuildBusyStage(App(), world.path(), stage));
+    std::printf("%s", stage.Text().c_str());
+    const AllocationCounts counts = CountSceneFrames("the busy stage");
+    EXPECT_EQ("*busy", std::string(GetGameRun().stage.GetSceneLabel()));
+    EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+// The busiest scene: each scene the scripts reach is entered and run for a minute, and the one
+// whose PG then holds the most tasks is entered again afresh and counted.
+TEST_F(OnTheNullBackend, TheBusiestSceneAllocatesNothing) {
+    ASSERT_TRUE(ReachStandingHeroInGame());
+    const StageScenes scenes = FindStageScenes(world.path());
+    ASSERT_FALSE(scenes.scenes.empty());
+    const StageScene* busiest = nullptr;
+    int most = -1;
+    for (const StageScene& scene : scenes.scenes) {
+        ASSERT_TRUE(EnterScene(App(), scene, scenes)) << scene.Name();
+        RunFramesAlive(60);
+        const int tasks = ReadPoolFigures<PG>().tasks;
+        if (tasks > most) {
+            most = tasks;
+            busiest = &scene;
+        }
+    }
+    std::printf("the busiest scene: %s (%d PG tasks)\n", busiest->Name().c_str(), most);
+    ASSERT_TRUE(EnterScene(App(), *busiest, scenes));
+    const AllocationCounts counts = CountSceneFrames(busiest->Name().c_str());
+    EXPECT_EQ(busiest->label, GetGameRun().stage.GetSceneLabel());
     EXPECT_EQ(0, counts.game) << counts.gameSites;
 }
 

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
+#include "debug_display_flags.h"
 #include "orvcore.h"
 #include "orvservice.h"
 #include "platform/null/null_backend.h"
 #include "quillmesh_app.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
+#include "system/file/test_folder.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/sub_pchar.h"
 #include "task/task_gamen.h"
@@ -21,6 +24,24 @@ public:
     Platform& GetGamePlatform() override { return null.platform; }
     NullBackend null;
 };
+
+// A copy of the generated sample world in a temporary folder, the current folder while it lives.
+struct SampleWorldCopy {
+    SampleWorldCopy() { std::filesystem::copy(VM_WORLD_DIR, folder.path(), std::filesystem::copy_options::recursive); }
+    TestFolder folder;
+    InFolder inside{folder.path()};
+};
+
+// Starts the real game on the backend, its recording off and the debug display hidden, and runs
+// the warm-up frames (the pause and the logo's start); false when the game did not start (there
+// is nothing to end then).
+inline bool StartNullGame(NullGameBackend& backend, int warmUpFrames = 120) {
+    backend.null.log.SetRecording(false);
+    ResetDebugDisplayFlags();
+    if (!StartGame(backend)) return false;
+    backend.GetGamePlatform().GetApplication().RunFrames(warmUpFrames);
+    return true;
+}
 
 inline bool NullGameScreenRunning(const char* name) {
     const GamenManager& manager = GetGamenManager();
