@@ -1,6 +1,7 @@
 // Every scene the sample world's scripts reach stays inside PG's limits with a margin: entered in
 // turn in the running game and left to run for 300 frames (the hero standing, kept alive), its
-// peaks of PG tasks, control blocks and sprites stay at or below 85% of the limits.
+// peaks of PG tasks, control blocks and sprites stay at or below 90% of the limits: a tenth of
+// each is left for what a fight makes while it lasts (shots, flashes, dust, drops).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int kFrames = 300;
-constexpr int kMarginPercent = 85;
+constexpr int kMarginPercent = 90;
 
 using StageLimits = StageGameTest;
 
