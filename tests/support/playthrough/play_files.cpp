@@ -74,10 +74,12 @@ bool ParseName(const std::string& text, char first, char last) {
     return true;
 }
 
-// Reads the file's lines, calling `record` with the fields of each record line; `record` returns
-// "" or what is wrong with the line.
+// Reads the file's lines, calling `record` with the fields of each record line but "end"; `record`
+// returns "" or what is wrong with the line. The "end" record must come last, once, and not before
+// `reached` (the frame the records have reached); its count goes to `frames`.
 template <typename Record>
-bool ReadLines(const std::string& path, std::string& error, Record record) {
+bool ReadLines(const std::string& path, std::string& error, const int& reached, int& frames, Record record) {
+    bool ended = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
@@ -93,11 +95,24 @@ bool ReadLines(const std::string& path, std::string& error, Record record) {
         }
         const std::vector<std::string> fields = Fields(line);
         if (fields.empty() || fields[0][0] == '#') continue;
-        const std::string why = record(fields);
+        std::string why;
+        if (ended) {
+            why = "a record after \"end\"";
+        } else if (fields[0] == "end") {
+            if (fields.size() != 2 || !ParseFrame(fields[1], frames)) why = "\"end\" takes one frame count";
+            else if (frames < reached) why = "\"end\" before the last record";
+            ended = true;
+        } else {
+            why = record(fields);
+        }
         if (!why.empty()) {
             error = path + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+    }
+    if (!ended) {
+        error = path + ": no \"end\" record";
+        return false;
     }
     return true;
 }
@@ -149,18 +164,8 @@ std::uint32_t InputTrack::BitsAt(int frame) const {
 
 bool LoadInputTrack(const std::string& path, InputTrack& track, std::string& error) {
     InputTrack read;
-    bool ended = false;
     int next = 0;  // the first frame a run may take
-    const bool ok = ReadLines(path, error, [&](const std::vector<std::string>& f) -> std::string {
-        if (ended) return "a record after \"end\"";
-        if (f[0] == "end") {
-            int frames = 0;
-            if (f.size() != 2 || !ParseFrame(f[1], frames)) return "\"end\" takes one frame count";
-            if (frames < next) return "\"end\" before the last frame of a run";
-            read.frames = frames;
-            ended = true;
-            return "";
-        }
+    const bool ok = ReadLines(path, error, next, read.frames, [&](const std::vector<std::string>& f) -> std::string {
         TrackRun run;
         const std::string& bitsText = f.back();
         if (f.size() == 2) {
@@ -179,10 +184,6 @@ bool LoadInputTrack(const std::string& path, InputTrack& track, std::string& err
         return "";
     });
     if (!ok) return false;
-    if (!ended) {
-        error = path + ": no \"end\" record";
-        return false;
-    }
     track = std::move(read);
     return true;
 }
@@ -202,18 +203,9 @@ bool SaveInputTrack(const std::string& path, const InputTrack& track, std::strin
 
 bool LoadPlayTrace(const std::string& path, PlayTrace& trace, std::string& error) {
     PlayTrace read;
-    bool ended = false;
     int last = 0;
-    const bool ok = ReadLines(path, error, [&](const std::vector<std::string>& f) -> std::string {
-        if (ended) return "a record after \"end\"";
+    const bool ok = ReadLines(path, error, last, read.frames, [&](const std::vector<std::string>& f) -> std::string {
         int frame = 0;
-        if (f[0] == "end") {
-            if (f.size() != 2 || !ParseFrame(f[1], frame)) return "\"end\" takes one frame count";
-            if (frame < last) return "\"end\" before the last record";
-            read.frames = frame;
-            ended = true;
-            return "";
-        }
         if (f[0] == "hero") {
             TracePoint p;
             if (f.size() != 5) return "expected hero FRAME X Y Z";
@@ -247,10 +239,6 @@ bool LoadPlayTrace(const std::string& path, PlayTrace& trace, std::string& error
         return "";
     });
     if (!ok) return false;
-    if (!ended) {
-        error = path + ": no \"end\" record";
-        return false;
-    }
     trace = std::move(read);
     return true;
 }
