@@ -64,13 +64,14 @@ TEST_F(E2eHurtTest, TheDamagingPatchCostsALifeEach101FramesUntilDeathAndGameOver
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_EQ(&DescDeath, Row());
 
-    // The red screen over the picture (half-transparent; the game-over screen then fades it).
+    // The red screen over the picture (half-transparent, so the ground shows through at half its
+    // strength; the game-over screen then fades it).
     const std::vector<std::uint32_t> pixels = Frame();
     ASSERT_EQ(static_cast<std::size_t>(kWindow * kWindow), pixels.size());
     int red = 0;
     for (std::uint32_t p : pixels) {
         const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        red += r >= 64 && g <= r / 4 && b <= r / 4 ? 1 : 0;
+        red += r >= 64 && g <= r / 2 && b <= r / 2 ? 1 : 0;
     }
     EXPECT_GT(red, kWindow * kWindow / 2) << "most of the window is red";
 

@@ -34,7 +34,8 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 constexpr std::uint32_t CTLBIT_END_GAME = ControlBit(CTLID_LS2);
-constexpr char kFixtureStage[] = "script/stage1/stage1x.txt";
+// A stage of its own, apart from the sample world's stage 1.
+constexpr char kFixtureStage[] = "script/stage9/stage9x.txt";
 constexpr int kFlag = 5;
 
 // Two events every stage of these tests has: one sets stage flag 5, one saves the game.
@@ -42,7 +43,7 @@ constexpr char kEvents[] =
     "*flag\r\n@SFLG05 ON\r\n@END\r\n"
     "*save\r\n@GAMEDATA SAVE\r\n@END\r\n";
 
-// The fixture's stage: the meadow of stage 0 under a file of its own.
+// The fixture's stage: the meadow's ground of stage 0 under a file of its own.
 constexpr char kStageOne[] =
     "*enter\r\n@END\r\n*start\r\n@SCENE *main\r\n*main\r\n"
     "@GAME HEIGHTFIELD0 LOAD map/stage0/stage0.tcs\r\n@GAME SPACE Root HEIGHTFIELD 0\r\n"
@@ -69,9 +70,9 @@ protected:
         SetTimeMsSource(&ReadClock);
         const std::filesystem::path stages = std::filesystem::path(world.path()) / "script";
         AppendText(stages / "stage0" / "stage0x.txt", kEvents);
-        std::filesystem::create_directories(stages / "stage1");
-        AppendText(stages / "stage1" / "stage1x.txt", kStageOne);
-        AppendText(stages / "stage1" / "stage1x.txt", kEvents);
+        std::filesystem::create_directories(stages / "stage9");
+        AppendText(stages / "stage9" / "stage9x.txt", kStageOne);
+        AppendText(stages / "stage9" / "stage9x.txt", kEvents);
 
         GameData fixture = SlotFixture();
         SetStageScriptPath(fixture, kFixtureStage);

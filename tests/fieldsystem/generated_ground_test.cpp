@@ -78,6 +78,18 @@ TEST_F(GeneratedGround, TheCellSetIsTheConvertersResultOfTheMapMesh) {
     TriangleCellSet converted;
     ASSERT_EQ(1, ConvertMapMesh(converted, mesh, materials, mcb, "stage0.mgy", "stage0.matgy"));
     ASSERT_EQ(converted.GetNum(), field.Triangles().GetNum());
+    // The drawn mesh's vertex colours are shaded; the cells were converted before the shading, so
+    // each cell's surface word is its material's plain colour.
+    for (int m = 0; m < materials.GetNum(); ++m) {
+        const Material& material = *materials.Get(m);
+        const auto channel = [](float c) { return static_cast<std::uint32_t>(std::lround(c * 255.0f)); };
+        const std::uint32_t plain = 0xFF000000u | channel(material.material.Diffuse.r) << 16 |
+                                    channel(material.material.Diffuse.g) << 8 | channel(material.material.Diffuse.b);
+        for (int k = 0; k < material.nFaceCount; ++k) {
+            FieldTriangle& cell = *converted.Get(material.nStartIndex / 3 + k);
+            cell.dwSurface = plain;
+        }
+    }
     EXPECT_EQ(0, std::memcmp(converted.Get(0), field.Triangles().Get(0), sizeof(FieldTriangle) * converted.GetNum()));
 }
 

@@ -127,7 +127,7 @@ void AddHill(GroundBuilder& ground) {
 // under 1.0 above it.
 static_assert(0.0f - GROUND_WATER_LEVEL >= -0.2f && 0.0f - GROUND_WATER_LEVEL < 1.0f, "the pool's rim is a bank");
 void AddPool(GroundBuilder& ground) {
-    ground.BeginPart("pool", "SF_W", 0xFF2E5E8E);
+    ground.BeginPart("pool", "SF_W", 0xFF2E5E8E, 0xFF56707E);
     ground.AddFloor(kPool.x0, kPool.z0, kPool.x1, kPool.z1, GROUND_POOL_BOTTOM);
     ground.AddWall(kPool.x0, kPool.z0, kPool.x0, kPool.z1, GROUND_POOL_BOTTOM, 0.0f);
     ground.AddWall(kPool.x0, kPool.z1, kPool.x1, kPool.z1, GROUND_POOL_BOTTOM, 0.0f);
@@ -138,7 +138,7 @@ void AddPool(GroundBuilder& ground) {
 // The shallows: a ramp down from the grass, a strip at GROUND_SHALLOW_FLOOR, a ramp, a strip at
 // GROUND_WADE_FLOOR along the pool; walls on both sides face in.
 void AddShallows(GroundBuilder& ground) {
-    ground.BeginPart("shallows", "SF_W", 0xFF3E7E9E);
+    ground.BeginPart("shallows", "SF_W", 0xFF3E7E9E, 0xFF6A8290);
     const float x0 = kShallows.x0, x1 = kShallows.x1, s = GROUND_SHALLOW_FLOOR, w = GROUND_WADE_FLOOR;
     ground.AddQuad({x0, 0, 160}, {x0, s, 162}, {x1, 0, 160}, {x1, s, 162});
     ground.AddFloor(x0, 162, x1, 165, s);
@@ -188,6 +188,16 @@ bool WriteGround(const std::filesystem::path& folder) {
     }
     if (ConvertMapFiles(meshPath.c_str(), materialPath.c_str(), cellPath.c_str(), mcb) == 0) {
         std::fprintf(stderr, "vm_worldgen: cannot convert the ground into \"%s\"\n", cellPath.c_str());
+        return false;
+    }
+    // The mesh drawn in the scenes ("@RES MESHFILE LOAD" and a script mesh sprite) carries the
+    // shaded colours; the cells above keep the plain ones.
+    ground.ShadeVertices();
+    MeshFile drawn;
+    const bool shaded = ground.StoreMesh(drawn, mcb) && SaveMeshFile(drawn, meshPath.c_str()) == 1;
+    drawn.Release(mcb);
+    if (!shaded) {
+        std::fprintf(stderr, "vm_worldgen: cannot write the ground \"%s\"\n", meshPath.c_str());
         return false;
     }
     return true;
