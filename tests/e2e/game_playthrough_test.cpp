@@ -8,8 +8,9 @@
 // stderr reports an "Invalid State" or a script error.
 //
 //   The main track: title → data select (a new game on slot 1, "00.dat") → the walk-in → a talk
-//   in the village (the message window) → the item screen → the field scene → the boss scene →
-//   the Giant cut down on its head → the staff roll → the title again.
+//   in the village (the message window, "yes") → the save point (the slot read back: flags,
+//   items, gold, swords) → the item screen → the pool (a swim) → the field scene → the boss scene
+//   → the Giant cut down on its head → the staff roll → the title again.
 //   The game-over track: into the game, north onto the damaging patch until the hero dies, the
 //   game-over screen ("save?" no, "continue?" yes), the walk-in again. It runs twice in one
 //   process, the second trace equal to the first.
@@ -247,6 +248,13 @@ std::vector<Leg> MainCourse() {
         Idle("the message shown", 40),
         MarkNow("playthrough_talk"),
         TapUntil("through the talk", kA, 8, [] { return HeroStands() && GetGameRun().IsPlayStateLocked() == 0; }, 900),
+        // The save point: the signboard at (118, 14), facing north, read from the north.
+        WalkTo("north of the save point", 118.0f, 16.8f, 0.3f, 300),
+        WalkTo("before the signboard", 118.0f, 14.0f, 0.9f, 60),
+        Idle("stopped before it", 3),
+        TapUntil("read the signboard", kB, 4, [] { return s_cStateSystem.GetCurrent() == &DescTalk; }, 60),
+        TapUntil("through its message", kA, 8, [] { return HeroStands() && GetGameRun().IsPlayStateLocked() == 0; }, 600),
+        MarkNow("save_point"),
         TapUntil("the item screen", kStart, 4, [] { return CurrentGameState() == &GameStateItemScreen; }, 60),
         Idle("the items shown", 40),
         MarkNow("playthrough_items"),
@@ -288,7 +296,11 @@ std::vector<Leg> MainCourse() {
              return kLock | (n % 10 == 0 ? kA : 0u);
          }},
         WaitFor("the Giant gone", [] { return Giant() == nullptr; }, 120),
-        Idle("after the Giant", 60),
+        WaitFor("the staff roll", [] { return ScreenRunning("STAFFROLL"); }, 300),
+        Idle("the credits rolling", 600),
+        MarkNow("playthrough_staffroll"),
+        WaitFor("the title again", [] { return ScreenRunning("TITLE"); }, 3000),
+        Idle("the title", 30),
     };
 }
 
@@ -334,7 +346,7 @@ TEST_F(Playthrough, TheGameOverTrackDiesAndContinuesTheSameTwiceInOneProcess) {
     EXPECT_EQ("", CompareTraces(first, second));
 }
 
-TEST_F(Playthrough, TheMainTrackFromTheTitleThroughTheVillageAndTheBoss) {
+TEST_F(Playthrough, TheMainTrackFromTheTitleToTheStaffRollAndBack) {
     PlayTrace trace;
     RecordOrReplay(
         "main", MainCourse,
@@ -344,10 +356,17 @@ TEST_F(Playthrough, TheMainTrackFromTheTitleThroughTheVillageAndTheBoss) {
         },
         trace);
     ExpectQuietStderr();
-    ASSERT_GE(trace.gamen.size(), 3u);
-    EXPECT_EQ("LOGO", trace.gamen[0].name);
-    EXPECT_EQ("TITLE", trace.gamen[1].name);
-    EXPECT_EQ("DATASELECT", trace.gamen[2].name);
+    // The screens in order: the game ended with 5, the staff roll with 0, and the title is back.
+    std::vector<std::string> screens;
+    for (const GamenEnd& end : trace.gamen) screens.push_back(end.name + " " + std::to_string(end.result));
+    EXPECT_EQ((std::vector<std::string>{"LOGO 0", "TITLE 0", "DATASELECT 0", "GAME 5", "STAFFROLL 0"}), screens);
+    EXPECT_TRUE(ScreenRunning("TITLE"));
+    const std::vector<std::string> marks = {"playthrough_title", "playthrough_dataselect", "playthrough_talk",
+                                            "save_point", "playthrough_items", "playthrough_water",
+                                            "playthrough_boss", "playthrough_staffroll"};
+    ASSERT_EQ(marks.size(), trace.marks.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i], trace.marks[i].name);
+    EXPECT_TRUE(GetGameDataRecord().gflg.Test(22)) << "the Giant's fall is remembered";
 }
 
 }  // namespace
