@@ -222,6 +222,9 @@ void ExpectSlotAsPlayed(const std::string& folder) {
     EXPECT_EQ(live.status.sword.equip, saved.status.sword.equip);
     for (int n = 0; n < OUTFIT_NUM; ++n) EXPECT_EQ(live.status.sword.owned.Test(n), saved.status.sword.owned.Test(n)) << n;
     EXPECT_TRUE(saved.gflg.Test(20)) << "the talker was answered yes";
+    EXPECT_FALSE(saved.gflg.Test(21));
+    EXPECT_TRUE(saved.status.sword.owned.Test(0)) << "the new game's sword";
+    EXPECT_EQ(0, saved.status.sword.equip);
 }
 
 // The main course as the autopilot plays it.
