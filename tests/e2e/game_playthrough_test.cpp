@@ -338,6 +338,11 @@ TEST_F(Playthrough, TheGameOverTrackDiesAndContinuesTheSameTwiceInOneProcess) {
     ASSERT_GE(first.gamen.size(), 4u);
     EXPECT_EQ((GamenEnd{first.gamen[3].frame, "GAME", 3}), first.gamen[3]) << "game over, continued";
     EXPECT_EQ(6, GetGameDataRecord().status.life) << "the life a continue gives";
+    // "save?" was answered no: the slot holds the new game the data select wrote (no play time).
+    GameData slot;
+    const std::string path = (std::filesystem::path(world.path()) / kGameDataFileNames[0]).string();
+    ASSERT_TRUE(ReadGameDataFile(path.c_str(), &slot)) << path;
+    EXPECT_EQ(0, slot.nPlayTime);
 
     // Once more in the same process, from the stored track: the same trace.
     Stop();
