@@ -59,6 +59,29 @@ std::string DataPath(const std::string& name) { return std::string(VM_TEST_DATA_
 // The screens "gamen.txt" starts, by the name the trace gives them.
 constexpr const char* kScreens[] = {"LOGO", "TITLE", "DATASELECT", "GAME", "STAFFROLL"};
 
+// What a run's trace keeps, seen after each frame.
+struct TraceObserver {
+    Handle screen;
+    std::string screenName;
+
+    void After(int frame, PlayTrace& trace) {
+        // A screen that ended: its result, in the frame it was seen to end.
+        const GamenManager& manager = GetGamenManager();
+        const Handle now = manager.IsRunning() != 0 ? manager.GetGamen() : Handle();
+        if (!(now == screen)) {
+            if (!screen.IsNull()) trace.gamen.push_back({frame, screenName, manager.Result()});
+            screen = now;
+            screenName = "UNKNOWN";
+            for (const char* name : kScreens)
+                if (!now.IsNull() && now == gServiceP1.FindTask(name, true)) screenName = name;
+        }
+        if (frame % kTraceEvery == 0 && IsPlayerAlive()) {
+            const Vector3 p = s_pPlayerWork->vPos;
+            trace.hero.push_back({frame, p.x, p.y, p.z});
+        }
+    }
+};
+
 class Playthrough : public ::testing::Test {
 protected:
     Playthrough() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
@@ -83,8 +106,7 @@ protected:
         else device.Play(&track);
         trace = PlayTrace{};
         ::testing::internal::CaptureStderr();
-        Handle screen;
-        std::string screenName;
+        TraceObserver observer;
         std::size_t nextMark = 0;
         int frame = 0;
         std::string lastLeg;
@@ -114,20 +136,7 @@ protected:
                 break;
             }
             ++frame;
-            // A screen that ended: its result, in the frame it was seen to end.
-            const GamenManager& manager = GetGamenManager();
-            const Handle now = manager.IsRunning() != 0 ? manager.GetGamen() : Handle();
-            if (!(now == screen)) {
-                if (!screen.IsNull()) trace.gamen.push_back({frame, screenName, manager.Result()});
-                screen = now;
-                screenName = "UNKNOWN";
-                for (const char* name : kScreens)
-                    if (!now.IsNull() && now == gServiceP1.FindTask(name, true)) screenName = name;
-            }
-            if (frame % kTraceEvery == 0 && IsPlayerAlive()) {
-                const Vector3 p = s_pPlayerWork->vPos;
-                trace.hero.push_back({frame, p.x, p.y, p.z});
-            }
+            observer.After(frame, trace);
             if (autopilot != nullptr && (frame % 600 == 0 || autopilot->LegName() != lastLeg)) {
                 lastLeg = autopilot->LegName();
                 std::printf("frame %d: %s, scene %s\n", frame, autopilot->LegName().c_str(),
