@@ -13,6 +13,8 @@ jobs=$(nproc)
 # The tests that start the game as a child process and signal it: they run on their own, after
 # the shards, so that a loaded machine does not stretch the moments they wait for.
 children='*GameProcess*:GameStartUp.*:GeneratedWorld.*'
+# The replayed play-through runs thousands of frames: in the release pass only.
+release_only='Playthrough.*'
 
 # run_whole BINARY SHARDS [FILTER]: the binary's tests (those the filter picks) split into
 # SHARDS shards, each one process running its tests in turn, the shards side by side.
@@ -46,5 +48,5 @@ scripts/build.sh sanitize
 # the sanitizers' start-up many times over); the other tests through ctest.
 (cd build/sanitize && ctest --output-on-failure -j "$jobs" -LE '^(unit|e2e|long)$')
 run_whole build/sanitize/tests/vm_tests "$jobs"
-(export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests "$jobs" "-$children")
+(export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests "$jobs" "-$children:$release_only")
 (export ASAN_OPTIONS=detect_leaks=0; run_whole build/sanitize/tests/vm_sdl_tests 1 "$children")
