@@ -1,6 +1,9 @@
 // The commands of "ORV" other than "@RES": properties, messages to named tasks, input mapping,
 // fonts, the frame limiter, force feedback, fog and the screen overlays.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <cstring>
 
 #include "common/report.h"
@@ -16,6 +19,7 @@
 #include "system/control/key_tables.h"
 #include "system/control/systemcore_input.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/tools/property.h"
 #include "task/task_posteffect.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -29,14 +33,23 @@ bool Is(const char* token, const char* word) { return std::strcmp(token, word) =
 // neighbouring channels of a colour word).
 unsigned ByteModulo(const char* token) { return static_cast<unsigned>(ScriptDecimal(token)) & 0xFFu; }
 
-// A command of one exact head word.
+// A command of one exact head word, with the sub-command words it tells besides.
 class WordCommand : public ScriptCommand {
 public:
-    explicit WordCommand(const char* word) : word_(word) {}
+    explicit WordCommand(const char* word, std::initializer_list<const char*> subs = {}) : word_(word) {
+        std::size_t i = 0;
+        for (const char* sub : subs) subs_[i++] = sub;
+    }
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, word_) ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(word_);
+        for (const char* sub : subs_)
+            if (sub != nullptr) words.Sub(sub);
+    }
 
 private:
     const char* word_;
+    std::array<const char*, 2> subs_{};
 };
 
 // "@PROPERTY" name value: sets or makes the property from the value text. A line without a name
@@ -66,7 +79,7 @@ public:
 // "@INPUTMAP" KEYBORD key control / JOYSTICK n control: the key (or joystick button) of a control.
 class InputMapCommand : public WordCommand {
 public:
-    InputMapCommand() : WordCommand("@INPUTMAP") {}
+    InputMapCommand() : WordCommand("@INPUTMAP", {"KEYBORD", "JOYSTICK"}) {}
     int Execute(ScriptContext& context) override {
         if (Is(context.token1, "KEYBORD")) {
             SetKeyboardKey(ControlIdFromName(context.Token(3)), KeyCodeFromName(context.token2));
@@ -88,7 +101,7 @@ public:
 // "@FONT" A SIZE n (any other word than A: font B): the font made again at height n.
 class FontCommand : public WordCommand {
 public:
-    FontCommand() : WordCommand("@FONT") {}
+    FontCommand() : WordCommand("@FONT", {"SIZE"}) {}
     int Execute(ScriptContext& context) override {
         if (!Is(context.token2, "SIZE")) return 0;
         const int sz = ScriptDecimal(context.Token(3));
@@ -127,7 +140,7 @@ public:
 // between the two distances. Equal distances would give the fog an infinite slope: refused.
 class FogCommand : public WordCommand {
 public:
-    FogCommand() : WordCommand("@FOG") {}
+    FogCommand() : WordCommand("@FOG", {"OFF"}) {}
     int Execute(ScriptContext& context) override {
         if (Is(context.token1, "OFF")) {
             SetFogEnable(0);
@@ -149,7 +162,7 @@ public:
 // texture slot 0, at w × h when both are given and nonzero.
 class ScreenCommand : public WordCommand {
 public:
-    ScreenCommand() : WordCommand("@SCREEN") {}
+    ScreenCommand() : WordCommand("@SCREEN", {"GUREA", "COLOR"}) {}
     int Execute(ScriptContext& context) override {
         const char* name = context.token1;
         if (Is(name, "GUREA")) return 1;

@@ -11,6 +11,7 @@
 #include "orvcore.h"
 #include "system/script/script_builtins.h"
 #include "system/script/script_indexed_word.h"
+#include "system/script/script_words.h"
 
 int OrvWordIndex(const char* text) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -51,6 +52,10 @@ public:
         SetTextOffset(offsetX, offsetY);
         return 1;
     }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@PREV");
+        words.Sub("DPR");
+    }
 };
 
 // A command word followed by the one or two digits of an index ("@OFLG05", "@OFLG5"); -1 when
@@ -60,7 +65,7 @@ using IndexedCommand = IndexedScriptCommand<OrvWordIndex>;
 // "@OFLG"nn "ON" / "OFF": sets or clears option flag nn.
 class OflgCommand : public IndexedCommand {
 public:
-    OflgCommand() : IndexedCommand("@OFLG") {}
+    OflgCommand() : IndexedCommand("@OFLG", "ON", "OFF") {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OPTION_FLAG_NUM)) return 0;
         if (std::strcmp(context.token1, "ON") == 0) {
@@ -77,7 +82,7 @@ public:
 // "@OVAR"nn "=" v: option byte nn = the value of v (a constant or any variable).
 class OvarCommand : public IndexedCommand {
 public:
-    OvarCommand() : IndexedCommand("@OVAR") {}
+    OvarCommand() : IndexedCommand("@OVAR", "=") {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OPTION_VALUE_NUM) || std::strcmp(context.token1, "=") != 0) return 0;
         ScriptFlag* source = ResolveScriptOperand(context, context.token2);

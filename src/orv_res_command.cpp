@@ -15,6 +15,7 @@
 #include "system/resource/model_slots.h"
 #include "system/resource/resource.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/sound/sound_calls.h"
 
 namespace {
@@ -137,6 +138,12 @@ public:
         if (Is(kind, "SOUND")) return ExecuteSound(context);
         if (Is(kind, "MUSIC")) return ExecuteMusic(context);
         return 0;
+    }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@RES");
+        for (const char* sub : {"TASK", "PAUSE", "RESUME", "TEXTURE", "MESHFILE", "LIGHTING", "MATERIALSET", "SOUND",
+                                "MASTERVOLUME", "MUSIC", "LOAD", "PLAY", "STOP", "VOLUME", "LOOP"})
+            words.Sub(sub);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "orvcore.h"
 #include "orvcore_random.h"
 #include "orvservice.h"
+#include "system/script/script_words.h"
 #include "system/tools/property.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/task.h"
@@ -28,6 +29,7 @@ public:
         n_ = name[3] - '0';
         return this;
     }
+    void ListWords(ScriptWordList& words) const override { words.Variable("RND", WordMatch::Indexed); }
     std::uint8_t Get() override { return RandomBelow(static_cast<std::uint8_t>(n_)); }
 
 private:
@@ -61,6 +63,7 @@ public:
         reply_ = MsgQueryString.Send(hTask, static_cast<const char*>(pMsg), Handle());
         return this;
     }
+    void ListWords(ScriptWordList& words) const override { words.Variable("IS(", WordMatch::Prefix); }
     std::uint8_t Get() override { return reply_ != 0 ? 1 : 0; }
 
 private:
@@ -75,6 +78,7 @@ class PropertyVariable : public ReadOnlyVariable {
 public:
     static constexpr std::size_t PREFIX_LENGTH = 9;  // "PROPERTY" and the separator
 
+    void ListWords(ScriptWordList& words) const override { words.Variable("PROPERTY", WordMatch::Prefix); }
     ScriptVariable* IsMatch(const char* name) override {
         if (std::strncmp(name, "PROPERTY", 8) != 0) return nullptr;
         if (std::strlen(name) <= PREFIX_LENGTH) return nullptr;

@@ -43,6 +43,10 @@ public:
         }
         return 0;
     }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@GAMEDATA");
+        for (const char* sub : {"PROCESS", "ON", "OFF", "SAVE", "DELETE"}) words.Sub(sub);
+    }
 };
 
 // A command word followed by an index: "@GFLG07" and the like.
@@ -51,7 +55,7 @@ using IndexedCommand = IndexedScriptCommand<GameDataWordIndex>;
 // "@GFLG"nn and "@SFLG"nn "ON"/"OFF": sets or clears flag nn.
 class FlagCommand : public IndexedCommand {
 public:
-    FlagCommand(const char* keyword, FlagWord& (*flags)()) : IndexedCommand(keyword), flags_(flags) {}
+    FlagCommand(const char* keyword, FlagWord& (*flags)()) : IndexedCommand(keyword, "ON", "OFF"), flags_(flags) {}
     int Execute(ScriptContext& context) override {
         const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
@@ -67,7 +71,7 @@ private:
 // 99 without, and the gold is lost) and casts the gold spell.
 class ItemCommand : public IndexedCommand {
 public:
-    ItemCommand() : IndexedCommand("@ITEM") {}
+    ItemCommand() : IndexedCommand("@ITEM", "ON", "OFF") {}
     int Execute(ScriptContext& context) override {
         const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(GAMEFLAG_NUM) || on < 0) return 0;
@@ -90,7 +94,7 @@ public:
 // neither given nor taken); the worn piece stays as it is.
 class OutfitCommand : public IndexedCommand {
 public:
-    OutfitCommand(const char* keyword, OutfitSlot& (*slot)()) : IndexedCommand(keyword), slot_(slot) {}
+    OutfitCommand(const char* keyword, OutfitSlot& (*slot)()) : IndexedCommand(keyword, "ON", "OFF"), slot_(slot) {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OUTFIT_NUM)) return 0;
         VM_VERIFY(0!= m_idx);
@@ -107,7 +111,7 @@ private:
 // "@MASK"nn "ON"/"OFF": gives or takes mask nn; taking the worn mask takes it off as well.
 class MaskCommand : public IndexedCommand {
 public:
-    MaskCommand() : IndexedCommand("@MASK") {}
+    MaskCommand() : IndexedCommand("@MASK", "ON", "OFF") {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(OUTFIT_NUM)) return 0;
         const int on = ScriptOnOff(context.token1);
@@ -127,7 +131,7 @@ public:
 class VariableCommand : public IndexedCommand {
 public:
     VariableCommand(const char* keyword, std::uint8_t* (*values)(), int count)
-        : IndexedCommand(keyword), values_(values), count_(count) {}
+        : IndexedCommand(keyword, "="), values_(values), count_(count) {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(count_) || std::strcmp(context.token1, "=") != 0) return 0;
         ScriptFlag* source = ResolveScriptOperand(context, context.token2);

@@ -69,8 +69,9 @@ public:
 // "OUTFIT_SWORD", "OUTFIT_SHIELD", "OUTFIT_MASK": the worn piece, stored as given.
 class OutfitVariable : public ScriptVariable {
 public:
+    static constexpr const char* kNames[] = {"OUTFIT_SWORD", "OUTFIT_SHIELD", "OUTFIT_MASK"};
+
     ScriptVariable* IsMatch(const char* name) override {
-        static const char* const kNames[] = {"OUTFIT_SWORD", "OUTFIT_SHIELD", "OUTFIT_MASK"};
         for (int type = 0; type < 3; ++type) {
             if (std::strcmp(name, kNames[type]) == 0) {
                 type_ = type;
@@ -78,6 +79,9 @@ public:
             }
         }
         return nullptr;
+    }
+    void ListWords(ScriptWordList& words) const override {
+        for (const char* name : kNames) words.Variable(name);
     }
     std::uint8_t Get() override { return Slot().equip; }
     void Set(std::uint8_t value) override { Slot().equip = value; }
@@ -97,6 +101,7 @@ class NamedVariable : public ScriptVariable {
 public:
     explicit NamedVariable(const char* name) : name_(name) {}
     ScriptVariable* IsMatch(const char* name) override { return std::strcmp(name, name_) == 0 ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override { words.Variable(name_); }
 
 private:
     const char* name_;
@@ -147,6 +152,7 @@ public:
         bottle_ = digit - '0';
         return this;
     }
+    void ListWords(ScriptWordList& words) const override { words.Variable("BOTTLEVAR", WordMatch::Indexed); }
     std::uint8_t Get() override { return Status().itemVar[ITEMVAR_BOTTLE_FIRST + bottle_]; }
     void Set(std::uint8_t value) override {
         Status().itemVar[ITEMVAR_BOTTLE_FIRST + bottle_] = value;

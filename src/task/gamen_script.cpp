@@ -5,6 +5,7 @@
 
 #include "common/report.h"
 #include "orvservice.h"
+#include "system/script/script_words.h"
 #include "task/task_gamen.h"
 
 namespace {
@@ -17,6 +18,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
         return std::strcmp(context.head, "@GAMEN") == 0 ? this : nullptr;
     }
+    void ListWords(ScriptWordList& words) const override { words.Head("@GAMEN"); }
     int Execute(ScriptContext& context) override {
         const Handle hTask = ServiceLink::FindTask(gServiceP1.GetRegistrationTable(), context.token1, true);
         if (hTask.IsNull()) return 0;
@@ -38,6 +40,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
         return std::strcmp(context.head, "@ENDGAMEN") == 0 ? this : nullptr;
     }
+    void ListWords(ScriptWordList& words) const override { words.Head("@ENDGAMEN"); }
     int Execute(ScriptContext& context) override {
         const std::int32_t n = ScriptDecimal(context.token1);
         VM_VERIFY(n>=0 && n<=255);
@@ -53,6 +56,7 @@ public:
     ScriptVariable* IsMatch(const char* name) override {
         return std::strcmp(name, "GAMEN") == 0 ? this : nullptr;
     }
+    void ListWords(ScriptWordList& words) const override { words.Variable("GAMEN"); }
     std::uint8_t Get() override { return GetGamenManager().Result(); }
     void Set(std::uint8_t value) override { GetGamenManager().SetResult(value); }
 };

@@ -5,6 +5,7 @@
 #include "common/report.h"
 #include "d3dservice.h"
 #include "orvcore.h"
+#include "system/script/script_words.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/util.h"
 #include "task/talk_window_task.h"
@@ -193,6 +194,18 @@ Param MenuInputTaskProc(Handle self) {
     }
     return 0;
 }
+
+void MenuDisplayCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@MENU");
+    words.Sub("DISPLAY");
+}
+
+void MenuCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@MENU");
+    for (const char* sub : {"SET", "TEXT", "ITEM"}) words.Sub(sub);
+}
+
+void MenuVariable::ListWords(ScriptWordList& words) const { words.Variable("MENU", WordMatch::Prefix); }
 
 ScriptCommand* MenuDisplayCommand::IsMatch(ScriptContext& context) {
     VM_VERIFY(0 == std::strcmp(MENU_COMMAND_HEAD, context.head));

@@ -103,6 +103,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override;
     int Update() override;
+    void ListWords(ScriptWordList& words) const override;
 };
 
 // "@MENU SET TEXT a b" and "@MENU SET ITEM a b c d e" (0 when nothing counted); "@MENU DISPLAY"
@@ -111,6 +112,7 @@ class MenuCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override;
+    void ListWords(ScriptWordList& words) const override;
 
 private:
     MenuDisplayCommand display_;
@@ -122,6 +124,7 @@ public:
     ScriptVariable* IsMatch(const char* name) override;
     std::uint8_t Get() override;
     void Set(std::uint8_t) override {}
+    void ListWords(ScriptWordList& words) const override;
 };
 
 // What tests read.

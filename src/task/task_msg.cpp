@@ -5,6 +5,7 @@
 #include "common/report.h"
 #include "d3dservice.h"
 #include "orvcore.h"
+#include "system/script/script_words.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/util.h"
 #include "task/talk_window_task.h"
@@ -234,6 +235,16 @@ Param MsgCloseState(Handle self) {
         CloseMessageWindow();
     }
     return 0;
+}
+
+void MsgDisplayCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@MSG");
+    words.Sub("DISPLAY");
+}
+
+void MsgCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@MSG");
+    words.Sub("PUSH");
 }
 
 ScriptCommand* MsgDisplayCommand::IsMatch(ScriptContext& context) {

@@ -115,6 +115,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override;
     int Update() override;
+    void ListWords(ScriptWordList& words) const override;
 };
 
 // "@MSG PUSH text" queues the text (0, a script error, when the ring is full); "@MSG DISPLAY" is
@@ -123,6 +124,7 @@ class MsgCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override;
+    void ListWords(ScriptWordList& words) const override;
 
 private:
     MsgDisplayCommand display_;

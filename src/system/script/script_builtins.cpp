@@ -4,6 +4,7 @@
 
 #include "common/report.h"
 #include "platform/debug_output.h"
+#include "system/script/script_words.h"
 #include "system/script/scriptcore.h"
 
 namespace {
@@ -63,6 +64,11 @@ int GotoCommand::Execute(ScriptContext& context) {
     return context.core->FindLabel(context.token1) ? 1 : 0;
 }
 
+void GosubCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@GOSUB");
+    words.Head("@RETURN");
+}
+
 bool GosubCommand::IsMatch(ScriptContext& context) {
     if (std::strcmp(context.head, "@GOSUB") == 0) {
         mode_ = kGosub;
@@ -94,6 +100,10 @@ WaitCommand& WaitCommand::Instance() {
     static WaitCommand command;
     return command;
 }
+
+void WaitCommand::ListWords(ScriptWordList& words) const { words.Head("@WAIT"); }
+
+void WaitCommandWrapper::ListWords(ScriptWordList& words) const { WaitCommand::Instance().ListWords(words); }
 
 ScriptCommand* WaitCommand::IsMatch(ScriptContext& context) {
     return std::strcmp(context.head, "@WAIT") == 0 ? this : nullptr;

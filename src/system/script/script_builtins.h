@@ -46,6 +46,7 @@ public:
 
     IfCommand() : ScriptChainCommand(nullptr) {}
     bool IsMatch(ScriptContext& context) override;
+    void ListWords(ScriptWordList& words) const override;
     int Execute(ScriptContext& context) override;
 };
 
@@ -56,6 +57,7 @@ public:
 
     GosubCommand() : ScriptChainCommand("@XXX") {}
     bool IsMatch(ScriptContext& context) override;
+    void ListWords(ScriptWordList& words) const override;
     int Execute(ScriptContext& context) override;
     std::int32_t GetMode() const { return mode_; }
 
@@ -78,6 +80,7 @@ public:
     int Execute(ScriptContext& context) override;
     int Update() override;
     std::int32_t GetCounter() const { return counter_; }
+    void ListWords(ScriptWordList& words) const override;
 
     static WaitCommand& Instance();
 
@@ -90,6 +93,8 @@ class WaitCommandWrapper : public ScriptChainCommand {
 public:
     WaitCommandWrapper() : ScriptChainCommand("@XXX") {}
     bool IsMatch(ScriptContext& context) override;
+    // The shared WaitCommand's words.
+    void ListWords(ScriptWordList& words) const override;
     int Execute(ScriptContext& context) override;
     int Update() override;
 

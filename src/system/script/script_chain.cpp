@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "system/script/script_words.h"
 #include "system/tools/util.h"
 
 bool ScriptChainCommand::IsMatch(ScriptContext& context) {
@@ -32,6 +33,14 @@ int ScriptChainCommand::Dispatch(ScriptContext& context) {
     context.command = nullptr;
     context.result = 0;
     return 0;
+}
+
+void ScriptChainCommand::ListWords(ScriptWordList& words) const {
+    if (name_ != nullptr && std::strcmp(name_, "@XXX") != 0) words.Head(name_);
+}
+
+void ScriptFlag::ListWords(ScriptWordList& words) const {
+    if (name_ != nullptr) words.Variable(name_);
 }
 
 bool ScriptFlag::IsMatch(const char* name) { return name_ != nullptr && name != nullptr && std::strcmp(name, name_) == 0; }

@@ -8,6 +8,7 @@
 #include "typesafeprocess/p_system/handle.h"
 
 class ScriptCore;
+class ScriptWordList;
 class ScriptFlag;
 
 // What every command receives: the record of the line being executed, followed by the reader
@@ -56,6 +57,8 @@ public:
     ScriptChainCommand* Next() const { return next_; }
     void SetNext(ScriptChainCommand* next) { next_ = next; }
     const char* Name() const { return name_; }
+    // Tells the heads it takes (by default its name; a wrapper that forwards tells nothing).
+    virtual void ListWords(ScriptWordList& words) const;
 
 private:
     ScriptChainCommand* next_ = nullptr;
@@ -84,6 +87,8 @@ public:
     ScriptFlag* Next() const { return next_; }
     void SetNext(ScriptFlag* next) { next_ = next; }
     const char* Name() const { return name_; }
+    // Tells the names it takes (by default its name).
+    virtual void ListWords(ScriptWordList& words) const;
 
 private:
     ScriptFlag* next_ = nullptr;

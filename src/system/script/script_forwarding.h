@@ -32,6 +32,8 @@ public:
     // The two parts as their chains see them (for registration).
     ScriptChainCommand* CommandPart() { return this; }
     ScriptFlag* FlagPart() { return this; }
+    // It only passes lines and names on: the objects it finds tell their own words.
+    void ListWords(ScriptWordList&) const override {}
     ScriptCommand* InnerCommand() const { return pInnerCmd_; }
     ScriptVariable* InnerFlag() const { return pInnerFlag_; }
 

@@ -3,6 +3,7 @@
 
 #include "common/report.h"
 #include "system/script/script_builtins.h"
+#include "system/script/script_words.h"
 #include "system/script/scriptcore.h"
 
 namespace {
@@ -28,6 +29,32 @@ void SkipToEndif(ScriptCore& core) {
 
 }  // namespace
 
+namespace {
+
+struct IfOperator {
+    const char* word;
+    bool (*holds)(unsigned a, unsigned b);
+};
+constexpr IfOperator kIfOperators[] = {
+    {"=", [](unsigned a, unsigned b) { return a == b; }},  {"!=", [](unsigned a, unsigned b) { return a != b; }},
+    {">", [](unsigned a, unsigned b) { return a > b; }},   {">=", [](unsigned a, unsigned b) { return a >= b; }},
+    {"<", [](unsigned a, unsigned b) { return a < b; }},   {"<=", [](unsigned a, unsigned b) { return a <= b; }},
+};
+
+const IfOperator* FindIfOperator(const char* word) {
+    for (const IfOperator& op : kIfOperators)
+        if (std::strcmp(word, op.word) == 0) return &op;
+    return nullptr;
+}
+
+}  // namespace
+
+void IfCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@IF");
+    for (const IfOperator& op : kIfOperators) words.Sub(op.word);
+    words.Head("@ENDIF");
+}
+
 bool IfCommand::IsMatch(ScriptContext& context) {
     return StartsWith(context.head, "@IF") || StartsWith(context.head, "@ENDIF");
 }
@@ -41,23 +68,9 @@ int IfCommand::Execute(ScriptContext& context) {
     if (flagB == nullptr) return 0;
     const unsigned b = flagB->Get();
 
-    const char* op = context.token2;
-    bool holds = false;
-    if (std::strcmp(op, "=") == 0) {
-        holds = a == b;
-    } else if (std::strcmp(op, "!=") == 0) {
-        holds = a != b;
-    } else if (std::strcmp(op, ">") == 0) {
-        holds = a > b;
-    } else if (std::strcmp(op, ">=") == 0) {
-        holds = a >= b;
-    } else if (std::strcmp(op, "<") == 0) {
-        holds = a < b;
-    } else if (std::strcmp(op, "<=") == 0) {
-        holds = a <= b;
-    } else {
-        return 0;
-    }
+    const IfOperator* op = FindIfOperator(context.token2);
+    if (op == nullptr) return 0;
+    const bool holds = op->holds(a, b);
     if (holds) return 1;
     if (context.core == nullptr) return 0;
     SkipToEndif(*context.core);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 
 using ScriptIndexReader = int (*)(const char* text);
 
@@ -23,12 +24,19 @@ inline int ScriptOnOff(const char* word) {
 template <ScriptIndexReader ReadIndex>
 class IndexedScriptCommand : public ScriptCommand {
 public:
-    explicit IndexedScriptCommand(const char* keyword) : keyword_(keyword) {}
+    // `first` and `second`: the words the lines take after the head ("ON", "OFF"; "=").
+    explicit IndexedScriptCommand(const char* keyword, const char* first = nullptr, const char* second = nullptr)
+        : keyword_(keyword), subs_{first, second} {}
     ScriptCommand* IsMatch(ScriptContext& context) override {
         const std::size_t length = std::strlen(keyword_);
         if (std::strncmp(context.head, keyword_, length) != 0) return nullptr;
         m_idx = ReadIndex(context.head + length);
         return this;
+    }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(keyword_, WordMatch::Indexed);
+        for (const char* sub : subs_)
+            if (sub != nullptr) words.Sub(sub);
     }
 
 protected:
@@ -39,6 +47,7 @@ protected:
 
 private:
     const char* keyword_;
+    const char* subs_[2];
 };
 
 // A variable whose name is `prefix` followed by an index below `count`; IsMatch refuses any other
@@ -55,6 +64,7 @@ public:
         m_idx = index;
         return this;
     }
+    void ListWords(ScriptWordList& words) const override { words.Variable(prefix_, WordMatch::Indexed); }
 
 protected:
     std::int32_t m_idx = 0;

@@ -7,6 +7,7 @@
 #include "orvservice.h"
 #include "platform/debug_output.h"
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 #include "system/script/scriptcore.h"
 #include "system/tools/geometry_vector.h"
 #include "system/tools/util.h"
@@ -129,6 +130,12 @@ public:
         CameraObject* camera = LiveCamera(context);
         if (camera == nullptr) return 1;
         return Is(what, "SCRIPT") ? Script(context, *camera) : LookAt(context, *camera);
+    }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@CAMERA");
+        for (const char* sub : {"ITEM", "CAMERA", "WORK", "SCRIPT", "ADDPOS", "START", "END", "LOOKAT", "TARGET", "HEAD",
+                                "FRONT", "BACK", "LEFT", "RIGHT", "TALK", kCut})
+            words.Sub(sub);
     }
 };
 CameraCommand g_cameraCommand;

@@ -69,6 +69,13 @@ public:
         if (std::strcmp(what, "SPACE") == 0) return SpaceCommand(run, context);
         return 0;
     }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@GAME");
+        for (const char* sub : {"LOCKEDPLAYSTATE", "UNLOCKEDPLAYSTATE", "STSVIEW", "HIDE", "UNHIDE", "STAFFROLL", "TEXTURE",
+                                "LOAD", "SEPARATE", "SECTOR", "SPACE", "FIXED", "OUTPUT", "CHNGNAME", "ATR"})
+            words.Sub(sub);
+        words.Sub("HEIGHTFIELD", WordMatch::Prefix);  // "HEIGHTFIELD"n, and the space's word
+    }
 
 private:
     static int StatusView(const char* word) {
@@ -165,6 +172,11 @@ public:
         context.endFlag = 1;
         return 1;
     }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@STAGE");
+        words.Head("@SCENE");
+        words.Head("@EVENT");
+    }
 };
 
 // "@REPLAY" "SAVE" / "LOAD" file: the replay record to or from the file.
@@ -182,6 +194,11 @@ public:
         }
         return 1;
     }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@REPLAY");
+        words.Sub("SAVE");
+        words.Sub("LOAD");
+    }
 };
 
 void SetFlagBit(std::uint32_t& word, int bit, bool on) {
@@ -198,7 +215,7 @@ using IndexedVariable = IndexedScriptVariable<GameDataWordIndex>;
 // "@LFLG"nn and "@MFLG"nn "ON"/"OFF".
 class FlagCommand : public IndexedCommand {
 public:
-    FlagCommand(const char* keyword, std::uint32_t GameRun::*flags) : IndexedCommand(keyword), flags_(flags) {}
+    FlagCommand(const char* keyword, std::uint32_t GameRun::*flags) : IndexedCommand(keyword, "ON", "OFF"), flags_(flags) {}
     int Execute(ScriptContext& context) override {
         const int on = ScriptOnOff(context.token1);
         if (!IndexBelow(MAPFLAG_NUM) || on < 0) return 0;
@@ -214,7 +231,7 @@ private:
 class VariableCommand : public IndexedCommand {
 public:
     VariableCommand(const char* keyword, std::uint8_t (GameRun::*values)[MAPFLAG_NUM])
-        : IndexedCommand(keyword), values_(values) {}
+        : IndexedCommand(keyword, "="), values_(values) {}
     int Execute(ScriptContext& context) override {
         if (!IndexBelow(MAPFLAG_NUM) || std::strcmp(context.token1, "=") != 0) return 0;
         ScriptFlag* source = ResolveScriptOperand(context, context.token2);

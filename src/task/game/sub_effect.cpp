@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "system/script/script_words.h"
 #include "task/game/command_service.h"
 #include "task/game/effect_light.h"
 #include "task/game/sub_game.h"
@@ -78,6 +79,11 @@ int ExecuteColLightCommand(const ScriptCommandRecord& line, Handle* phLight) {
 
 ScriptCommand* ColLightCommand::IsMatch(ScriptContext& context) {
     return std::strcmp(context.head, COLLIGHT_WORD) == 0 ? this : nullptr;
+}
+
+void ColLightCommand::ListWords(ScriptWordList& words) const {
+    words.Head(COLLIGHT_WORD);
+    words.Sub(RGB_PREFIX, WordMatch::Prefix);
 }
 
 Handle CreateEffectTask() { return P0::CreateTask(&EffectTaskProc, EFFECT_SERVICE_TASK_PRIORITY, nullptr); }

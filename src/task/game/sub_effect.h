@@ -34,6 +34,8 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override { return ExecuteColLightCommand(context); }
     int Update() override { return 0; }
+    // "@COLLIGHT" and its colour word "RGB(".
+    void ListWords(ScriptWordList& words) const override;
 };
 
 // The service: a task of P0 at priority 14 with no work record (start-up registers it with the

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/script/script_words.h"
 #include "task/game/command_service.h"
 #include "task/game/sky_objects.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -35,6 +36,11 @@ int ExecuteSkyCommand(const ScriptCommandRecord& line) {
 }
 
 ScriptCommand* SkyCommand::IsMatch(ScriptContext& context) { return Is(context.head, "@SKY") ? this : nullptr; }
+
+void SkyCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@SKY");
+    for (const char* sub : {"ITEM", "SUN", "MOON", "SKYDOOM"}) words.Sub(sub);
+}
 
 Handle CreateSkyTask() { return P0::CreateTask(&SkyTaskProc, SKY_SERVICE_PRIORITY, nullptr); }
 

@@ -22,6 +22,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override;
     int Execute(ScriptContext& context) override { return ExecuteSkyCommand(context); }
     int Update() override { return 0; }
+    void ListWords(ScriptWordList& words) const override;
 };
 
 // The service: a task of P0 at priority 14 with no work record (start-up registers it with the PG

@@ -8,6 +8,7 @@
 #include "orvservice_parse.h"
 #include "platform/debug_output.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/script/scriptcore.h"
 #include "task/game/game_run.h"
 #include "task/game/map_events.h"
@@ -56,6 +57,26 @@ std::uint32_t ColourWord(const ScriptContext& c, int n) {
     return word;
 }
 bool LabelFits(const char* label, std::size_t limit) { return std::strlen(label) <= limit; }
+
+// The sub-command words: the whole word, or its first `prefix` characters for the sprites named
+// after them ("MESHSPR_STONE").
+struct Map3DWord {
+    const char* word;
+    std::size_t prefix;  // 0: the whole word
+    Map3DSub sub;
+};
+constexpr Map3DWord kMap3DWords[] = {
+    {"TEXTURESCROLL", 0, Map3DSub::TextureScroll}, {"FALLENLEAVES", 0, Map3DSub::FallenLeaves},
+    {"RAIN", 0, Map3DSub::Rain},                   {"SPOTLIGHT", 0, Map3DSub::SpotLight},
+    {"SOUNDEFFECT", 0, Map3DSub::SoundEffect},     {"NAME", 0, Map3DSub::Name},
+    {"EVENTDIE", 0, Map3DSub::EventDie},           {"EVENTSPHERE", 11, Map3DSub::EventSphere},
+    {"EVENTTIMER", 0, Map3DSub::EventTimer},       {"SPACEEVENT", 0, Map3DSub::SpaceEvent},
+    {"MESHSPR", 7, Map3DSub::MeshSprite},          {"2DSPR", 5, Map3DSub::Sprite2D},
+};
+// The words after a sub-command: the sprites' operations and what "SET" sets, the timer's.
+constexpr const char* kMap3DOperationWords[] = {"GET",  "PUT",      "SET",     "ROTATE", "Z",   "ATR",  "GCOLOR",
+                                                "PRIORITY", "MESHFILE", "MESHITEM", "TEXTURE", "POS", "ALPHA", "DATA",
+                                                "INIT", "TIMER",    "INFINITY", "PLAY"};
 
 // The lines whose objects work with the run: before a stage or scene change has announced one the
 // line is reported with its file and line and answers 0.
@@ -249,20 +270,7 @@ int EventDieLine(const ScriptContext& c) {
 GameRun* GetMap3DGameRun() { return s_pMapRun; }
 
 Map3DSub MatchMap3DSub(const char* sub) {
-    struct Word {
-        const char* word;
-        std::size_t prefix;  // 0: the whole word
-        Map3DSub sub;
-    };
-    static constexpr Word kWords[] = {
-        {"TEXTURESCROLL", 0, Map3DSub::TextureScroll}, {"FALLENLEAVES", 0, Map3DSub::FallenLeaves},
-        {"RAIN", 0, Map3DSub::Rain},                   {"SPOTLIGHT", 0, Map3DSub::SpotLight},
-        {"SOUNDEFFECT", 0, Map3DSub::SoundEffect},     {"NAME", 0, Map3DSub::Name},
-        {"EVENTDIE", 0, Map3DSub::EventDie},           {"EVENTSPHERE", 11, Map3DSub::EventSphere},
-        {"EVENTTIMER", 0, Map3DSub::EventTimer},       {"SPACEEVENT", 0, Map3DSub::SpaceEvent},
-        {"MESHSPR", 7, Map3DSub::MeshSprite},          {"2DSPR", 5, Map3DSub::Sprite2D},
-    };
-    for (const Word& w : kWords) {
+    for (const Map3DWord& w : kMap3DWords) {
         const bool match = w.prefix == 0 ? Is(sub, w.word) : std::strncmp(sub, w.word, w.prefix) == 0;
         if (match) return w.sub;
     }
@@ -289,6 +297,12 @@ int SpritePriorityByName(const char* name) {
 }
 
 ScriptCommand* Map3DCommand::IsMatch(ScriptContext& context) { return Is(context.head, "@3DMAP") ? this : nullptr; }
+
+void Map3DCommand::ListWords(ScriptWordList& words) const {
+    words.Head("@3DMAP");
+    for (const Map3DWord& w : kMap3DWords) words.Sub(w.word, w.prefix != 0 ? WordMatch::Prefix : WordMatch::Exact);
+    for (const char* word : kMap3DOperationWords) words.Sub(word);
+}
 
 int Map3DCommand::Execute(ScriptContext& c) {
     switch (MatchMap3DSub(c.token1)) {

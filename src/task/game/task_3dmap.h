@@ -66,6 +66,7 @@ public:
     // 1 when carried out, 0 for a syntax error.
     int Execute(ScriptContext& context) override;
     int Update() override { return 0; }
+    void ListWords(ScriptWordList& words) const override;
 };
 
 Handle Create3DMapTask();

@@ -8,6 +8,7 @@
 #include "orvservice_parse.h"
 #include "platform/debug_output.h"
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 #include "system/script/scriptcore.h"
 #include "task/game/game_run.h"
 #include "task/game/task_effect.h"
@@ -239,6 +240,12 @@ const FieldCreatorTable* s_pCreators = &kGameCreators;
 class FieldCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, "@FIELD") ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@FIELD");
+        for (const FieldRow& row : kRows)
+            for (const char* word : {row.word1, row.word2, row.word3})
+                if (word != nullptr) words.Sub(word);
+    }
     int Execute(ScriptContext& context) override {
         const FieldRow* row = FindRow(context);
         if (row == nullptr) return 0;

@@ -9,6 +9,7 @@
 #include "spacesystem/spaceentry.h"
 #include "system/control/systemcore_input.h"
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 #include "task/game/command_manager.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/effect_blast.h"
@@ -54,6 +55,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
         return std::strcmp(context.head, "@MONS") == 0 ? this : nullptr;
     }
+    void ListWords(ScriptWordList& words) const override { words.Head("@MONS"); }
     int Execute(ScriptContext&) override { return 0; }
     int Update() override { return 0; }
 };

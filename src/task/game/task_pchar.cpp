@@ -11,6 +11,7 @@
 #include "system/file/input_file.h"
 #include "system/script/script_chain.h"
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
 #include "task/game/game_script.h"
@@ -62,6 +63,11 @@ class PchrCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
         return std::strcmp(context.head, "@PCHR") == 0 ? this : nullptr;
+    }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head("@PCHR");
+        words.Sub("ITEM");
+        words.Sub("ROTATE");
     }
     int Execute(ScriptContext& context) override {
         if (std::strcmp(context.token1, "ITEM") == 0) return Item(context);

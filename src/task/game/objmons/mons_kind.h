@@ -43,6 +43,7 @@
 #include "common/report.h"
 #include "orvcore_direction.h"
 #include "system/script/script_command.h"
+#include "system/script/script_words.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/objmons/mons_pattern.h"
@@ -196,6 +197,16 @@ public:
     class Command : public ScriptCommand {
     public:
         ScriptCommand* IsMatch(ScriptContext& context) override { return TokenEquals(context.head, K::WORD) ? this : nullptr; }
+        // The kind's word, and "DOC" "CREATE" / "RELEASE" and "VIEW" (a kind of its own lines
+        // names its words in SCRIPT_WORDS).
+        void ListWords(ScriptWordList& words) const override {
+            words.Head(K::WORD);
+            if constexpr (requires { K::SCRIPT_WORDS; }) {
+                for (const char* sub : K::SCRIPT_WORDS) words.Sub(sub);
+            } else {
+                for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW"}) words.Sub(sub);
+            }
+        }
         int Execute(ScriptContext& line) override {
             if constexpr (MonsterOwnCommand<K>)
                 return K::Execute(line);

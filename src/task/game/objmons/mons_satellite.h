@@ -161,6 +161,7 @@ struct SatelliteTraits : MonsterTraitsDefaults {
     static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
     static constexpr int DEATH_SOUND = -1;  // the dust and the heart only
     static int Execute(ScriptContext& line) { return SatelliteKind<K>::Execute(line); }
+    static constexpr const char* SCRIPT_WORDS[] = {"VIEW"};
     static const Vector3* Position(const Work& w) { return &w.vPos; }
     static Vector3 Facing(const Work& w) { return w.vFacing; }
     static void Drops(Work&, Vector3 centre) { SatelliteDeathEffects(centre); }

@@ -9,6 +9,7 @@
 #include "fieldsystem/fieldservice.h"
 #include "orvcore_direction.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "system/tools/geometry_vector.h"
@@ -93,6 +94,10 @@ void FleeFrame(Handle self, ButaWork& w) {
 class ButaCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, BUTA_WORD) ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(BUTA_WORD);
+        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW"}) words.Sub(sub);
+    }
     int Execute(ScriptContext& line) override {
         if (Is(line.Token(1), "DOC")) {
             if (Is(line.Token(2), "CREATE")) {

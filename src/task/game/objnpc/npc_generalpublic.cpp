@@ -7,6 +7,7 @@
 #include "common/report.h"
 #include "orvservice_parse.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/task_option.h"
@@ -143,6 +144,10 @@ int ExecuteSpecialMotion(const ScriptContext& line, Handle hNpc, GeneralPubWork&
 class GeneralPubCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, GENERALPUB_WORD) ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(GENERALPUB_WORD);
+        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW", "MOVESCR", "CLEARPOS", "ADDPOS", "SPEED", "PLAY", "NONPAUSE", "ON", "OFF", "ROTATE", "OPTION", "SPECIALMOTION", "LOAD", "LOOP", "STOP", "TIME"}) words.Sub(sub);
+    }
     int Execute(ScriptContext& context) override { return ExecuteGeneralPubLine(context); }
     int Update() override { return 0; }
 };

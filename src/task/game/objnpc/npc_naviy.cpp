@@ -5,6 +5,7 @@
 
 #include "common/report.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/objmons/mons_pattern.h"
 #include "task/game/objnpc/npc_common.h"
@@ -28,6 +29,10 @@ void ReleaseNaviyParts(NaviyWork& w) {
 class NaviyCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, NAVIY_WORD) ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(NAVIY_WORD);
+        for (const char* sub : {"VIEW"}) words.Sub(sub);
+    }
     int Execute(ScriptContext& line) override {
         if (!Is(line.Token(1), "VIEW")) return 0;
         CreateNaviy(line.Token(2), Number(line, 3), Number(line, 4), Number(line, 5), {0.0f, 0.0f, 1.0f}, line.Token(6));

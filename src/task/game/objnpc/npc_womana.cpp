@@ -6,6 +6,7 @@
 #include "common/report.h"
 #include "orvcore_direction.h"
 #include "system/script/script_chain.h"
+#include "system/script/script_words.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/task_option.h"
@@ -105,6 +106,10 @@ Param StateProc(Handle self, void (*frame)(Handle, WomanaWork&), void (*enter)(W
 class WomanaCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, WOMANA_WORD) ? this : nullptr; }
+    void ListWords(ScriptWordList& words) const override {
+        words.Head(WOMANA_WORD);
+        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW", "ADDPOS"}) words.Sub(sub);
+    }
     int Execute(ScriptContext& line) override {
         const char* first = line.Token(1);
         if (Is(first, "DOC")) {
