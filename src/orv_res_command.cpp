@@ -141,9 +141,8 @@ public:
     }
     void ListWords(ScriptWordList& words) const override {
         words.Head("@RES");
-        for (const char* sub : {"TASK", "PAUSE", "RESUME", "TEXTURE", "MESHFILE", "LIGHTING", "MATERIALSET", "SOUND",
-                                "MASTERVOLUME", "MUSIC", "LOAD", "PLAY", "STOP", "VOLUME", "LOOP"})
-            words.Sub(sub);
+        words.Subs({"TASK", "PAUSE", "RESUME", "TEXTURE", "MESHFILE", "LIGHTING", "MATERIALSET", "SOUND",
+                    "MASTERVOLUME", "MUSIC", "LOAD", "PLAY", "STOP", "VOLUME", "LOOP"});
     }
 };
 

@@ -45,7 +45,7 @@ public:
     }
     void ListWords(ScriptWordList& words) const override {
         words.Head("@GAMEDATA");
-        for (const char* sub : {"PROCESS", "ON", "OFF", "SAVE", "DELETE"}) words.Sub(sub);
+        words.Subs({"PROCESS", "ON", "OFF", "SAVE", "DELETE"});
     }
 };
 

@@ -196,13 +196,13 @@ Param MenuInputTaskProc(Handle self) {
 }
 
 void MenuDisplayCommand::ListWords(ScriptWordList& words) const {
-    words.Head("@MENU");
+    words.Head(MENU_COMMAND_HEAD);
     words.Sub("DISPLAY");
 }
 
 void MenuCommand::ListWords(ScriptWordList& words) const {
-    words.Head("@MENU");
-    for (const char* sub : {"SET", "TEXT", "ITEM"}) words.Sub(sub);
+    words.Head(MENU_COMMAND_HEAD);
+    words.Subs({"SET", "TEXT", "ITEM"});
 }
 
 void MenuVariable::ListWords(ScriptWordList& words) const { words.Variable("MENU", WordMatch::Prefix); }

@@ -238,12 +238,12 @@ Param MsgCloseState(Handle self) {
 }
 
 void MsgDisplayCommand::ListWords(ScriptWordList& words) const {
-    words.Head("@MSG");
+    words.Head(MSG_COMMAND_HEAD);
     words.Sub("DISPLAY");
 }
 
 void MsgCommand::ListWords(ScriptWordList& words) const {
-    words.Head("@MSG");
+    words.Head(MSG_COMMAND_HEAD);
     words.Sub("PUSH");
 }
 

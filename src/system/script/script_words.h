@@ -4,6 +4,7 @@
 // there is and looks for each in the sample scripts.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 // How a word is found in a script's token: as the whole token, as its beginning ("MESHSPR"_STONE,
@@ -27,6 +28,9 @@ public:
         words_.push_back({head, nullptr, match});
     }
     void Sub(const char* sub, WordMatch match = WordMatch::Exact) { words_.push_back({head_, sub, match_, match}); }
+    void Subs(std::initializer_list<const char*> subs) {
+        for (const char* sub : subs) Sub(sub);
+    }
     // A variable's name (or its family's beginning: "GFLG" indexed, "IS(" a prefix).
     void Variable(const char* name, WordMatch match = WordMatch::Exact) {
         words_.push_back({name, nullptr, match, WordMatch::Exact, true});

@@ -133,9 +133,8 @@ public:
     }
     void ListWords(ScriptWordList& words) const override {
         words.Head("@CAMERA");
-        for (const char* sub : {"ITEM", "CAMERA", "WORK", "SCRIPT", "ADDPOS", "START", "END", "LOOKAT", "TARGET", "HEAD",
-                                "FRONT", "BACK", "LEFT", "RIGHT", "TALK", kCut})
-            words.Sub(sub);
+        words.Subs({"ITEM", "CAMERA", "WORK", "SCRIPT", "ADDPOS", "START", "END", "LOOKAT", "TARGET", "HEAD",
+                    "FRONT", "BACK", "LEFT", "RIGHT", "TALK", kCut});
     }
 };
 CameraCommand g_cameraCommand;

@@ -71,9 +71,8 @@ public:
     }
     void ListWords(ScriptWordList& words) const override {
         words.Head("@GAME");
-        for (const char* sub : {"LOCKEDPLAYSTATE", "UNLOCKEDPLAYSTATE", "STSVIEW", "HIDE", "UNHIDE", "STAFFROLL", "TEXTURE",
-                                "LOAD", "SEPARATE", "SECTOR", "SPACE", "FIXED", "OUTPUT", "CHNGNAME", "ATR"})
-            words.Sub(sub);
+        words.Subs({"LOCKEDPLAYSTATE", "UNLOCKEDPLAYSTATE", "STSVIEW", "HIDE", "UNHIDE", "STAFFROLL", "TEXTURE",
+                    "LOAD", "SEPARATE", "SECTOR", "SPACE", "FIXED", "OUTPUT", "CHNGNAME", "ATR"});
         words.Sub("HEIGHTFIELD", WordMatch::Prefix);  // "HEIGHTFIELD"n, and the space's word
     }
 

@@ -39,7 +39,7 @@ ScriptCommand* SkyCommand::IsMatch(ScriptContext& context) { return Is(context.h
 
 void SkyCommand::ListWords(ScriptWordList& words) const {
     words.Head("@SKY");
-    for (const char* sub : {"ITEM", "SUN", "MOON", "SKYDOOM"}) words.Sub(sub);
+    words.Subs({"ITEM", "SUN", "MOON", "SKYDOOM"});
 }
 
 Handle CreateSkyTask() { return P0::CreateTask(&SkyTaskProc, SKY_SERVICE_PRIORITY, nullptr); }

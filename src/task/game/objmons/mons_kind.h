@@ -204,7 +204,7 @@ public:
             if constexpr (requires { K::SCRIPT_WORDS; }) {
                 for (const char* sub : K::SCRIPT_WORDS) words.Sub(sub);
             } else {
-                for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW"}) words.Sub(sub);
+                words.Subs({"DOC", "CREATE", "RELEASE", "VIEW"});
             }
         }
         int Execute(ScriptContext& line) override {

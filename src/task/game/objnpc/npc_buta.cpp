@@ -96,7 +96,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, BUTA_WORD) ? this : nullptr; }
     void ListWords(ScriptWordList& words) const override {
         words.Head(BUTA_WORD);
-        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW"}) words.Sub(sub);
+        words.Subs({"DOC", "CREATE", "RELEASE", "VIEW"});
     }
     int Execute(ScriptContext& line) override {
         if (Is(line.Token(1), "DOC")) {

@@ -146,7 +146,8 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, GENERALPUB_WORD) ? this : nullptr; }
     void ListWords(ScriptWordList& words) const override {
         words.Head(GENERALPUB_WORD);
-        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW", "MOVESCR", "CLEARPOS", "ADDPOS", "SPEED", "PLAY", "NONPAUSE", "ON", "OFF", "ROTATE", "OPTION", "SPECIALMOTION", "LOAD", "LOOP", "STOP", "TIME"}) words.Sub(sub);
+        words.Subs({"DOC", "CREATE", "RELEASE", "VIEW", "MOVESCR", "CLEARPOS", "ADDPOS", "SPEED", "PLAY", "NONPAUSE",
+                    "ON", "OFF", "ROTATE", "OPTION", "SPECIALMOTION", "LOAD", "LOOP", "STOP", "TIME"});
     }
     int Execute(ScriptContext& context) override { return ExecuteGeneralPubLine(context); }
     int Update() override { return 0; }

@@ -31,7 +31,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, NAVIY_WORD) ? this : nullptr; }
     void ListWords(ScriptWordList& words) const override {
         words.Head(NAVIY_WORD);
-        for (const char* sub : {"VIEW"}) words.Sub(sub);
+        words.Sub("VIEW");
     }
     int Execute(ScriptContext& line) override {
         if (!Is(line.Token(1), "VIEW")) return 0;

@@ -108,7 +108,7 @@ public:
     ScriptCommand* IsMatch(ScriptContext& context) override { return Is(context.head, WOMANA_WORD) ? this : nullptr; }
     void ListWords(ScriptWordList& words) const override {
         words.Head(WOMANA_WORD);
-        for (const char* sub : {"DOC", "CREATE", "RELEASE", "VIEW", "ADDPOS"}) words.Sub(sub);
+        words.Subs({"DOC", "CREATE", "RELEASE", "VIEW", "ADDPOS"});
     }
     int Execute(ScriptContext& line) override {
         const char* first = line.Token(1);
