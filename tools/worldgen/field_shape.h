@@ -20,11 +20,7 @@ struct Shape {
 
     static std::uint32_t Shade(std::uint32_t colour, Vector3 normal) {
         const Vector3 light = Normalized({0.4f, 1.0f, -0.5f});
-        const float s = 0.55f + 0.45f * std::max(0.0f, Dot3(normal, light));
-        const auto channel = [&](int shift) {
-            return static_cast<std::uint32_t>(std::min(255.0f, static_cast<float>((colour >> shift) & 0xFF) * s)) << shift;
-        };
-        return 0xFF000000u | channel(16) | channel(8) | channel(0);
+        return ScaledColour(colour, 0.55f + 0.45f * std::max(0.0f, Dot3(normal, light)));
     }
     void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, std::uint32_t colour) {
         Vector3 n = Normalized(Cross3(b - a, c - a));

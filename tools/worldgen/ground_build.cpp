@@ -26,13 +26,7 @@ float GroundWobble(Vector3 corner) {
 // The part's colour shaded by the face's slope to the light and the corner's wobble; opaque.
 std::uint32_t ShadedGroundColour(std::uint32_t colour, Vector3 normal, Vector3 corner) {
     const float facing = std::max(0.0f, Dot3(normal, kGroundLight));
-    const float scale = std::clamp(0.55f + 0.45f * facing + GroundWobble(corner), 0.0f, 1.2f);
-    std::uint32_t shaded = 0xFF000000u;
-    for (int shift : {16, 8, 0}) {
-        const float channel = static_cast<float>(colour >> shift & 0xFFu) * scale;
-        shaded |= static_cast<std::uint32_t>(std::clamp(channel, 0.0f, 255.0f)) << shift;
-    }
-    return shaded;
+    return ScaledColour(colour, std::clamp(0.55f + 0.45f * facing + GroundWobble(corner), 0.0f, 1.2f));
 }
 
 }  // namespace

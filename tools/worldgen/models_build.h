@@ -3,6 +3,7 @@
 // mesh library's sets.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,17 @@ bool StoreSingleItemMesh(MeshFile& mesh, const std::vector<MeshVertex>& vertices
                          const std::vector<std::uint16_t>& indices, MCB& mcb);
 // A material's diffuse colour from an ARGB colour (opaque), its ambient colour half of it.
 void SetMaterialColour(Material& m, std::uint32_t colour);
+
+// The colour's red, green and blue scaled (each kept to 0..255), opaque: how the generated
+// models shade a face by its light.
+inline std::uint32_t ScaledColour(std::uint32_t colour, float scale) {
+    std::uint32_t scaled = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float channel = static_cast<float>(colour >> shift & 0xFFu) * scale;
+        scaled |= static_cast<std::uint32_t>(std::clamp(channel, 0.0f, 255.0f)) << shift;
+    }
+    return scaled;
+}
 
 // One mesh item's vertex and triangle lists, built a vertex and a triangle at a time.
 struct MeshItemLists {
