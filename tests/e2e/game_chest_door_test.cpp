@@ -21,6 +21,7 @@
 #include "platform/sdl/gl_test_support.h"
 #include "system/script/script_test_text.h"
 #include "system/sound/played_sounds.h"
+#include "system/tools/frame_timer.h"
 #include "task/game/effect_blast.h"
 #include "task/game/game_run.h"
 #include "task/game/objfield/obj_doorb.h"
@@ -248,11 +249,20 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
     LookAt("@CAMERA LOOKAT END");
 }
 
+// The clock read as one fixed moment while it lives: the run's seed, drawn from it at the game's
+// start, is then the same in every run.
+struct FixedRunClock {
+    FixedRunClock() { SetTimeMsSource([] { return 1000u; }); }
+    ~FixedRunClock() { SetTimeMsSource(nullptr); }
+};
+
 TEST_F(E2eChestDoorTest, AnEventStartsAStruggleThatTheDoorWinsWhenTheHeroStopsPushing) {
+    // The gauge's falls are drawn from the run's random numbers, which the monsters draw from too:
+    // a fixed seed, and monsters that have drawn the same since the game's start, keep the struggle
+    // the same in every run.
+    const FixedRunClock clock;
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    // The gauge's falls are drawn from the run's random numbers, which the monsters draw from too:
-    // a fixed seed keeps the struggle the same in every run.
     SeedRandom(STRUGGLE_SEED);
     DoorBWork& door = PoolWork<DoorBWork>("GATE1");
     // Walking into the sphere south of the door starts the event *struggle.
