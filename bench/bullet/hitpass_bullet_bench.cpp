@@ -1,23 +1,28 @@
 // Our hit pass beside Bullet's btDbvtBroadphase with an exact sphere test, on the same sphere sets
 // (100, 300 and 1,000 spheres in one space, still and drifting a little every frame). Each side's
 // frame: take every sphere's position, find the touching pairs of the category-pair table, record
-// categories, attribute words and push-out sums, and average the push-outs. Both sides are
-// checked to find the same hits before they are timed; the ratios are printed after the runs.
+// categories, attribute words, partners and push-out sums, and average the push-outs. After the
+// timed run both sides play the same frames again side by side (the warm-up and every timed frame)
+// and must agree on every one: the touching pairs, and each sphere's categories, attribute words,
+// partners, hit count and push-out. The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include "support/task_system_start.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../hitpass_spheres.h"
 #include "spacesystem/spacesystem.h"
+#include "spacesystem/spacesystem_hitsweep.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -43,7 +48,10 @@ public:
         for (Handle& owner : owners) owner = PG::CreateTask(&QuietProc, 14, nullptr);
         for (std::size_t i = 0; i < spheres.size(); ++i) {
             const BenchSphere& s = spheres[i];
-            entries_.emplace_back().Attach(spaces_.GetRoot(), s.category, owners[i % 50], s.x, s.y, s.z, s.radius);
+            SpaceEntry& entry = entries_.emplace_back();
+            entry.Attach(spaces_.GetRoot(), s.category, owners[i % 50], s.x, s.y, s.z, s.radius);
+            entry.dwAttribute = 1u << s.category;
+            index_[&entry] = i;
         }
     }
     ~OurPass() {
@@ -58,10 +66,28 @@ public:
         spaces_.ResolveHitResults();
     }
     const SpaceEntry& Entry(std::size_t i) const { return entries_[i]; }
+    // The touching pairs of the last frame's sweep of the one space, as sorted sphere indices.
+    std::vector<std::pair<std::size_t, std::size_t>> Pairs() const {
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (int n = 0, count = GetSweepHitCount(); n < count; ++n) {
+            const SweepHit hit = GetSweepHit(n);
+            pairs.push_back(std::minmax(index_.at(hit.first), index_.at(hit.second)));
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }
+    static int PartnerCount(const SpaceEntry& entry) {
+        int count = 0;
+        PartnerTable::Iterator it;
+        for (PartnerRecord* p = it.Begin(const_cast<PartnerTable&>(entry.partners), 0); p != nullptr; p = it.Next()) ++count;
+        it.End();
+        return count;
+    }
 
 private:
     SpaceSystem spaces_;
     std::deque<SpaceEntry> entries_;
+    std::map<const SpaceEntry*, std::size_t> index_;
 };
 
 class BulletPass {
@@ -88,6 +114,7 @@ public:
 
     void Frame(const std::vector<BenchSphere>& spheres) {
         for (Result& r : results_) r = Result{};
+        pairs_.clear();
         for (std::size_t i = 0; i < spheres.size(); ++i) {
             btVector3 lo, hi;
             Bounds(spheres[i], lo, hi);
@@ -106,7 +133,9 @@ public:
             if (!(reach * reach > dx * dx + dy * dy + dz * dz)) continue;
             Record(results_[ia], a, b, dx, dy, dz);
             Record(results_[ib], b, a, -dx, -dy, -dz);
+            pairs_.push_back(std::minmax(ia, ib));
         }
+        std::sort(pairs_.begin(), pairs_.end());
         for (Result& r : results_)
             if (r.count > 0) {
                 r.pushX /= static_cast<float>(r.count);
@@ -115,6 +144,7 @@ public:
             }
     }
     const Result& Get(std::size_t i) const { return results_[i]; }
+    const std::vector<std::pair<std::size_t, std::size_t>>& Pairs() const { return pairs_; }
 
 private:
     static void Bounds(const BenchSphere& s, btVector3& lo, btVector3& hi) {
@@ -136,42 +166,67 @@ private:
     btDbvtBroadphase broadphase_;
     std::vector<btBroadphaseProxy*> proxies_;
     std::vector<Result> results_;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs_;
 };
 
-// Both sides must see the same touching pairs: categories hit and hit counts per sphere.
-bool SameHits(const OurPass& ours, const BulletPass& bullet, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (ours.Entry(i).hitCategories.current != bullet.Get(i).categories ||
-            ours.Entry(i).nPushOutCount != bullet.Get(i).count)
-            return false;
-    return true;
+// Push-outs are sums of the same differences taken in another order: equal to float rounding.
+bool Near(float ours, float bullet) { return std::fabs(ours - bullet) <= 1e-5f * std::max(1.0f, std::fabs(bullet)); }
+
+// The first difference between the two sides' results of one frame, or an empty string.
+std::string Difference(const OurPass& ours, const BulletPass& bullet, std::size_t count) {
+    if (ours.Pairs() != bullet.Pairs()) return "the touching pairs";
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpaceEntry& a = ours.Entry(i);
+        const BulletPass::Result& b = bullet.Get(i);
+        const char* field = a.hitCategories.current != b.categories               ? "categories"
+                            : a.hitAttributes.current != b.attributes             ? "attribute words"
+                            : a.nPushOutCount != b.count                          ? "hit count"
+                            : OurPass::PartnerCount(a) != b.partners              ? "partners"
+                            : !Near(a.vPushOut.x, b.pushX) || !Near(a.vPushOut.y, b.pushY) ||
+                                      !Near(a.vPushOut.z, b.pushZ)                ? "push-out"
+                                                                                  : nullptr;
+        if (field != nullptr) return "sphere " + std::to_string(i) + "'s " + field;
+    }
+    return {};
 }
 
 constexpr int kWarmFrames = 8;
 
+// Plays `frames` frames of the set on both sides, side by side; the first difference, if any.
+std::string CompareFrames(int count, bool moving, std::int64_t frames) {
+    std::vector<BenchSphere> spheres = MakeBenchSpheres(count);
+    OurPass ours(spheres);
+    BulletPass bullet(spheres);
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        if (moving) StepBenchSpheres(spheres);
+        ours.Frame(spheres);
+        bullet.Frame(spheres);
+        const std::string difference = Difference(ours, bullet, spheres.size());
+        if (!difference.empty()) return "frame " + std::to_string(frame) + ": " + difference;
+    }
+    return {};
+}
+
 template <class Pass>
 void RunPass(benchmark::State& state) {
-    std::vector<BenchSphere> spheres = MakeBenchSpheres(static_cast<int>(state.range(0)));
+    const int count = static_cast<int>(state.range(0));
     const bool moving = state.range(1) != 0;
+    std::vector<BenchSphere> spheres = MakeBenchSpheres(count);
     {
-        // The check: a few frames of both side by side.
-        std::vector<BenchSphere> check = spheres;
-        OurPass ours(check);
-        BulletPass bullet(check);
+        Pass pass(spheres);
         for (int frame = 0; frame < kWarmFrames; ++frame) {
-            if (moving) StepBenchSpheres(check);
-            ours.Frame(check);
-            bullet.Frame(check);
-            if (!SameHits(ours, bullet, check.size())) {
-                state.SkipWithError("our pass and Bullet's found different hits");
-                return;
-            }
+            if (moving) StepBenchSpheres(spheres);
+            pass.Frame(spheres);
+        }
+        for (auto _ : state) {
+            if (moving) StepBenchSpheres(spheres);
+            pass.Frame(spheres);
         }
     }
-    Pass pass(spheres);
-    for (auto _ : state) {
-        if (moving) StepBenchSpheres(spheres);
-        pass.Frame(spheres);
+    const std::string difference = CompareFrames(count, moving, kWarmFrames + state.iterations());
+    if (!difference.empty()) {
+        state.SkipWithError(("our pass and Bullet's differ in " + difference).c_str());
+        return;
     }
     state.counters["spheres"] = static_cast<double>(spheres.size());
     state.SetItemsProcessed(state.iterations());  // frames

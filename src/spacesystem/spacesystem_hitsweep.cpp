@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "spacesystem/spacesystem.h"
 
@@ -57,7 +58,15 @@ struct Item {
     std::uint8_t category;
 };
 
+// What decides the hits of one gathered entry, bit for bit, with no padding to compare.
+struct Shape {
+    SpaceEntry* entry;
+    std::uint32_t x, y, z, r, category, unused;
+};
+static_assert(sizeof(Shape) == sizeof(SpaceEntry*) + 6 * sizeof(std::uint32_t), "Shape has padding");
+
 SpaceEntry* g_entries[HIT_SWEEP_ENTRY_NUM];
+Shape g_shapes[HIT_SWEEP_ENTRY_NUM];
 Item g_items[HIT_SWEEP_ENTRY_NUM];
 Item g_sorted[HIT_SWEEP_ENTRY_NUM];
 std::uint16_t g_finite[HIT_SWEEP_ENTRY_NUM];
@@ -121,6 +130,12 @@ bool Gather(Space& space, Spread& spread) {
             }
             const Sphere& s = entry->sphere;
             g_entries[count] = entry;
+            Shape& shape = g_shapes[count];
+            shape = {entry, 0, 0, 0, 0, static_cast<std::uint32_t>(c), 0};
+            std::memcpy(&shape.x, &s.x, sizeof shape.x);
+            std::memcpy(&shape.y, &s.y, sizeof shape.y);
+            std::memcpy(&shape.z, &s.z, sizeof shape.z);
+            std::memcpy(&shape.r, &s.radius, sizeof shape.r);
             Item& item = g_items[count];
             item = {s.x, s.y, s.z, s.radius, kLookup.partners[c], static_cast<std::uint16_t>(count), 0, 0,
                     static_cast<std::uint8_t>(c)};
@@ -202,18 +217,64 @@ bool SortAndSweep(const Spread& spread) {
     return true;
 }
 
+// The last sweeps of a few spaces: the shapes gathered and the hits found. The hits depend on
+// nothing but the gathered shapes, so a space gathered alike again, entry for entry and bit for
+// bit, has the same hits: a space whose entries stand still skips its sort and sweep.
+struct SweepMemory {
+    const Space* space = nullptr;
+    int count = 0, hitCount = 0;
+    Shape shapes[HIT_SWEEP_ENTRY_NUM];
+    std::uint64_t hits[HIT_SWEEP_HIT_NUM];
+};
+SweepMemory g_memory[HIT_SWEEP_MEMORY_NUM];
+int g_nextMemory = 0;
+
+// The remembered sweep of the space when its entries are gathered alike now, else null.
+const SweepMemory* Recall(const Space& space, int count) {
+    for (const SweepMemory& memory : g_memory)
+        if (memory.space == &space)
+            return memory.count == count && std::memcmp(memory.shapes, g_shapes, sizeof g_shapes[0] * count) == 0
+                       ? &memory
+                       : nullptr;
+    return nullptr;
+}
+
+// Keeps this sweep of the space, in the space's own memory or else the one used longest ago.
+void Remember(const Space& space, int count) {
+    SweepMemory* memory = nullptr;
+    for (SweepMemory& m : g_memory)
+        if (m.space == &space) memory = &m;
+    if (memory == nullptr) {
+        memory = &g_memory[g_nextMemory];
+        g_nextMemory = (g_nextMemory + 1) % HIT_SWEEP_MEMORY_NUM;
+    }
+    memory->space = &space;
+    memory->count = count;
+    std::memcpy(memory->shapes, g_shapes, sizeof g_shapes[0] * count);
+    memory->hitCount = g_hitCount;
+    std::memcpy(memory->hits, g_hits, sizeof g_hits[0] * g_hitCount);
+}
+
 }  // namespace
 
 bool SweepSpace(Space& space) {
     g_hitCount = 0;
     Spread spread;
-    const bool found =
-        Gather(space, spread) && (spread.count <= kSmallSpace ? TryEveryPair(spread.count) : SortAndSweep(spread));
-    if (!found) {
+    if (!Gather(space, spread)) return false;
+    const bool large = spread.count > kSmallSpace;
+    if (large) {
+        if (const SweepMemory* memory = Recall(space, spread.count)) {
+            g_hitCount = memory->hitCount;
+            std::memcpy(g_hits, memory->hits, sizeof g_hits[0] * g_hitCount);
+            return true;
+        }
+    }
+    if (!(large ? SortAndSweep(spread) : TryEveryPair(spread.count))) {
         g_hitCount = 0;
         return false;
     }
     std::sort(g_hits, g_hits + g_hitCount);
+    if (large) Remember(space, spread.count);
     return true;
 }
 

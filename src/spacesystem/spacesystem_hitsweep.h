@@ -7,7 +7,9 @@
 // sums to the last bit.
 //
 // The scratch is fixed and lives for the whole program; nothing is allocated per frame. A space
-// whose entries or hits do not fit is left to the plain pairwise walk.
+// whose entries or hits do not fit is left to the plain pairwise walk. The last sweeps of a few
+// spaces are remembered with what they gathered: a space gathered alike again, bit for bit, gets
+// the same hits without a sort or a sweep.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,9 @@
 constexpr int HIT_SWEEP_ENTRY_NUM = 2048;
 // Touching pairs one space may have in a frame for the sweep.
 constexpr int HIT_SWEEP_HIT_NUM = 8192;
+// Spaces whose last sweep is remembered, so that one whose entries all stand still is not swept
+// again (only spaces too large to try every pair are remembered).
+constexpr int HIT_SWEEP_MEMORY_NUM = 16;
 
 // One touching pair: `kHitPairs[pair]`, its first-category and its second-category entry.
 struct SweepHit {

@@ -251,4 +251,76 @@ TEST_F(SweepAgainstPairwise, SpacesBeyondTheScratchAreStillChecked) {
     }
 }
 
+// A space whose entries stand still is not swept again: whatever changes between two still frames,
+// however small, must still be seen. Each change is made to one entry of a large still space after
+// a few frames, on both twins.
+TEST_F(SweepAgainstPairwise, ChangesBetweenStillFramesAreSeen) {
+    struct Change {
+        const char* what;
+        void (*apply)(SpaceEntry& entry, SpaceEntry& partner);
+    };
+    const Change changes[] = {
+        {"nudged by the least step into its partner",
+         [](SpaceEntry& e, SpaceEntry& p) {
+             // Exactly touching before (no hit); a float step nearer makes it a hit.
+             e.SetPosition(std::nextafter(e.sphere.x, p.sphere.x), e.sphere.y, e.sphere.z);
+         }},
+        {"its radius grown by the least step",
+         [](SpaceEntry& e, SpaceEntry&) { e.sphere.radius = std::nextafter(e.sphere.radius, 10.0f); }},
+        {"its category changed", [](SpaceEntry& e, SpaceEntry&) { e.SetCategory(5); }},
+        {"moved to the newest end of its list", [](SpaceEntry& e, SpaceEntry&) { e.MoveToSpace(e.pSpace); }},
+        {"its zero coordinate's sign turned",
+         [](SpaceEntry& e, SpaceEntry&) { e.SetPosition(e.sphere.x, -e.sphere.y, e.sphere.z); }},
+        {"detached", [](SpaceEntry& e, SpaceEntry&) { e.Detach(); }},
+        {"its partner detached", [](SpaceEntry&, SpaceEntry& p) { p.Detach(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Restart();
+        // A row of 40 category-7 spheres 3 apart (radius 1: none touch), and a category-0 sphere
+        // exactly touching the first of them.
+        for (int n = 0; n < 40; ++n) AddTwin(7, 3.0f * static_cast<float>(n), 0.0f, 0.0f, 1.0f, 1u << (n % 32), n);
+        AddTwin(0, -2.0f, 0.0f, 0.0f, 1.0f, 1u, 40);
+        for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(FrameAgrees()) << "still frame " << frame;
+        EXPECT_EQ(0, swept.back().nPushOutCount) << "touching is no hit";
+        change.apply(swept.back(), swept.front());
+        change.apply(twin.back(), twin.front());
+        for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(FrameAgrees()) << "frame " << frame << " after the change";
+    }
+    // The least step into the partner makes a hit the remembered sweep never had.
+    Restart();
+    for (int n = 0; n < 40; ++n) AddTwin(7, 3.0f * static_cast<float>(n), 0.0f, 0.0f, 1.0f, 1u, n);
+    AddTwin(0, -2.0f, 0.0f, 0.0f, 1.0f, 1u, 40);
+    ASSERT_TRUE(FrameAgrees());
+    ASSERT_TRUE(FrameAgrees());
+    swept.back().SetPosition(std::nextafter(-2.0f, 0.0f), 0.0f, 0.0f);
+    twin.back().SetPosition(std::nextafter(-2.0f, 0.0f), 0.0f, 0.0f);
+    ASSERT_TRUE(FrameAgrees());
+    EXPECT_EQ(1, swept.back().nPushOutCount);
+}
+
+// More large still spaces than sweeps are remembered: each space still gets its own hits, frame
+// after frame, whether its sweep was remembered or forgotten.
+TEST_F(SweepAgainstPairwise, MoreStillSpacesThanRememberedSweeps) {
+    const int bands = HIT_SWEEP_MEMORY_NUM + 4;
+    for (int b = 1; b < bands; ++b) {
+        const std::string name = "band" + std::to_string(b);
+        Split({10.0f * static_cast<float>(b), 0, 0}, {1, 0, 0}, name.c_str());
+    }
+    RandomSet r(3);
+    for (int b = 0; b < bands; ++b)
+        for (int n = 0; n < 30; ++n)
+            AddTwin(kHitPairs[n % HIT_PAIR_NUM].first == 13 ? 7 : kHitPairs[n % HIT_PAIR_NUM].first,
+                    10.0f * static_cast<float>(b) + r.Uniform(0.5f, 9.5f), 0, r.Uniform(0, 6), 0.8f, 1u << (n % 32),
+                    n);
+    hits = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(FrameAgrees()) << "frame " << frame;
+        // One band in turn moves a little, so that the remembered set keeps changing.
+        SpaceEntry* pair[2] = {&swept[static_cast<std::size_t>(frame * 30)], &twin[static_cast<std::size_t>(frame * 30)]};
+        for (SpaceEntry* e : pair) e->SetPosition(e->sphere.x, e->sphere.y, e->sphere.z + 0.25f);
+    }
+    EXPECT_GT(hits, 0);
+}
+
 }  // namespace
