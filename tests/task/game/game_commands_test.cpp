@@ -65,6 +65,27 @@ TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenS
         EXPECT_STOP(Run(line), "nNo<GAME_TEXTURE_MAX");
 }
 
+// A height-field slot outside 0 to 9 is refused like a wrong word: the script engine's report
+// names the script file and the line; slot 9 is the last one the run has.
+TEST_F(GameCommandTest, AHeightFieldSlotOutsideZeroToNineIsReportedWithTheFileAndLine) {
+    const struct {
+        const char* line;
+        int answer;
+    } cases[] = {
+        {"@GAME HEIGHTFIELD10 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD-1 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD99 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD9 LOAD map/missing.tcs", 1},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.answer, Run(c.line)) << c.line;
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        const bool reported = output.find("lines.txt(2) : スクリプトコマンドシンタックスエラー") != std::string::npos;
+        EXPECT_EQ(c.answer == 0, reported) << c.line << ": " << output;
+    }
+}
+
 // A file that a line cannot read or write is named, and the line still answers 1 (0 would end
 // the label that runs it).
 TEST_F(GameCommandTest, UnreadableFilesAreNamedAndTheLinesStillSucceed) {
