@@ -46,16 +46,26 @@ TEST_F(GameCommandTest, ThePlayStateLockTheStatusViewAndTheStaffRoll) {
 }
 
 // "@GAME STAFFROLL" runs a roll of its own in a P1 task at priority 1: it scrolls every frame and
-// the task ends itself once the roll has finished, releasing it.
-TEST_F(GameCommandTest, TheGamesStaffRollScrollsAndItsTaskEndsWhenTheRollHasFinished) {
-    const Handle hRoll = CreateGameStaffRollTask();
+// the task ends itself once the roll has finished, releasing it. Two commands run two rolls side
+// by side, each with a texture slot and sixteen sprites, and both give them back at their end.
+TEST_F(GameCommandTest, EachStaffRollCommandRunsARollOfItsOwnAndGivesBackItsSlotAndSprites) {
+    const int slots = cResTexture.GetFreeCount();
+    const int sprites = P1::GetSpriteFreeCount();
+    EXPECT_EQ(1, Run("@GAME STAFFROLL"));
+    Frames(100);
+    EXPECT_EQ(1, Run("@GAME STAFFROLL"));
+    const Handle hRoll = CreateGameStaffRollTask();  // a third, as the command makes it
     Frames(1);
-    EXPECT_TRUE(P1::EnableTaskHandle(hRoll));
-    EXPECT_LT(GetGameStaffRoll().GetY(), static_cast<int>(STAFFROLL_START_Y)) << "the roll moves up";
-    EXPECT_GE(GetGameStaffRoll().GetTextureSlot(), 0) << "the roll holds a texture slot";
-    Frames(3200);
+    const StaffRoll* roll = GetGameStaffRoll(hRoll);
+    ASSERT_NE(nullptr, roll);
+    EXPECT_EQ(slots - 3, cResTexture.GetFreeCount()) << "a slot for each of the three rolls";
+    EXPECT_EQ(sprites - 3 * 16, P1::GetSpriteFreeCount()) << "sixteen sprites for each roll";
+    EXPECT_EQ(287, roll->GetY()) << "one step up from 288: the other rolls do not move it";
+    Frames(3300);
     EXPECT_FALSE(P1::EnableTaskHandle(hRoll)) << "the roll has finished and its task ended";
-    EXPECT_EQ(-1, GetGameStaffRoll().GetTextureSlot()) << "released";
+    EXPECT_EQ(nullptr, GetGameStaffRoll(hRoll));
+    EXPECT_EQ(slots, cResTexture.GetFreeCount()) << "every slot given back";
+    EXPECT_EQ(sprites, P1::GetSpriteFreeCount()) << "every sprite given back";
 }
 
 TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenStops) {
