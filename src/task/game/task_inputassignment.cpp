@@ -120,9 +120,7 @@ void BlinkCurrentRow() {
     ShowScreenSprite(row.key, shown);
 }
 
-void Close(Handle self) {
-    g_result = 1;
-    P1::KillTask(self);
+void FreePage() {
     for (InputAssignRow& row : g_work.rows) {
         for (TextSprite** text : {&row.label, &row.button, &row.key}) {
             FreeScreenSprite(*text);
@@ -133,6 +131,12 @@ void Close(Handle self) {
         FreeScreenSprite(sprite);
         sprite = nullptr;
     }
+}
+
+void Close(Handle self) {
+    g_result = 1;
+    P1::KillTask(self);
+    FreePage();
     OptionData& edit = GetOptionEditCopy();
     KeyConfig& config = edit.keyConfig[edit.keyConfigIndex];
     GetKeyboardKeyTable(config.keyboardKeys);
@@ -340,5 +344,13 @@ Handle CreateInputAssignment() {
 }
 
 int GetInputAssignmentResult() { return g_result; }
+
+void DestroyInputAssignment() {
+    if (!P1::EnableTaskHandle(g_hTask)) return;
+    g_result = 1;
+    P1::KillTask(g_hTask);
+    g_hTask = Handle();
+    FreePage();
+}
 const InputAssignWork& GetInputAssignWork() { return g_work; }
 Handle GetInputAssignTask() { return g_hTask; }

@@ -361,6 +361,14 @@ Handle CreateItemScreen(int slide) {
 
 int GetItemScreenResult() { return g_result; }
 
+void DestroyItemScreen() {
+    P1::KillTask(g_hTask);  // a sliding page releases itself on leaving
+    g_hTask = Handle();
+    P1::KillTask(g_hInput);
+    g_hInput = Handle();
+    if (g_pGame != nullptr) Close(ITEMSCREEN_CLOSED);
+}
+
 const wchar_t* GetItemName(int item) {
     VM_VERIFY(0 <= item && item < ITEMSCREEN_NAME_NUM);
     return kItemNames[item];

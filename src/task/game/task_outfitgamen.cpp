@@ -266,6 +266,14 @@ Handle CreateOutfitScreen(int slide) {
 
 int GetOutfitScreenResult() { return g_result; }
 
+void DestroyOutfitScreen() {
+    P1::KillTask(g_hTask);  // a sliding page releases itself on leaving
+    g_hTask = Handle();
+    P1::KillTask(g_hInput);
+    g_hInput = Handle();
+    if (g_pGame != nullptr) Close(OUTFITSCREEN_CLOSED);
+}
+
 const wchar_t* GetOutfitPieceName(int kind, int select) {
     VM_VERIFY(0 <= kind && kind < OUTFIT_ROW_NUM);
     if (select == OUTFIT_SELECT_NONE) return NONE_NAME;

@@ -9,10 +9,12 @@
 #include "d3dservice.h"
 #include "debug_display_flags.h"
 #include "orv_debug_screen.h"
+#include "platform/file.h"
 #include "task/game/game_debug_hud.h"
 #include "task/game/game_fixture.h"
 #include "task/game/task_gameend.h"
 #include "task/game/task_gameover.h"
+#include "task/game/task_inputassignment.h"
 #include "task/game/task_itemgamen.h"
 #include "task/game/task_optiongamen.h"
 #include "task/game/task_outfitgamen.h"
@@ -212,6 +214,67 @@ TEST_F(GameStateTest, TheOptionsButtonOpensTheOptionsAndTheirClosingTheItemScree
     EXPECT_EQ(0, GetItemScreenWork().oy);
     EXPECT_TRUE(P1::EnableTaskHandle(GetItemScreenInputTask())) << "open at once";
 }
+
+// The run's end closes the in-game screen that is open, as it closes the end-game menu: none of
+// its tasks runs on, none of its sprites stays drawn, and keys pressed afterwards reach nothing
+// of it (a closing option screen would look for the status display, which is gone).
+enum class OpenScreen { Items, Equipment, Options, KeyAssignment };
+std::string ScreenName(OpenScreen screen) {
+    static const char* const names[] = {"Items", "Equipment", "Options", "KeyAssignment"};
+    return names[static_cast<int>(screen)];
+}
+class RunEndWithScreen : public GameStateTest, public ::testing::WithParamInterface<OpenScreen> {
+protected:
+    void Open(OpenScreen screen) {
+        OpenItemScreen();
+        if (screen == OpenScreen::Equipment) {
+            Press(CTLID_RS);
+            ASSERT_TRUE(FramesUntil([] { return P1::EnableTaskHandle(GetOutfitScreenInputTask()); }, 20));
+        }
+        if (screen == OpenScreen::Options || screen == OpenScreen::KeyAssignment) {
+            Press(CTLID_UP);
+            Press(CTLID_A);
+            Frames(1);
+            ASSERT_TRUE(StateIs(&GameStateOptionScreen));
+        }
+        if (screen == OpenScreen::KeyAssignment) {
+            for (int i = 0; i < OPTION_ROW_KEYCONFIG; ++i) {
+                Press(CTLID_DOWN);
+                Frames(1);
+            }
+            Press(CTLID_A);
+            Frames(2);
+            ASSERT_TRUE(P1::EnableTaskHandle(GetInputAssignTask()));
+        }
+    }
+};
+
+TEST_P(RunEndWithScreen, ClosesItWithItsTasksAndSprites) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    EndRun();
+    for (Handle h : {GetItemScreenTask(), GetItemScreenInputTask(), GetOutfitScreenTask(), GetOutfitScreenInputTask(),
+                     GetOptionScreenTask(), GetInputAssignTask()})
+        EXPECT_FALSE(P1::EnableTaskHandle(h));
+    // The pages that were opened hold no sprite any more.
+    EXPECT_EQ(nullptr, GetItemScreenWork().gridCursor);
+    EXPECT_EQ(nullptr, GetItemScreenWork().icons[0]);
+    if (GetParam() == OpenScreen::Equipment)
+        for (const OutfitRow& row : GetOutfitScreenWork().rows) EXPECT_EQ(nullptr, row.cursor);
+    if (GetParam() == OpenScreen::Options || GetParam() == OpenScreen::KeyAssignment)
+        for (const Sprite2D* sprite : GetOptionScreenWork().sprites) EXPECT_EQ(nullptr, sprite);
+    if (GetParam() == OpenScreen::KeyAssignment) {
+        for (const Sprite2D* sprite : GetInputAssignWork().sprites) EXPECT_EQ(nullptr, sprite);
+        EXPECT_EQ(nullptr, GetInputAssignWork().rows[0].label);
+    }
+    for (int id : {CTLID_START, CTLID_A, CTLID_RS, CTLID_LS2}) Press(id);
+    Frames(30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, RunEndWithScreen,
+                         ::testing::Values(OpenScreen::Items, OpenScreen::Equipment, OpenScreen::Options,
+                                           OpenScreen::KeyAssignment),
+                         [](const ::testing::TestParamInfo<OpenScreen>& info) { return ScreenName(info.param); });
 
 TEST_F(GameStateTest, LifeAtZeroOpensGameOverWhoseChoiceFinishesTheGameWithLifeSix) {
     Data().status.lifeMax = 16;
