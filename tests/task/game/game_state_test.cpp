@@ -131,6 +131,46 @@ TEST_F(GameStateTest, RunAttackUpRestartsTheCurrentSceneNormally) {
     EXPECT_EQ(REPLAY_IDLE, gReplayDevice.GetMode());
 }
 
+// The replay keys restart the current scene label; with none, or one the stage script lacks,
+// they report the script and do nothing: the menu stays, the mode is kept, no label runs. A stage
+// change leaves no scene label behind (the new stage's "*start" here asks for no scene).
+TEST_F(GameStateTest, TheReplayKeysWithoutARunnableSceneLabelReportAndDoNothing) {
+    const struct {
+        const char* name;
+        const char* label;  // set as the scene label; null: the stage change
+        const char* script;
+    } cases[] = {
+        {"no label", "", "stage0x.txt"},
+        {"a label the script lacks", "*gone", "stage0x.txt"},
+        {"after a stage change", nullptr, "next.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.label != nullptr) {
+            RunObject().stage.SetSceneLabel(c.label);
+        } else {
+            Run("@STAGE script/stage1/next.txt");
+            Frames(1);
+        }
+        TakeLabels();
+        RunObject().replayMode = GAME_REPLAY_NORMAL;
+        OpenEndGameMenu();
+        ClearFileError();
+        HoldControl(CTLID_B, true);
+        HoldControl(CTLID_A, true);
+        HoldControl(CTLID_LEFT, true);
+        Frames(3);
+        EXPECT_TRUE(StateIs(&GameStatePause)) << "the menu stays";
+        EXPECT_EQ(GAME_REPLAY_NORMAL, RunObject().replayMode);
+        EXPECT_NE(std::string::npos, FileErrorText().find(c.script)) << FileErrorText();
+        for (int id : {CTLID_LEFT, CTLID_A, CTLID_B}) HoldControl(id, false);
+        SetGameEndResult(3);
+        Frames(2);
+        EXPECT_TRUE(StateIs(&GameStateMain));
+        EXPECT_TRUE(TakeLabels().empty());
+    }
+}
+
 TEST_F(GameStateTest, UnderThePlayStateLockEndGameDoesNothingButAPendingStageChangeRuns) {
     EXPECT_EQ(1, Run("@GAME LOCKEDPLAYSTATE"));
     Run("@STAGE script/stage1/next.txt");
