@@ -379,5 +379,6 @@ void DestroyInputAssignment() {
     g_hTask = Handle();
     FreePage();
 }
+
 const InputAssignWork& GetInputAssignWork() { return g_work; }
 Handle GetInputAssignTask() { return g_hTask; }

@@ -362,10 +362,7 @@ Handle CreateItemScreen(int slide) {
 int GetItemScreenResult() { return g_result; }
 
 void DestroyItemScreen() {
-    P1::KillTask(g_hTask);  // a sliding page releases itself on leaving
-    g_hTask = Handle();
-    P1::KillTask(g_hInput);
-    g_hInput = Handle();
+    EndPageTasks(g_hTask, g_hInput);
     if (g_pGame != nullptr) Close(ITEMSCREEN_CLOSED);
 }
 

@@ -267,10 +267,7 @@ Handle CreateOutfitScreen(int slide) {
 int GetOutfitScreenResult() { return g_result; }
 
 void DestroyOutfitScreen() {
-    P1::KillTask(g_hTask);  // a sliding page releases itself on leaving
-    g_hTask = Handle();
-    P1::KillTask(g_hInput);
-    g_hInput = Handle();
+    EndPageTasks(g_hTask, g_hInput);
     if (g_pGame != nullptr) Close(OUTFITSCREEN_CLOSED);
 }
 
