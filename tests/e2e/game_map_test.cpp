@@ -72,12 +72,15 @@ TEST_F(E2eMapTest, TheEastFieldsSpheresSectorsAndCaptionCountIntoGvars) {
     EXPECT_EQ(1, Gvar(GVAR_FIELD));
     const Handle hSign = gServiceP0.FindSubTask("2DSPRSIGN", true);
     EXPECT_EQ(0u, MsgGetScr2DSpr.Send(hSign, Handle())->pSprite->rec.attribute & ATR_HIDE) << "the signboard shows";
-    // On to the check sphere at x 230: he stops at its solid edge, inside its examining twin.
+    // On to the check sphere at (230, 1, 70), radius 1.5: he stops at its solid edge, his feet
+    // inside its trigger.
     HoldUntil(CTLBIT_UP, [] { return false; }, 150);
     const Vector3 stopped = Position();
     std::printf("stopped at the check sphere: (%.3f, %.3f, %.3f)\n", stopped.x, stopped.y, stopped.z);
-    EXPECT_LT(stopped.x, 229.0f);
-    EXPECT_GT(stopped.x, 228.0f);
+    const float dx = stopped.x - 230.0f, dy = stopped.y - 1.0f, dz = stopped.z - 70.0f;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    EXPECT_LT(distance, 1.5f) << "inside the trigger";
+    EXPECT_GT(distance, 1.3f) << "outside the solid sphere";
     EXPECT_EQ(1, Gvar(GVAR_PLAIN)) << "once per entry";
     EXPECT_EQ(0, Gvar(GVAR_CHECK)) << "not without the press";
     Hold(0, 5);

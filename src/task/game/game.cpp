@@ -12,6 +12,9 @@
 #include "task/game/game_script.h"
 #include "task/game/game_state.h"
 #include "task/game/sub_game.h"
+#include "task/game/task_itemgamen.h"
+#include "task/game/task_optiongamen.h"
+#include "task/game/task_outfitgamen.h"
 #include "task/game/task_statusview.h"
 #include "task/game/task_useitem.h"
 #include "task/gamedata_record.h"
@@ -55,6 +58,10 @@ void EndRun() {
     s_pGameSpellField = nullptr;
     if (!s_hGameState.IsNull() && P1::EnableTaskHandle(s_hGameState)) P1::KillTask(s_hGameState);
     s_hGameState = Handle();
+    // The in-game screens end with the run, as the end-game menu and game over do with the state.
+    DestroyItemScreen();
+    DestroyOutfitScreen();
+    DestroyOptionScreen();
     DeleteUseItemTask();
     DestroyStatusView();
     NotifyGameTasks(MsgGameRunEnd, run);

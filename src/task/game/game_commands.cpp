@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/report.h"
+#include "fieldsystem/fieldservice.h"
 #include "orvcore.h"
 #include "orvservice_parse.h"
 #include "platform/debug_output.h"
@@ -106,10 +107,13 @@ private:
         return 1;
     }
 
-    // "HEIGHTFIELD"n "LOAD" file.
+    // "HEIGHTFIELD"n "LOAD" file. A slot outside the run's ten is refused like a wrong word, so
+    // that the script engine names the file and line.
     static int HeightField(GameRun& run, const ScriptContext& context) {
         if (std::strcmp(context.token2, "LOAD") != 0) return 0;
-        run.LoadHeightFieldFile(ScriptDecimal(context.token1 + 11), context.Token(3));
+        const std::int32_t n = ScriptDecimal(context.token1 + 11);
+        if (n < 0 || n >= HEIGHTFIELD_SLOT_NUM) return 0;
+        run.LoadHeightFieldFile(n, context.Token(3));
         return 1;
     }
 

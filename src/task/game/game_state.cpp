@@ -1,8 +1,11 @@
 #include "task/game/game_state.h"
 
+#include <cstdio>
+
 #include "common/report.h"
 #include "orvcore.h"
 #include "orvservice.h"
+#include "platform/file.h"
 #include "runflags.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game.h"
@@ -26,6 +29,8 @@ namespace {
 // Whether this run's end-game menu or game-over screen has finished the game screen already: the
 // state task waits in its state until the run end ends it.
 bool s_finished = false;
+// The replay keys' restart was refused while they are held (reported once).
+bool s_restartRefused = false;
 TaskProc s_state = &GameStateStart;
 
 void SwitchTo(Handle self, TaskProc state) {
@@ -78,22 +83,41 @@ void MainFrame(Handle self) {
     GetGameDebugHud().Update();
 }
 
+// A restart runs the current scene label again. With none (a stage change leaves none), or with
+// one the loaded stage script lacks, the scene change would stop the game: the restart is refused
+// with a report naming the script, once while the keys stay held.
+bool CanRestartScene(const StageController& stage) {
+    if (StageHasLabel(stage, stage.GetSceneLabel())) return true;
+    if (!s_restartRefused) {
+        s_restartRefused = true;
+        char what[96];
+        std::snprintf(what, sizeof what, "has no scene label \"%s\" to start again: the replay keys do nothing",
+                      stage.GetSceneLabel());
+        ReportFileError(stage.Text() != nullptr ? stage.Text()->name : "(no stage script)", what);
+    }
+    return false;
+}
+
 // Run + attack + a direction in the end-game menu: the current scene starts again in that replay
 // mode. True when the held keys leave the menu's result unread this frame.
 bool ReplayChoice(Handle self) {
     const SystemCore& core = GetSystemCore();
+    if (!core.IsHeldRun() || !core.IsHeldAttack()) s_restartRefused = false;
     if (!core.IsHeldRun()) return false;
     if (!core.IsHeldAttack()) return true;
     GameRun& run = GetGameRun();
+    std::int32_t mode;
     if (core.IsHeldUp()) {
-        run.replayMode = GAME_REPLAY_NORMAL;
+        mode = GAME_REPLAY_NORMAL;
     } else if (core.IsHeldLeft()) {
-        run.replayMode = GAME_REPLAY_PLAYBACK;
+        mode = GAME_REPLAY_PLAYBACK;
     } else if (core.IsHeldRight()) {
-        run.replayMode = GAME_REPLAY_RECORD;
+        mode = GAME_REPLAY_RECORD;
     } else {
         return true;
     }
+    if (!CanRestartScene(run.stage)) return true;
+    run.replayMode = mode;
     run.stage.RequestScene(run.stage.GetSceneLabel(), "", 0);
     SwitchTo(self, &GameStateMain);
     return true;

@@ -71,3 +71,10 @@ Param AnswerPageState(Handle self, const PageState& state) {
     VM_ASSERT(!"Invalid State");
     return -1;
 }
+
+void EndPageTasks(Handle& hPage, Handle& hFocus) {
+    P1::KillTask(hPage);
+    hPage = Handle();
+    P1::KillTask(hFocus);
+    hFocus = Handle();
+}

@@ -53,6 +53,10 @@ void BlinkPageSprite(std::int32_t& counter, Sprite2D* sprite);
 // once there, the task goes on in `next`, or ends itself when `next` is null.
 void SlidePageFrame(Handle self, std::int32_t& coordinate, int target, void (*place)(), TaskProc next);
 
+// Ends a page's task and then its focus task and clears both handles; a page sliding out frees
+// its sprites as it leaves, the others keep them for the caller to free.
+void EndPageTasks(Handle& hPage, Handle& hFocus);
+
 // The value wrapped into 0 .. count - 1.
 inline int WrapPageIndex(int value, int count) { return (value % count + count) % count; }
 

@@ -6,9 +6,11 @@
 #include "common/report.h"
 #include "debug_display_flags.h"
 #include "orvservice.h"
+#include "spacesystem/sectorsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/effect_common.h"
 #include "task/game/game_run.h"
+#include "task/game/sub_pchar.h"
 #include "task/game/task_3dmap.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_repeater.h"
@@ -133,7 +135,8 @@ Handle CreateEventSphere(GameRun& run, Vector3 pos, float r, const char* label, 
     RegisterGameObject(sphere.entry, hTask);
     sphere.trigger.Attach(space, EVENTSPHERE_CATEGORY, hTask, pos.x, pos.y, pos.z, r);
     if ((flags & EVENTSPHERE_SOLID) != 0)
-        sphere.solid.Attach(space, EVENTSPHERE_SOLID_CATEGORY, hTask, pos.x, pos.y, pos.z, r - EVENTSPHERE_SOLID_INSET);
+        sphere.solid.Attach(space, EVENTSPHERE_SOLID_CATEGORY, hTask, pos.x, pos.y, pos.z,
+                            r - EVENTSPHERE_SOLID_INSET - PLAYER_ENTRY_RADIUS);
     CopyLabel(sphere.label, EVENT_LABEL_SZ, EVENT_LABEL_MAX, label);
     sphere.inside = 0;
     sphere.flags = static_cast<std::int32_t>(flags);
@@ -236,10 +239,20 @@ struct SpaceEventWork : SpaceEvent {
     void ReleaseParts() {}
 };
 
+// True when the space is one of the run's sectors. A character outside every sector answers the
+// leaf of the space tree under it ("Root" on a map that is not split), which is no sector.
+bool IsSector(const Space* space) {
+    GameRun* run = GetMap3DGameRun();
+    if (space == nullptr || run == nullptr) return false;
+    for (const Sector* sector = run->GetSpaceSystem().GetSectorHead(); sector != nullptr; sector = sector->next)
+        if (&sector->space == space) return true;
+    return false;
+}
+
 void SpaceEventFrame(Handle self, SpaceEventWork& w) {
     if (!RESTCB::EnableHandle(w.hTarget)) return;
     Space* sector = MsgGetSector.Send(w.hTarget, self);
-    if (sector == nullptr || sector == w.pLastSector) return;
+    if (!IsSector(sector) || sector == w.pLastSector) return;
     w.pLastSector = sector;
     std::snprintf(s_szSpaceEventLabel, sizeof s_szSpaceEventLabel, "*%s", sector->szName);
     RunLabel(s_szSpaceEventLabel, false);

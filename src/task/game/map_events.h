@@ -22,6 +22,9 @@ class GameRun;
 
 constexpr int EVENTSPHERE_CATEGORY = 6;
 constexpr int EVENTSPHERE_SOLID_CATEGORY = 4;
+// Bit 5 stops the hero's feet this far inside the trigger: the solid entry is smaller than the
+// trigger by this and by the hero's own sphere, so that a check sphere is examined from where he
+// stands stopped at it.
 constexpr float EVENTSPHERE_SOLID_INSET = 0.1f;
 constexpr int EVENTSPHERE_CHECK_PRIORITY = 4;  // bit 1: the mark counts before the hero fires
 constexpr int EVENTSPHERE_PRIORITY = 14;
@@ -32,7 +35,7 @@ constexpr std::size_t EVENT_LABEL_MAX = EVENT_LABEL_SZ - 1;
 constexpr std::uint32_t EVENTSPHERE_ASYNC = 1u << 0;   // the label as a separate script task
 constexpr std::uint32_t EVENTSPHERE_CHECK = 1u << 1;   // fires on the run/hold press inside
 constexpr std::uint32_t EVENTSPHERE_REST = 1u << 2;    // fires when the hero settles to rest
-constexpr std::uint32_t EVENTSPHERE_SOLID = 1u << 5;   // also a solid sphere r - 0.1
+constexpr std::uint32_t EVENTSPHERE_SOLID = 1u << 5;   // also a solid sphere r - 0.2
 constexpr std::uint32_t EVENTSPHERE_OFF = 1u << 31;    // never fires
 
 struct EventSphere {
@@ -60,7 +63,7 @@ constexpr std::size_t EVENTSPHERE_BLOCK_SIZE = 336;
 std::uint32_t EventSphereColour(std::uint32_t flags);
 
 // A block of PG memory ("pPcb" when none), the task (priority 4 with bit 1, else 14), registered;
-// the trigger entry (category 6) and with bit 5 the solid one (category 4, r - 0.1) in the space
+// the trigger entry (category 6) and with bit 5 the solid one (category 4, r - 0.2) in the space
 // of that name of the run ("pSpace" when there is none); the label copied (at most 27 characters:
 // longer ones are refused by the command before this); the debug model, shown with the debug
 // display.
@@ -119,7 +122,8 @@ struct SpaceEvent {
 // A control block of PG ("pCcb"), the task at priority 4, registered.
 Handle CreateSpaceEvent(Handle hTarget);
 // Each frame: the target's sector (`MsgGetSector`); a sector other than the last runs "*" + its
-// name at once. No sector, or a target that has ended, changes nothing.
+// name at once. No sector (a space of the tree is none), or a target that has ended, changes
+// nothing.
 Param SpaceEventTaskProc(Handle self);
 // The label the space event ran last.
 const char* GetSpaceEventLabel();

@@ -155,6 +155,9 @@ void RunStageChange(GameRun& run, Handle hOwner) {
     StageController& stage = run.stage;
     if (stage.stageRequest == 0) return;
     RunStageLabel(stage, "*exit");
+    // The scene label belonged to the old stage's script; a scene request made with the stage
+    // request keeps its own.
+    if (stage.sceneRequest == 0) std::memset(stage.sceneLabel, 0, sizeof stage.sceneLabel);
     gServiceP2.Reset();
     CreateGameRunTasks(run);
     run.ClearMapFlags();

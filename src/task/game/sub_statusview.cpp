@@ -272,6 +272,7 @@ ItemSlotView::ItemSlotView(int no) : no(no) { VM_VERIFY(no<SELECT_ITEM_NUM); }
 
 Handle ItemSlotView::Create(int x, int y, const GameData* pGame) {
     game = pGame;
+    held = 0;
     text = NewStatusText(x + 32 * no + 8, y + 20, COUNT_BOX_WIDTH, COUNT_BOX_HEIGHT, TEXT_FONT_B | TEXT_SCALED, buffer);
     UpdateCount();
     hTask = P1::CreateTask(&ItemSlotTaskProc, STATUS_TASK_PRIORITY, this);
@@ -286,15 +287,23 @@ void ItemSlotView::Release() {
 
 void ItemSlotView::UpdateCount() {
     if (game->status.selectItem[no] != ITEM_BOMBS) {
-        HideCount();
+        ShowScreenSprite(text, 0);
         return;
     }
     std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%3d", game->status.itemVar[ITEMVAR_BOMBS]);
     text->rec.text = buffer;
-    ShowScreenSprite(text, 1);
+    ShowScreenSprite(text, held == 0);
 }
 
-void ItemSlotView::HideCount() { ShowScreenSprite(text, 0); }
+void ItemSlotView::HideCount() {
+    held = 1;
+    ShowScreenSprite(text, 0);
+}
+
+void ItemSlotView::Refresh() {
+    held = 0;
+    UpdateCount();
+}
 
 // ---- ConditionIcon ----
 

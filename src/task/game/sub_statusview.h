@@ -130,16 +130,18 @@ public:
     // which refreshes the count on spells 64 and 72. Returns the task's handle.
     Handle Create(int x, int y, const GameData* game);
     void Release();
-    // The bomb count right-aligned in three characters while the slot holds item 12, else hidden.
+    // The bomb count right-aligned in three characters while the slot holds item 12, else hidden;
+    // after `HideCount` the count is kept but stays hidden until `Refresh`.
     void UpdateCount();
     void HideCount();
-    void Refresh() { UpdateCount(); }
+    void Refresh();
 
     Handle hTask;
     TextSprite* text = nullptr;
     wchar_t buffer[6] = {};
     std::int32_t no = 0;
     const GameData* game = nullptr;
+    std::int32_t held = 0;  // 1 from `HideCount` until `Refresh`
 };
 
 class ConditionIcon {

@@ -59,6 +59,27 @@ std::int32_t g_result = 0;
 std::int32_t g_frameCounter = 0;
 Handle g_hTask;
 
+// The key and the joystick button that were down in the last frame. The devices report a key or
+// button for as long as it is held; the screen acts on the frame it goes down only.
+int g_heldKey = 0;
+int g_heldButton = -1;
+
+struct Presses {
+    int key;     // 0: none went down this frame
+    int button;  // -1: none went down this frame
+};
+
+// Read once in every frame of every state, so that a key held across a change of state is not
+// taken as a new press.
+Presses ReadPresses() {
+    const int key = GetLastKeyDown();
+    const int button = FindPressedJoystickButton();
+    const Presses presses{key != g_heldKey ? key : 0, button != g_heldButton ? button : -1};
+    g_heldKey = key;
+    g_heldButton = button;
+    return presses;
+}
+
 Param WaitingState(Handle self);
 Param MainState(Handle self);
 Param AssignWaitState(Handle self);
@@ -120,9 +141,7 @@ void BlinkCurrentRow() {
     ShowScreenSprite(row.key, shown);
 }
 
-void Close(Handle self) {
-    g_result = 1;
-    P1::KillTask(self);
+void FreePage() {
     for (InputAssignRow& row : g_work.rows) {
         for (TextSprite** text : {&row.label, &row.button, &row.key}) {
             FreeScreenSprite(*text);
@@ -133,6 +152,12 @@ void Close(Handle self) {
         FreeScreenSprite(sprite);
         sprite = nullptr;
     }
+}
+
+void Close(Handle self) {
+    g_result = 1;
+    P1::KillTask(self);
+    FreePage();
     OptionData& edit = GetOptionEditCopy();
     KeyConfig& config = edit.keyConfig[edit.keyConfigIndex];
     GetKeyboardKeyTable(config.keyboardKeys);
@@ -141,15 +166,15 @@ void Close(Handle self) {
 
 int Wrap(int value) { return (value % INPUTASSIGN_CURSOR_NUM + INPUTASSIGN_CURSOR_NUM) % INPUTASSIGN_CURSOR_NUM; }
 
-// The row a pressed button or key jumps to; -1 leaves the cursor where it is.
-int JumpRow() {
-    const int button = FindPressedJoystickButton();
+// The row a newly pressed button or key jumps to; -1 leaves the cursor where it is.
+int JumpRow(const Presses& presses) {
+    const int button = presses.button;
     if (button >= 0 && button < JOYSTICK_BUTTON_MAX) {
         const std::int32_t mask = GetJoystickButton(button);
         for (int c = 0; c < CTLID_MAX; ++c)
             if (mask == static_cast<std::int32_t>(ControlBit(c))) return InputAssignRowOfControl(c);
     }
-    const int key = GetLastKeyDown();
+    const int key = presses.key;
     if (key != 0) {
         const int control = FindControlIdOfKey(key);
         if (control >= 0 && !IsDirection(control)) return InputAssignRowOfControl(control);
@@ -159,6 +184,7 @@ int JumpRow() {
 
 void MainFrame(Handle self) {
     const SystemCore& core = GetSystemCore();
+    const Presses presses = ReadPresses();
     ++g_frameCounter;
     bool moved = false;
     auto moveTo = [&moved](int position) {
@@ -171,7 +197,7 @@ void MainFrame(Handle self) {
     if (g_work.cursor < INPUTASSIGN_ROW_NUM) {
         if (core.IsTriggeredRight()) {
             P1::ChangeTaskProcess(self, &AssignWaitState);
-        } else if (const int row = JumpRow(); row >= 0) {
+        } else if (const int row = JumpRow(presses); row >= 0) {
             moveTo(row);
         }
     } else {
@@ -212,6 +238,7 @@ Param RowState(Handle self, void (*frame)(Handle)) {
 }
 
 void WaitingFrame(Handle self) {
+    ReadPresses();
     ++g_frameCounter;
     if (!GetSystemCore().IsHeldAttack())
         P1::ChangeTaskProcess(self, &MainState);
@@ -220,6 +247,7 @@ void WaitingFrame(Handle self) {
 }
 
 void AssignWaitFrame(Handle self) {
+    ReadPresses();
     ++g_frameCounter;
     if (!GetSystemCore().IsHeldRight())
         P1::ChangeTaskProcess(self, &ListeningState);
@@ -246,6 +274,7 @@ Param MainState(Handle self) {
 }
 
 void ListeningFrame(Handle self) {
+    const Presses presses = ReadPresses();
     ++g_frameCounter;
     if (GetSystemCore().IsTriggeredLeft()) {
         P1::ChangeTaskProcess(self, &MainState);
@@ -253,14 +282,14 @@ void ListeningFrame(Handle self) {
     }
     const int control = g_work.rows[g_work.cursor].def->control;
     bool assigned = false;
-    const int button = FindPressedJoystickButton();
+    const int button = presses.button;
     if (button >= 0 && button < JOYSTICK_BUTTON_MAX) {
         if (AssignJoystickButton(control, button))
             assigned = true;
         else
             PlaySe(SOUND_REFUSED, 0);
     }
-    if (const int key = GetLastKeyDown(); key != 0) {
+    if (const int key = presses.key; key != 0) {
         if (AssignKeyboardKey(control, key))
             assigned = true;
         else
@@ -333,6 +362,8 @@ Handle CreateInputAssignment() {
     SetJoystickButtonTable(config.joystickButtons);
     g_result = 0;
     g_frameCounter = 0;
+    g_heldKey = GetLastKeyDown();
+    g_heldButton = FindPressedJoystickButton();
     g_work = InputAssignWork();
     BuildPage();
     g_hTask = P1::CreateTask(&WaitingState, TASK_PRIORITY, nullptr);
@@ -340,5 +371,14 @@ Handle CreateInputAssignment() {
 }
 
 int GetInputAssignmentResult() { return g_result; }
+
+void DestroyInputAssignment() {
+    if (!P1::EnableTaskHandle(g_hTask)) return;
+    g_result = 1;
+    P1::KillTask(g_hTask);
+    g_hTask = Handle();
+    FreePage();
+}
+
 const InputAssignWork& GetInputAssignWork() { return g_work; }
 Handle GetInputAssignTask() { return g_hTask; }

@@ -57,6 +57,9 @@ struct InputAssignWork {
 Handle CreateInputAssignment();
 // 0 while open, 1 once closed.
 int GetInputAssignmentResult();
+// Closes a page that is still open (the run's end) without copying the live tables anywhere: the
+// task ends, the sprites are freed, result 1.
+void DestroyInputAssignment();
 
 // The texts of a row for control c: the button whose mask is 1 << c ("ボタン%d", or "-----"
 // when none) and the key's name (or the key code as a character).

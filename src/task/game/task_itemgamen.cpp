@@ -361,6 +361,11 @@ Handle CreateItemScreen(int slide) {
 
 int GetItemScreenResult() { return g_result; }
 
+void DestroyItemScreen() {
+    EndPageTasks(g_hTask, g_hInput);
+    if (g_pGame != nullptr) Close(ITEMSCREEN_CLOSED);
+}
+
 const wchar_t* GetItemName(int item) {
     VM_VERIFY(0 <= item && item < ITEMSCREEN_NAME_NUM);
     return kItemNames[item];

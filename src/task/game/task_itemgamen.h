@@ -61,6 +61,9 @@ Handle CreateItemScreen(int slide);
 // 0 while open; 1 for one frame when the options button is chosen; 2 from the moment the page
 // starts sliding out toward the equipment screen; 3 once it has slid up and closed.
 int GetItemScreenResult();
+// Closes a page that is still open (the run's end): its tasks end and its sprites are freed, with
+// no sound; result 3. Nothing happens when none is open.
+void DestroyItemScreen();
 
 // The item's name (items 0 .. 31); the bottles 21 .. 23 are always "空きびん".
 const wchar_t* GetItemName(int item);

@@ -122,13 +122,17 @@ void BuildPage() {
     ShowValues();
 }
 
-void Close(Handle self, int r) {
-    g_result = r;
-    P1::KillTask(self);
+void FreePage() {
     for (Sprite2D*& sprite : g_screen.sprites) {
         FreeScreenSprite(sprite);
         sprite = nullptr;
     }
+}
+
+void Close(Handle self, int r) {
+    g_result = r;
+    P1::KillTask(self);
+    FreePage();
     SystemCore& core = GetSystemCore();
     if (r == 1) {
         PlaySe(SOUND_CHOSEN, 0);
@@ -311,6 +315,16 @@ Handle CreateOptionScreen() {
 }
 
 int GetOptionScreenResult() { return g_result; }
+
+void DestroyOptionScreen() {
+    if (!P1::EnableTaskHandle(g_hTask)) return;
+    DestroyInputAssignment();
+    g_result = 3;
+    P1::KillTask(g_hTask);
+    g_hTask = Handle();
+    FreePage();
+    ApplyOptions(GetSystemCore());
+}
 OptionData& GetOptionEditCopy() { return g_edit; }
 const OptionScreenWork& GetOptionScreenWork() { return g_screen; }
 Handle GetOptionScreenTask() { return g_hTask; }

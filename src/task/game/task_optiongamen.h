@@ -53,6 +53,11 @@ struct OptionScreenWork {
 Handle CreateOptionScreen();
 // 0 while open; 1 closed keeping the changes; 3 closed dropping them.
 int GetOptionScreenResult();
+// Closes a page that is still open (the run's end), as cancel does but silently and without the
+// status display, which the run's end removes: the key assignment and the task end, the sprites
+// are freed, the changes are dropped and the record in use is applied to the devices again;
+// result 3. Nothing happens when none is open.
+void DestroyOptionScreen();
 
 // The copy being edited; the key assignment reads its configuration and writes the live tables
 // back into it.

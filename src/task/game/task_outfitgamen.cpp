@@ -266,6 +266,11 @@ Handle CreateOutfitScreen(int slide) {
 
 int GetOutfitScreenResult() { return g_result; }
 
+void DestroyOutfitScreen() {
+    EndPageTasks(g_hTask, g_hInput);
+    if (g_pGame != nullptr) Close(OUTFITSCREEN_CLOSED);
+}
+
 const wchar_t* GetOutfitPieceName(int kind, int select) {
     VM_VERIFY(0 <= kind && kind < OUTFIT_ROW_NUM);
     if (select == OUTFIT_SELECT_NONE) return NONE_NAME;

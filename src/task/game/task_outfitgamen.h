@@ -56,6 +56,9 @@ Handle CreateOutfitScreen(int slide);
 // 0 while open; 2 from the moment the page starts sliding out toward the item screen; 3 once it
 // has slid up and closed.
 int GetOutfitScreenResult();
+// Closes a page that is still open (the run's end): its tasks end and its sprites are freed, with
+// no sound; result 3. Nothing happens when none is open.
+void DestroyOutfitScreen();
 
 // The piece's name ("なし" for none).
 const wchar_t* GetOutfitPieceName(int kind, int select);

@@ -24,6 +24,9 @@ const GameData* g_pGame = nullptr;
 Handle g_hTask;
 SpellField* g_pField = nullptr;
 std::int32_t g_frame = 0;
+// False between `MsgSetVisible` 0 and 1: changes then reach only the widgets' data, and the next
+// show draws them from the record.
+bool g_shown = false;
 ItemSlotView g_slots[SELECT_ITEM_NUM] = {ItemSlotView(0), ItemSlotView(1), ItemSlotView(2)};
 
 void RefreshSlotIcons() {
@@ -48,6 +51,7 @@ void RefreshAll() {
 }
 
 void HideAll() {
+    g_shown = false;
     g_view.counter.Hide();
     g_view.hearts.Hide();
     g_view.gaugeA.Hide();
@@ -60,6 +64,7 @@ void HideAll() {
 }
 
 void ShowAll() {
+    g_shown = true;
     g_view.counter.Show();
     g_view.hearts.Show();
     g_view.gaugeA.Show(*g_pGame);
@@ -100,7 +105,14 @@ void ReleaseAll() {
     g_view.condition.Release();
 }
 
+// While hidden, the hearts keep their count (they wait for the show themselves) and the counter
+// its text; everything else is drawn from the record by the next show.
 void AnswerSpell(int spell) {
+    if (!g_shown) {
+        if (spell == 68 || spell == 101) g_view.hearts.SetLife(*g_pGame);
+        if (spell == 71) g_view.counter.SetValue(*g_pGame);
+        return;
+    }
     switch (spell) {
         case 64:
         case 73: RefreshSlotIcons(); break;
@@ -138,7 +150,7 @@ Param StatusViewTaskProc(Handle self) {
     if (type == TASKMSG_FRAME) {
         ++g_frame;
         g_view.hearts.Pulse(*g_pGame, g_frame);
-        g_view.counter.UpdateBlink(g_frame);
+        if (g_shown) g_view.counter.UpdateBlink(g_frame);
         return 0;
     }
     if (type == MsgSetVisible.GetId()) {

@@ -46,16 +46,26 @@ TEST_F(GameCommandTest, ThePlayStateLockTheStatusViewAndTheStaffRoll) {
 }
 
 // "@GAME STAFFROLL" runs a roll of its own in a P1 task at priority 1: it scrolls every frame and
-// the task ends itself once the roll has finished, releasing it.
-TEST_F(GameCommandTest, TheGamesStaffRollScrollsAndItsTaskEndsWhenTheRollHasFinished) {
-    const Handle hRoll = CreateGameStaffRollTask();
+// the task ends itself once the roll has finished, releasing it. Two commands run two rolls side
+// by side, each with a texture slot and sixteen sprites, and both give them back at their end.
+TEST_F(GameCommandTest, EachStaffRollCommandRunsARollOfItsOwnAndGivesBackItsSlotAndSprites) {
+    const int slots = cResTexture.GetFreeCount();
+    const int sprites = P1::GetSpriteFreeCount();
+    EXPECT_EQ(1, Run("@GAME STAFFROLL"));
+    Frames(100);
+    EXPECT_EQ(1, Run("@GAME STAFFROLL"));
+    const Handle hRoll = CreateGameStaffRollTask();  // a third, as the command makes it
     Frames(1);
-    EXPECT_TRUE(P1::EnableTaskHandle(hRoll));
-    EXPECT_LT(GetGameStaffRoll().GetY(), static_cast<int>(STAFFROLL_START_Y)) << "the roll moves up";
-    EXPECT_GE(GetGameStaffRoll().GetTextureSlot(), 0) << "the roll holds a texture slot";
-    Frames(3200);
+    const StaffRoll* roll = GetGameStaffRoll(hRoll);
+    ASSERT_NE(nullptr, roll);
+    EXPECT_EQ(slots - 3, cResTexture.GetFreeCount()) << "a slot for each of the three rolls";
+    EXPECT_EQ(sprites - 3 * 16, P1::GetSpriteFreeCount()) << "sixteen sprites for each roll";
+    EXPECT_EQ(287, roll->GetY()) << "one step up from 288: the other rolls do not move it";
+    Frames(3300);
     EXPECT_FALSE(P1::EnableTaskHandle(hRoll)) << "the roll has finished and its task ended";
-    EXPECT_EQ(-1, GetGameStaffRoll().GetTextureSlot()) << "released";
+    EXPECT_EQ(nullptr, GetGameStaffRoll(hRoll));
+    EXPECT_EQ(slots, cResTexture.GetFreeCount()) << "every slot given back";
+    EXPECT_EQ(sprites, P1::GetSpriteFreeCount()) << "every sprite given back";
 }
 
 TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenStops) {
@@ -63,6 +73,27 @@ TEST_F(GameCommandTest, TextureLoadFillsTheRunsSlotAndAnySlotOutsideZeroToSevenS
     EXPECT_STREQ("common/title.bmp", cResTexture.GetSlot(RunObject().gameTextures[3]).szFileName);
     for (const char* line : {"@GAME TEXTURE LOAD 8 common/title.bmp", "@GAME TEXTURE LOAD -1 common/title.bmp"})
         EXPECT_STOP(Run(line), "nNo<GAME_TEXTURE_MAX");
+}
+
+// A height-field slot outside 0 to 9 is refused like a wrong word: the script engine's report
+// names the script file and the line; slot 9 is the last one the run has.
+TEST_F(GameCommandTest, AHeightFieldSlotOutsideZeroToNineIsReportedWithTheFileAndLine) {
+    const struct {
+        const char* line;
+        int answer;
+    } cases[] = {
+        {"@GAME HEIGHTFIELD10 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD-1 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD99 LOAD map/missing.tcs", 0},
+        {"@GAME HEIGHTFIELD9 LOAD map/missing.tcs", 1},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(c.answer, Run(c.line)) << c.line;
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        const bool reported = output.find("lines.txt(2) : スクリプトコマンドシンタックスエラー") != std::string::npos;
+        EXPECT_EQ(c.answer == 0, reported) << c.line << ": " << output;
+    }
 }
 
 // A file that a line cannot read or write is named, and the line still answers 1 (0 would end

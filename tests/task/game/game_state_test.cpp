@@ -9,10 +9,12 @@
 #include "d3dservice.h"
 #include "debug_display_flags.h"
 #include "orv_debug_screen.h"
+#include "platform/file.h"
 #include "task/game/game_debug_hud.h"
 #include "task/game/game_fixture.h"
 #include "task/game/task_gameend.h"
 #include "task/game/task_gameover.h"
+#include "task/game/task_inputassignment.h"
 #include "task/game/task_itemgamen.h"
 #include "task/game/task_optiongamen.h"
 #include "task/game/task_outfitgamen.h"
@@ -129,6 +131,46 @@ TEST_F(GameStateTest, RunAttackUpRestartsTheCurrentSceneNormally) {
     EXPECT_EQ(REPLAY_IDLE, gReplayDevice.GetMode());
 }
 
+// The replay keys restart the current scene label; with none, or one the stage script lacks,
+// they report the script and do nothing: the menu stays, the mode is kept, no label runs. A stage
+// change leaves no scene label behind (the new stage's "*start" here asks for no scene).
+TEST_F(GameStateTest, TheReplayKeysWithoutARunnableSceneLabelReportAndDoNothing) {
+    const struct {
+        const char* name;
+        const char* label;  // set as the scene label; null: the stage change
+        const char* script;
+    } cases[] = {
+        {"no label", "", "stage0x.txt"},
+        {"a label the script lacks", "*gone", "stage0x.txt"},
+        {"after a stage change", nullptr, "next.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.label != nullptr) {
+            RunObject().stage.SetSceneLabel(c.label);
+        } else {
+            Run("@STAGE script/stage1/next.txt");
+            Frames(1);
+        }
+        TakeLabels();
+        RunObject().replayMode = GAME_REPLAY_NORMAL;
+        OpenEndGameMenu();
+        ClearFileError();
+        HoldControl(CTLID_B, true);
+        HoldControl(CTLID_A, true);
+        HoldControl(CTLID_LEFT, true);
+        Frames(3);
+        EXPECT_TRUE(StateIs(&GameStatePause)) << "the menu stays";
+        EXPECT_EQ(GAME_REPLAY_NORMAL, RunObject().replayMode);
+        EXPECT_NE(std::string::npos, FileErrorText().find(c.script)) << FileErrorText();
+        for (int id : {CTLID_LEFT, CTLID_A, CTLID_B}) HoldControl(id, false);
+        SetGameEndResult(3);
+        Frames(2);
+        EXPECT_TRUE(StateIs(&GameStateMain));
+        EXPECT_TRUE(TakeLabels().empty());
+    }
+}
+
 TEST_F(GameStateTest, UnderThePlayStateLockEndGameDoesNothingButAPendingStageChangeRuns) {
     EXPECT_EQ(1, Run("@GAME LOCKEDPLAYSTATE"));
     Run("@STAGE script/stage1/next.txt");
@@ -212,6 +254,67 @@ TEST_F(GameStateTest, TheOptionsButtonOpensTheOptionsAndTheirClosingTheItemScree
     EXPECT_EQ(0, GetItemScreenWork().oy);
     EXPECT_TRUE(P1::EnableTaskHandle(GetItemScreenInputTask())) << "open at once";
 }
+
+// The run's end closes the in-game screen that is open, as it closes the end-game menu: none of
+// its tasks runs on, none of its sprites stays drawn, and keys pressed afterwards reach nothing
+// of it (a closing option screen would look for the status display, which is gone).
+enum class OpenScreen { Items, Equipment, Options, KeyAssignment };
+std::string ScreenName(OpenScreen screen) {
+    static const char* const names[] = {"Items", "Equipment", "Options", "KeyAssignment"};
+    return names[static_cast<int>(screen)];
+}
+class RunEndWithScreen : public GameStateTest, public ::testing::WithParamInterface<OpenScreen> {
+protected:
+    void Open(OpenScreen screen) {
+        OpenItemScreen();
+        if (screen == OpenScreen::Equipment) {
+            Press(CTLID_RS);
+            ASSERT_TRUE(FramesUntil([] { return P1::EnableTaskHandle(GetOutfitScreenInputTask()); }, 20));
+        }
+        if (screen == OpenScreen::Options || screen == OpenScreen::KeyAssignment) {
+            Press(CTLID_UP);
+            Press(CTLID_A);
+            Frames(1);
+            ASSERT_TRUE(StateIs(&GameStateOptionScreen));
+        }
+        if (screen == OpenScreen::KeyAssignment) {
+            for (int i = 0; i < OPTION_ROW_KEYCONFIG; ++i) {
+                Press(CTLID_DOWN);
+                Frames(1);
+            }
+            Press(CTLID_A);
+            Frames(2);
+            ASSERT_TRUE(P1::EnableTaskHandle(GetInputAssignTask()));
+        }
+    }
+};
+
+TEST_P(RunEndWithScreen, ClosesItWithItsTasksAndSprites) {
+    Open(GetParam());
+    if (HasFatalFailure()) return;
+    EndRun();
+    for (Handle h : {GetItemScreenTask(), GetItemScreenInputTask(), GetOutfitScreenTask(), GetOutfitScreenInputTask(),
+                     GetOptionScreenTask(), GetInputAssignTask()})
+        EXPECT_FALSE(P1::EnableTaskHandle(h));
+    // The pages that were opened hold no sprite any more.
+    EXPECT_EQ(nullptr, GetItemScreenWork().gridCursor);
+    EXPECT_EQ(nullptr, GetItemScreenWork().icons[0]);
+    if (GetParam() == OpenScreen::Equipment)
+        for (const OutfitRow& row : GetOutfitScreenWork().rows) EXPECT_EQ(nullptr, row.cursor);
+    if (GetParam() == OpenScreen::Options || GetParam() == OpenScreen::KeyAssignment)
+        for (const Sprite2D* sprite : GetOptionScreenWork().sprites) EXPECT_EQ(nullptr, sprite);
+    if (GetParam() == OpenScreen::KeyAssignment) {
+        for (const Sprite2D* sprite : GetInputAssignWork().sprites) EXPECT_EQ(nullptr, sprite);
+        EXPECT_EQ(nullptr, GetInputAssignWork().rows[0].label);
+    }
+    for (int id : {CTLID_START, CTLID_A, CTLID_RS, CTLID_LS2}) Press(id);
+    Frames(30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, RunEndWithScreen,
+                         ::testing::Values(OpenScreen::Items, OpenScreen::Equipment, OpenScreen::Options,
+                                           OpenScreen::KeyAssignment),
+                         [](const ::testing::TestParamInfo<OpenScreen>& info) { return ScreenName(info.param); });
 
 TEST_F(GameStateTest, LifeAtZeroOpensGameOverWhoseChoiceFinishesTheGameWithLifeSix) {
     Data().status.lifeMax = 16;

@@ -115,7 +115,9 @@ TEST_F(MapEventTest, ACheckSphereFiresOnlyOnTheRunPress) {
     EXPECT_EQ((Labels{"*c"}), run);
 }
 
-TEST_F(MapEventTest, BitFiveAddsASolidSphereATenthSmaller) {
+// The solid sphere is smaller by a tenth and by the hero's own sphere (radius 0.1): the hero's
+// feet stop a tenth inside the trigger.
+TEST_F(MapEventTest, BitFiveAddsASolidSphereThatStopsTheHeroATenthInside) {
     ASSERT_EQ(1, Map("EVENTSPHERE 40 1 40.5 1.5 *c Root BIT(1,5)"));
     ASSERT_EQ(1, Map("EVENTSPHERE 50 1 50 1.5 *a"));
     std::vector<std::pair<Handle, float>> solid;
@@ -126,7 +128,33 @@ TEST_F(MapEventTest, BitFiveAddsASolidSphereATenthSmaller) {
     it.End();
     ASSERT_EQ(1u, solid.size()) << "only the sphere with bit 5";
     EXPECT_EQ(Named("EventSphere"), solid[0].first);
-    EXPECT_FLOAT_EQ(1.4f, solid[0].second);
+    EXPECT_FLOAT_EQ(1.3f, solid[0].second);
+}
+
+// A check sphere with the solid entry stops the hero at its edge, and the check press there runs
+// its label: the hero is pushed out of the solid entry while the trigger still reaches him.
+TEST_F(MapEventTest, ACheckSphereThatIsSolidIsExaminedFromItsEdge) {
+    PlaceStanding(40, 40);
+    for (const char* centreY : {"0", "1"}) {
+        SCOPED_TRACE(centreY);
+        Work().vPos = {40.0f, Work().vPos.y, 40.0f};
+        Frames(2);
+        ASSERT_EQ(1, Map(std::string("EVENTSPHERE 40 ") + centreY + " 44 1.5 *c Root BIT(1,5)"));
+        const Handle hSphere = Named("EventSphere");
+        Hold({CTLID_UP});
+        Frames(90);
+        Hold({CTLID_UP}, false);
+        Frames(30);
+        TakeLabels();
+        const Vector3 p = Position();
+        EXPECT_LT(p.z, 44.0f - 1.0f) << "stopped outside the solid entry";
+        Hold({CTLID_B});
+        Frames(3);
+        Hold({CTLID_B}, false);
+        Frames(2);
+        EXPECT_EQ((Labels{"*c"}), TakeLabels()) << "examined from where he stopped, z " << p.z;
+        MsgDelete.Send(hSphere, Handle());
+    }
 }
 
 TEST_F(MapEventTest, TheDebugModelTakesTheFlagsColourAndFollowsTheDisplay) {
@@ -174,6 +202,36 @@ TEST_F(MapEventTest, TheSpaceEventRunsTheSectorLabelOnEachChangeAndNothingForNon
         EXPECT_EQ(s.run, TakeLabels()) << "step " << step++;
     }
     EXPECT_STREQ("*SA", GetSpaceEventLabel());
+}
+
+// On the real space tree the hero outside every sector stands in the tree's leaf "Root": that is
+// no sector, so walking out of a sector and back into it runs the sector's label once only.
+TEST_F(MapEventTest, TheHeroLeavingEverySectorForTheTreesLeafRunsNothing) {
+    ASSERT_NE(nullptr, GetGameRun().GetSpaceSystem().CreateSector({30, -5, 30}, {50, 5, 42}, "SA"));
+    PlaceStanding(40, 40);
+    ASSERT_EQ(1, Map("SPACEEVENT PCHR"));
+    Frames(1);
+    EXPECT_EQ((Labels{"*SA"}), TakeLabels()) << "the sector he stands in";
+    // Walks until the condition holds (at most 300 frames), collecting the labels run.
+    const auto walk = [this](int control, auto until) {
+        Labels run;
+        Hold({control});
+        for (int i = 0; i < 300 && !until(Position()); ++i) {
+            Frames(1);
+            for (const std::string& l : TakeLabels()) run.push_back(l);
+        }
+        Hold({control}, false);
+        Frames(10);
+        for (const std::string& l : TakeLabels()) run.push_back(l);
+        return run;
+    };
+    EXPECT_EQ(Labels{}, walk(CTLID_UP, [](Vector3 p) { return p.z > 45.0f; })) << "out into the tree's leaf";
+    ASSERT_GT(Position().z, 42.0f);
+    const Space* outside = MsgGetSector.Send(Hero(), Handle());
+    ASSERT_NE(nullptr, outside);
+    EXPECT_STREQ("Root", outside->szName) << "the hero's answer outside every sector";
+    EXPECT_EQ(Labels{}, walk(CTLID_DOWN, [](Vector3 p) { return p.z < 39.0f; })) << "back into the same sector";
+    ASSERT_LT(Position().z, 42.0f);
 }
 
 TEST_F(MapEventTest, TheSpaceEventOfAnEndedCharacterDoesNothing) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "system/control/control_names.h"
@@ -188,6 +190,40 @@ TEST_F(InputAssignment, AJoystickButtonJumpsToTheRowOfItsControl) {
     backend.null.input.SetJoystick(reading);
     Frames(2);
     EXPECT_EQ(3, Cursor());
+}
+
+// A key or button held down counts once: the cursor moves and sound 10 plays in the frame it goes
+// down, not in every frame it stays down; pressed again, it counts again.
+TEST_F(InputAssignment, AHeldKeyOrButtonMovesTheCursorAndSoundsOncePerPress) {
+    backend.null.input.SetJoystickCount(1);
+    OpenFromOptions();
+    HoldControl(CTLID_A, false);
+    Frames(1);
+    const auto holdKey = [this](bool down) { PushVirtualKey(VK_Z, down); };  // run's key: row 2
+    const auto holdButton = [this](bool down) {
+        JoystickReading reading;
+        reading.buttons = down ? 1u << 10 : 0u;  // the screens control: row 3
+        backend.null.input.SetJoystick(reading);
+    };
+    const auto holdDown = [this](bool down) { HoldControl(CTLID_DOWN, down); };
+    const struct {
+        const char* name;
+        std::function<void(bool)> hold;
+        int row;  // where the press leaves the cursor, from row 5
+    } cases[] = {{"key", holdKey, 2}, {"button", holdButton, 3}, {"down", holdDown, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int press = 0; press < 2; ++press) {
+            while (Cursor() != 5) Press(Cursor() < 5 ? CTLID_DOWN : CTLID_UP);
+            TakeLog();
+            c.hold(true);
+            Frames(12);
+            c.hold(false);
+            Frames(2);
+            EXPECT_EQ(c.row, Cursor());
+            EXPECT_EQ(1, Sounds(10)) << "press " << press;
+        }
+    }
 }
 
 // Attack reassigned to Q through the screens, kept with the first button: live at once, in the

@@ -148,6 +148,41 @@ TEST_F(StatusViewTest, HiddenItWaitsWithTheHeartsAndShownAgainItShowsTheLatest) 
     EXPECT_TRUE(CountShown(2));
 }
 
+// Everything changed while hidden stays hidden, kept for the next show: magic, gold (with its
+// blink), a heart container, the selected items and the bomb count.
+TEST_F(StatusViewTest, ChangesWhileHiddenStayHiddenAndTheNextShowShowsThem) {
+    Status().item.Set(ITEM_BOMBS);
+    Status().magicMax = 20;
+    CreateStatusView();
+    const Handle hView = GetStatusViewTask();
+    MsgSetVisible.Send(hView, 0, Handle());
+    MsgAddMagic.Send(hData, 10, Handle());
+    MsgAddGold.Send(hData, 42, Handle());
+    MsgAddMaxLife.Send(hData, 2, Handle());
+    Select(1, ITEM_BOMBS);
+    MsgAddBombs.Send(hData, 5, Handle());
+    std::string seen;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        const auto mark = [&seen](bool shown, char c) { seen += shown ? c : '.'; };
+        mark(IsSpriteVisible(View().gaugeB.bar), 'm');
+        mark(IsSpriteVisible(View().counter.icon), 'g');
+        mark(Containers() != 0, 'h');
+        mark(IsSpriteVisible(View().itemIcons[1]), 'i');
+        mark(CountShown(1), 'b');
+    }
+    EXPECT_EQ(std::string(200, '.'), seen) << "nothing appears while hidden";
+    MsgSetVisible.Send(hView, 1, Handle());
+    EXPECT_TRUE(IsSpriteVisible(View().gaugeB.bar));
+    EXPECT_EQ(40, View().gaugeB.bar->rec.srcWidth) << "magic 10 of 20";
+    EXPECT_TRUE(IsSpriteVisible(View().counter.icon));
+    EXPECT_EQ(std::wstring(L"42/99"), View().counter.text->rec.text);
+    EXPECT_EQ(4, Containers());
+    EXPECT_TRUE(IsSpriteVisible(View().itemIcons[1]));
+    EXPECT_TRUE(CountShown(1));
+    EXPECT_EQ(std::wstring(L"  5"), GetItemSlotView(1).text->rec.text);
+}
+
 TEST_F(StatusViewTest, TheConditionIconBlinksOnlyWhileTheDisplayIsShown) {
     CreateStatusView();
     std::int32_t condition = 1;
