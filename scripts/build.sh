@@ -8,7 +8,7 @@ kind=${1:-release}
 shift || true
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-jobs=$(nproc)
+jobs=${VM_JOBS:-$(nproc)}  # VM_JOBS=n limits the build to n jobs at once
 case "$kind" in
   release)
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
