@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "support/generated_world.h"
 #include "system/file/test_folder.h"
 #include "system/resource/bmp_reader.h"
 
@@ -18,12 +17,10 @@ namespace {
 constexpr std::uint32_t MONSTER = 0xff3030;
 constexpr std::uint32_t HERO = 0x30ff30;
 
-class WorldMap : public GeneratedWorldTest<> {
+// Each test draws the map of its own copy of the build's sample world (ground and scripts).
+class WorldMap : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GeneratedWorldTest<>::SetUp();
-        std::filesystem::copy(WorldFile(""), world.path(), std::filesystem::copy_options::recursive);
-    }
+    void SetUp() override { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
     // Runs "vm_worldgen --map" on the copy; its exit status, its messages in `errors`.
     int DrawMap() {
         const auto generator = std::filesystem::path(VM_WORLD_DIR).parent_path() / "vm_worldgen";
