@@ -86,7 +86,8 @@ bool ReadGround(const std::filesystem::path& path, Ground& ground) {
         at += 4;
         if (!has(std::uint64_t{triangleCount} * 6)) return false;
         for (std::uint32_t i = 0; i < triangleCount * 3; ++i, at += 2) {
-            const std::uint32_t index = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+            const std::uint32_t index =
+                static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
             if (index >= vertexCount) return false;
             ground.triangles.push_back(static_cast<std::uint32_t>(base + index));
         }
@@ -99,7 +100,8 @@ struct Point {
     int x, y;
 };
 Point ToPixel(int left, int top, float x, float z) {
-    return {left + static_cast<int>(std::lround(x * SCALE)), top + static_cast<int>(std::lround((WORLD_SIZE - z) * SCALE))};
+    return {left + static_cast<int>(std::lround(x * SCALE)),
+            top + static_cast<int>(std::lround((WORLD_SIZE - z) * SCALE))};
 }
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
@@ -240,7 +242,8 @@ void Ring(Picture& picture, Point c, int radius, std::uint32_t colour) {
 void Label(Picture& picture, const std::string& text, int x, int y, std::uint32_t colour = INK) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) DrawPixelText(picture, text.c_str(), x + dx * TEXT_SCALE, y + dy * TEXT_SCALE, TEXT_SCALE, OUTLINE);
+            if (dx != 0 || dy != 0)
+                DrawPixelText(picture, text.c_str(), x + dx * TEXT_SCALE, y + dy * TEXT_SCALE, TEXT_SCALE, OUTLINE);
     DrawPixelText(picture, text.c_str(), x, y, TEXT_SCALE, colour);
 }
 
@@ -292,20 +295,21 @@ Box FreeBox(Point at, int width, const Box& panel, const std::vector<Box>& taken
                          {at.x - 8 - width, at.y - 7, width, LABEL_HEIGHT},
                          {at.x - width / 2, at.y + 8, width, LABEL_HEIGHT},
                          {at.x - width / 2, at.y - 8 - LABEL_HEIGHT, width, LABEL_HEIGHT}};
-    auto fits = [&](Box box) {
+    auto inside = [&](Box box) {
         box.x = std::clamp(box.x, panel.x, panel.x + panel.width - width);
         box.y = std::clamp(box.y, panel.y, panel.y + panel.height - LABEL_HEIGHT);
-        for (const Box& other : taken)
-            if (box.Overlaps(other)) return Box{0, 0, 0, 0};
         return box;
+    };
+    auto free = [&](const Box& box) {
+        return std::none_of(taken.begin(), taken.end(), [&](const Box& other) { return box.Overlaps(other); });
     };
     for (int step = 0; step < 12; ++step)
         for (const Box& base : tries)
             for (int sign : {1, -1}) {
-                const Box box = fits({base.x, base.y + sign * step * (LABEL_HEIGHT + 4), width, LABEL_HEIGHT});
-                if (box.width > 0) return box;
+                const Box box = inside({base.x, base.y + sign * step * (LABEL_HEIGHT + 4), width, LABEL_HEIGHT});
+                if (free(box)) return box;
             }
-    return fits(tries[0]).width > 0 ? fits(tries[0]) : Box{std::clamp(tries[0].x, panel.x, panel.x + panel.width - width), tries[0].y, width, LABEL_HEIGHT};
+    return inside(tries[0]);  // crowded everywhere: beside the point, over whatever is there
 }
 
 // The ground's landmarks as the generator lays them out (ground_map.cpp, ground_heights.h).
