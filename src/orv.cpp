@@ -89,8 +89,9 @@ void RunGlobalScript(const char* label) {
         // Most often the game was started outside its world folder: say where it looked and how
         // to start it.
         DebugPrintf("The game runs in its world folder, and \"%s\" has no \"%s\".\n"
-                    "Start it with ./play.sh in the source folder, or run it from the sample world's folder:\n"
-                    "    cd build/release/world && ../velmora3d\n",
+                    "Start it with ./play.sh in the source folder, which plays in a copy of the world in play/;\n"
+                    "to start it there again without building:\n"
+                    "    cd play && ../build/release/velmora3d\n",
                     CurrentFolder(), GLOBAL_SCRIPT_NAME);
     }
     VM_VERIFY(bRet);

@@ -318,7 +318,7 @@ TEST_P(GlobalScriptStop, StopsStartUp) {
         // The file, the folder looked in and both ways to start the game in its world.
         for (const std::string& part : {std::string("\"global.txt\": cannot be read"),
                                         "\"" + std::string(CurrentFolder()) + "\" has no \"global.txt\"",
-                                        std::string("./play.sh"), std::string("cd build/release/world && ../velmora3d")})
+                                        std::string("./play.sh"), std::string("cd play && ../build/release/velmora3d")})
             EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
     }
 }

@@ -11,11 +11,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 using GameClock = std::chrono::steady_clock;
+
+// Copies the generated sample world into `folder` (a test's own): a game run there may write its
+// slots, "opt.dat" or a replay, and the build's world, which every test copies, stays as generated.
+inline void CopySampleWorld(const std::string& folder) {
+    std::filesystem::copy(VM_WORLD_DIR, folder, std::filesystem::copy_options::recursive);
+}
 
 // Starts the game in the folder, its debug output (stderr) going into `errorFile` unless that is
 // null; the display and audio drivers come from the environment, headless ones when it names none.

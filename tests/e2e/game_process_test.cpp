@@ -1,4 +1,4 @@
-// End-to-end runs of the real game: it is started headless in the generated world, runs a
+// End-to-end runs of the real game: it is started headless in a copy of the generated world, runs a
 // moment and must end cleanly (exit code 0) when a close request, sent twice, arrives as a signal.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "system/file/test_folder.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ class GameProcess : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameProcess, RunsUntilACloseRequestArrivesThenExitsCleanly) {
     const int signal = GetParam();
-    const pid_t pid = StartGameProcess(VM_WORLD_DIR, nullptr);
+    TestFolder world;
+    CopySampleWorld(world.path());
+    const pid_t pid = StartGameProcess(world.path().c_str(), nullptr);
     ASSERT_GT(pid, 0);
     int status = 0;
 

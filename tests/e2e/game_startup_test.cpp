@@ -1,4 +1,4 @@
-// End-to-end start-up of the real game, headless: on the sample world it starts, runs frames
+// End-to-end start-up of the real game, headless: on a copy of the sample world it starts, runs frames
 // until a close request ends it, and writes the start-up line and the profiler table (with the
 // sections "FrameMove" and "Render"); a global script that fails stops it before the window, and
 // so does a folder that is not a world.
@@ -33,10 +33,11 @@ struct GameRun {
     std::string output;
 };
 GameRun RunGameFor(Clock::duration runFor) {
-    TestFolder scratch;
-    const std::string errors = scratch / "stderr.txt";
+    TestFolder world;
+    CopySampleWorld(world.path());
+    const std::string errors = world / "stderr.txt";
     GameRun run;
-    const pid_t pid = StartGameProcess(VM_WORLD_DIR, errors.c_str());
+    const pid_t pid = StartGameProcess(world.path().c_str(), errors.c_str());
     EXPECT_GT(pid, 0);
     if (pid <= 0) return run;
     const auto limit = Clock::now() + 60s;
@@ -84,7 +85,7 @@ void RunUntilItStops(const char* folder, const std::string& errors, std::string&
 
 TEST(GameStartUp, AGlobalScriptThatFailsStopsTheGameBeforeItsWindow) {
     TestFolder world;
-    std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive);
+    CopySampleWorld(world.path());
     world.Write("global.txt", "*prev\r\n@NOPE\r\n@END\r\n*init\r\n@END\r\n");
     std::string output;
     RunUntilItStops(world.path().c_str(), world / "stderr.txt", output);
@@ -104,7 +105,7 @@ TEST(GameStartUp, StartedOutsideAWorldItNamesTheFolderAndHowToStartIt) {
     RunUntilItStops(buildFolder.c_str(), errors, output);
     for (const std::string& part : {std::string("file \"global.txt\": cannot be read"),
                                     "\"" + buildFolder + "\" has no \"global.txt\"", std::string("./play.sh"),
-                                    std::string("cd build/release/world && ../velmora3d")})
+                                    std::string("cd play && ../build/release/velmora3d")})
         EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
 }
 

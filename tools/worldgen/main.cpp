@@ -1,7 +1,9 @@
 // The sample-world generator: writes every asset the scripts and the code load by name into
-// the folder given, which the game then runs in.
+// the folder given, which the game then runs in. With "--map" it draws the map of a world it
+// generated before instead (docs/world-map.png comes from it: scripts/draw_world_map.sh).
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "audio_world.h"
@@ -29,13 +31,15 @@
 #include "models_snails.h"
 #include "models_giant.h"
 #include "sky_world.h"
+#include "world_map.h"
 #include "status_pictures.h"
 #include "water_pictures.h"
 #include "system/resource/bmp_writer.h"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--map") return WriteWorldMap(argv[2], argv[3]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vm_worldgen <output folder>\n");
+        std::fprintf(stderr, "usage: vm_worldgen <output folder>\n       vm_worldgen --map <world folder> <picture.bmp>\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];

@@ -1,15 +1,18 @@
 // Shared pieces of the real device's tests: an installed SDL backend with a small window open
 // (headless with SDL_VIDEODRIVER=offscreen), the game's effect file, pixel helpers and the
 // comparison with golden images kept in tests/data/golden/ (24-bit BMP). A comparison that fails
-// writes the actual picture beside the reference as "<name>.actual.bmp"; a missing reference
-// fails the same way, so a new golden is made by checking that file and renaming it.
+// writes the actual picture into the build folder as "test-output/golden/<name>.actual.bmp" (the
+// sources stay as they are); a missing reference fails the same way, so a new golden is made by
+// checking that file and copying it into tests/data/golden/ as "<name>.bmp".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/math3d.h"
@@ -21,6 +24,10 @@
 
 inline const char* EffectFilePath() { return VM_SOURCE_ROOT "content/Quillmesh3.fx"; }
 inline std::string GoldenPath(const std::string& name) { return std::string(VM_TEST_DATA_DIR) + "/golden/" + name; }
+// Where a failed comparison leaves the picture it drew.
+inline std::string ActualPicturePath(const std::string& name) {
+    return std::string(VM_TEST_OUTPUT_DIR) + "/golden/" + name + ".actual.bmp";
+}
 
 // Channels of 0xAARRGGBB words.
 inline int Red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xff); }
@@ -40,7 +47,7 @@ inline int ColourDistance(std::uint32_t a, std::uint32_t b) {
 inline ::testing::AssertionResult MatchesGolden(const std::string& name, int width, int height,
                                                 const std::vector<std::uint32_t>& pixels, int tolerance) {
     const std::string reference = GoldenPath(name + ".bmp");
-    const std::string actual = GoldenPath(name + ".actual.bmp");
+    const std::string actual = ActualPicturePath(name);
     BmpImage golden;
     std::string problem;
     if (!LoadBmpFile(reference.c_str(), golden)) {
@@ -68,6 +75,8 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, int wid
                       golden.pixels[first] & 0xffffff);
         problem = text;
     }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(actual).parent_path(), ignored);
     WriteBmp24(actual, width, height, pixels.data());
     return ::testing::AssertionFailure() << name << ": " << problem << "; the picture drawn is in " << actual;
 }
