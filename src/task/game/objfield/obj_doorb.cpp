@@ -251,6 +251,7 @@ Param DoorBMainProc(Handle self) {
     DoorBWork* w = WorkOf(self);
     if (w == nullptr) return AnswerFieldInvalid();
     if (type == MsgSetVisible.GetId()) return 0;
+    if (type == MsgLiftProbe.GetId()) return 0;  // the hero's lift search asks the struggling door too
     if (type == MsgGetLabel.GetId()) {
         std::snprintf(w->label, sizeof w->label, "*%s", w->name);
         return MsgGetLabel.ToParam(w->label);
