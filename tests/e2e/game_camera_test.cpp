@@ -141,6 +141,26 @@ TEST_F(E2eCameraTest, TheStagesCameraTourRunsItsPathItsViewsAndItsEnd) {
     ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_MOVE1; }, 80), 0);
 }
 
+TEST_F(E2eCameraTest, EveryEntryIntoTheTourSphereFliesTheSamePath) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    // The sphere behind the walk-in (100, 0, 20), radius 1.5, starts the tour on each new entry;
+    // a path holds at most 24 points, so a tour that kept adding its four would stop the game on
+    // the seventh entry.
+    for (int entry = 1; entry <= 8; ++entry) {
+        PutHeroAt({100.0f, 0.0f, 24.0f}, 0.0f);  // outside it
+        Hold(0, 5);
+        PutHeroAt({100.0f, 0.0f, 20.0f}, 0.0f);
+        ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_SCRIPT; }, 10), 0) << "entry " << entry;
+        EXPECT_EQ(4, GetScriptCameraWork().nPosListNum) << "entry " << entry;
+        ASSERT_EQ(25, App().RunFrames(25));
+        EXPECT_NEAR(0.0f, Length3(gRenderCamera.GetEye() - Vector3{127.5f, 5.5f, 35.0f}), 1e-3f) << "entry " << entry;
+        // Its views, then the follow camera again.
+        ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_LOOKAT; }, 400), 0) << "entry " << entry;
+        ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_MOVE1; }, 200), 0) << "entry " << entry;
+    }
+}
+
 TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {
     GameData fixture;
     ResetGameData(fixture);

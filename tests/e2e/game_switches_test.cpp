@@ -4,8 +4,9 @@
 // and whose "_OFF" on its 151st frame shuts it; the latch switch stays on until 666 resets it; the
 // hero on the type-1 floor switch holds it down and stepping off runs "_OFF" after 11 frames, and
 // so does a pot put down on it and lifted away; in the flood scene a floor switch's label raises
-// the water 0.99 in 99 frames and a pot thrown in splashes at the new level; a golden picture of
-// the door, the switches and the water surface.
+// the water 0.99 in 99 frames and a pot thrown in splashes at the new level; golden pictures of
+// the door, the switches and the water surface, and of the switches' glows and a floor plate off
+// and on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "e2e_hero.h"
 #include "e2e_registry.h"
 #include "platform/sdl/gl_test_support.h"
+#include "system/script/script_test_text.h"
 #include "system/sound/played_sounds.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/game_run.h"
@@ -294,6 +296,35 @@ TEST_F(E2eSwitchTest, TheDoorTheSwitchesAndTheWaterSurface) {
     WaterWaveClock() = 1.0f;
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_TRUE(MatchesGolden("e2e_switches_water", kWindow, kWindow, Frame(), kTolerance));
+}
+
+// The attack switches' glows and a type-2 floor plate drawn off and on: each glow shows its cell
+// of the sheet (grey while off, yellow for the timed switch on, dark for the latch), and the plate
+// its own cell, sunk when pressed.
+TEST_F(E2eSwitchTest, TheSwitchGlowsAndTheFloorPlateOffAndOn) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    EnterFlood();
+    ASSERT_FALSE(HasFatalFailure());
+    // The plate beside the attack switches, named after the sluice's floor switch, whose "_ON"
+    // label the stage file holds.
+    const Handle plate = CreateMechanism("FS0", 125.2f, 0.0f, 66.8f, 0.0f, MECHANISM_TYPE_PLATE, "Root");
+    PutHeroAt({134.0f, 0.0f, 64.0f}, kWest);
+    ASSERT_EQ(1, RunLinesAsLabel(GetSystemCore().scriptSystem, {"@CAMERA LOOKAT 127.2 1.4 66.8 124 0.1 66.8 HOKANOFF"}));
+    ASSERT_EQ(20, App().RunFrames(20));
+    WaterWaveClock() = 1.0f;
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_TRUE(MatchesGolden("e2e_switches_off", kWindow, kWindow, Frame(), kTolerance));
+
+    PG::ChangeTaskProcess(Named("SWT0"), &SwitchTimedOnState);
+    PG::ChangeTaskProcess(Named("SWL0"), &SwitchLatchedOnState);
+    PG::ChangeTaskProcess(plate, &MechanismPressingState);
+    ASSERT_GT(RunUntil([&] { return ProcessOf(plate) == &MechanismDownState; }, 10), 0);
+    ASSERT_EQ(20, App().RunFrames(20));
+    WaterWaveClock() = 1.0f;
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_TRUE(MatchesGolden("e2e_switches_on", kWindow, kWindow, Frame(), kTolerance));
+    ASSERT_EQ(1, RunLinesAsLabel(GetSystemCore().scriptSystem, {"@CAMERA LOOKAT END"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The town of the sample world, headless: the hero set down before the talker faces her and
 // presses run, and her label runs (LFLG01); from behind nothing runs. The walker's "~" label comes
 // at each far end of its route, 201 frames a segment out and back (and the two frames its talk
-// holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero and falls on its back when his sword strikes it.
+// holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero
+// and falls on its back when his sword strikes it; neither the pig nor the guide can be talked to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,17 @@ protected:
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
     static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
     static bool Flag(int n) { return (GetGameRun().lflg & (1u << n)) != 0; }
+    // Run/hold (the check) pressed while standing; then, for 20 frames, the hero never talks.
+    void CheckFindsNoTalk(const char* what) {
+        ASSERT_EQ(30, App().RunFrames(30));
+        ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << what;
+        Hold(CTLBIT_B, 1);
+        for (int frame = 0; frame < 20; ++frame) {
+            EXPECT_NE(&DescTalk, s_cStateSystem.GetCurrent()) << what << ", frame " << frame;
+            ASSERT_EQ(1, App().RunFrames(1));
+        }
+        EXPECT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << what;
+    }
 };
 
 TEST_F(E2eTownTest, FacingTheTalkerRunStartsHerLabelAndFromBehindNothingRuns) {
@@ -128,6 +140,17 @@ TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt)
     ASSERT_EQ(30, App().RunFrames(30));
     EXPECT_EQ(lying.x, pig.vPos.x) << "it lies still";
     std::printf("the pig flipped %d frames after the swing began\n", frames);
+    // Lying among the people, it still cannot be talked to.
+    SetHero(pig.vPos.x, pig.vPos.z - 0.6f, 0.0f);
+    CheckFindsNoTalk("the flipped pig");
+}
+
+TEST_F(E2eTownTest, TheGuideCannotBeTalkedTo) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Vector3 guide = *MsgGetPosition.Send(Task("GUIDE0"), Handle());
+    SetHero(guide.x, guide.z - 0.6f, 0.0f);
+    CheckFindsNoTalk("the guide");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The Turtles of the sample world (x 50 to 75, z 50 to 95), headless with replay input: the sword
 // drives a walking Turtle into its shell with a clang, the hero pushes the shell over (16 frames
 // rolling, 91 on its back), three sword cuts on its back kill it and leave two magic pick-ups (the
-// hero beside it takes them: magic + 2), and a Turtle that spun up near the hero charges into him
-// and hurts him.
+// hero beside it takes them: magic + 2), the hero lifts a shelled Turtle, carries it and throws it,
+// and it lands in its shell, and a Turtle that spun up near the hero charges into him and hurts him.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "system/sound/played_sounds.h"
 #include "task/game/objmons/mons_shelled.h"
 #include "task/game/objmons/mons_turtle.h"
+#include "task/game/objnpc/npc_common.h"
 #include "task/game/objpchar/pchar_frame.h"
 
 namespace {
@@ -99,6 +100,46 @@ TEST_F(E2eTurtleTest, TheSwordShellsItThePushRollsItOverAndThreeCutsOnItsBackKil
     ASSERT_GT(RunUntil([&] { return GetGameDataRecord().status.magic >= magic + 2; }, 60), 0);
     Hold(0, 30);
     EXPECT_EQ(magic + 2, GetGameDataRecord().status.magic);
+    LookAt("@CAMERA LOOKAT END");
+}
+
+TEST_F(E2eTurtleTest, TheHeroFlipsATurtleLiftsItsShellAndThrowsItAndItLandsInItsShell) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    turtle::TurtleWork& w = Turtle("TURTLE0");
+    LookAt("@CAMERA LOOKAT 60 4 48 60 0.3 60.5");
+    PutTurtle(w, 60.0f, 60.0f, {1.0f, 0.0f, 0.0f});
+    PutHeroAt({60.0f, 0.0f, 58.9f}, kNorth);
+    Hold(0, 2);
+    // Cut into its shell, pushed over, and back on its feet in its shell after its time on its back
+    // (the hero holds his shield up meanwhile, so that he does not sit down to rest).
+    ASSERT_GT(Cut([&] { return StateOf(w) == &turtle::ShellProc; }, 30), 0);
+    Hold(0, 20);
+    ASSERT_GT(HoldUntil(CTLBIT_UP, [&] { return StateOf(w) == &turtle::FlipProc; }, 60), 0);
+    ASSERT_GT(HoldUntil(ControlBit(CTLID_RS2), [&] { return StateOf(w) == &turtle::ShellProc; }, 300), 0);
+    ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 40), 0);
+
+    // Facing the shell, run/hold lifts it: the Turtle follows his hands, carried.
+    const Vector3 shell = w.cSphere.GetPosition();
+    PutHeroAt({shell.x, 0.0f, shell.z - 0.75f}, kNorth);
+    Hold(0, 1);
+    ASSERT_EQ(&turtle::ShellProc, StateOf(w));
+    Hold(CTLBIT_B, 1);
+    ASSERT_EQ(&DescLift, Row()) << "the lift search finds the shell";
+    ASSERT_GT(RunUntil([] { return Row() == &DescCarry; }, 40), 0);
+    EXPECT_EQ(&turtle::CarriedProc, StateOf(w));
+    EXPECT_GT(w.cSphere.GetPosition().y, 0.5f) << "held up in his hands";
+
+    // Attack throws it north: it flies, striking like his blows, and lands in its shell.
+    Hold(CTLBIT_A, 1);
+    ASSERT_GT(RunUntil([&] { return StateOf(w) == &turtle::ThrownProc; }, 30), 0);
+    EXPECT_EQ(turtle::THROWN_CATEGORY, w.cSphere.nCategory);
+    ASSERT_GT(RunUntil([&] { return StateOf(w) == &turtle::ShellProc; }, 120), 0);
+    const Vector3 landed = w.cSphere.GetPosition();
+    EXPECT_GT(landed.z - shell.z, 1.0f) << "thrown ahead of him";
+    EXPECT_FLOAT_EQ(GroundHeightAt(landed), landed.y) << "on the ground";
+    EXPECT_EQ(turtle::SHELL_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(3, w.nHitPoints) << "the shell held";
     LookAt("@CAMERA LOOKAT END");
 }
 

@@ -1,5 +1,5 @@
 // The generator's B_flower: a skinned flower standing on its origin, its head high up looking
-// along +z, coloured by its materials (stem, leaves, petals, middle, mouth), whose sway loops and
+// along -z, coloured by its materials (stem, leaves, petals, middle, mouth), whose sway loops and
 // leans the head from side to side.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ protected:
     Skeleton skeleton;
 };
 
-TEST_F(BFlowerWorld, ItStandsOnItsOriginAboutTwoHighItsMouthToPlusZ) {
+TEST_F(BFlowerWorld, ItStandsOnItsOriginAboutTwoHighItsMouthToMinusZ) {
     ASSERT_EQ(1, mesh.GetNum());
     ASSERT_EQ(5, materials.GetNum());
     const MeshItem& item = *mesh.Get(0);
@@ -84,7 +84,7 @@ TEST_F(BFlowerWorld, ItStandsOnItsOriginAboutTwoHighItsMouthToPlusZ) {
     EXPECT_NEAR(2.1f, high, 0.2f) << "man-high and more";
     const Material& mouth = *materials.Get(kMouth);
     for (int v = mouth.nStartVertex; v < mouth.nStartVertex + mouth.nVertexCount; ++v) {
-        EXPECT_GT(item.pVertices[v].position.z, 0.2f) << v;
+        EXPECT_LT(item.pVertices[v].position.z, -0.2f) << v;
         EXPECT_GT(item.pVertices[v].position.y, 1.3f) << v;
     }
     int next = 0;

@@ -61,7 +61,11 @@ TEST_F(EyesBrumboWorld, TheBigEyeFileHoldsTheSmallEyeAsItemOneColouredFromTheShe
             const int r = channel(t, 16), g = channel(t, 8), b = channel(t, 0);
             if (r > 0xD0 && g > 0xD0 && b > 0xD0) ++white;
             if (r > 0x90 && g < 0x60 && b < 0x60) ++red;
-            if (r < 0x40 && g < 0x40 && b < 0x40) ++dark;
+            if (r < 0x40 && g < 0x40 && b < 0x40) {
+                ++dark;
+                // The models' front is -z: the game turns them by half a turn to their facing.
+                EXPECT_LT(p.position.z, 0.0f) << i << ": the pupil looks along -z";
+            }
         }
         EXPECT_GT(white, item.nVerticesNum / 2) << i << ": mostly the white of the eye";
         EXPECT_GT(dark, 0) << i << ": a pupil";

@@ -18,7 +18,7 @@ enum FlowerBone { FB_ROOT, FB_STEM, FB_HEAD, FLOWER_BONE_NUM };
 const std::vector<BoneSpec> kFlowerBones = {
     {"root", -1, {0, 0.0f, 0}},
     {"stem", FB_ROOT, {0, 0.7f, 0}},
-    {"head", FB_STEM, {0, 0.85f, 0.1f}},
+    {"head", FB_STEM, {0, 0.85f, -0.1f}},
 };
 
 constexpr std::uint32_t STEM = 0xFF2E7A2A, LEAF = 0xFF3E9A34, PETAL = 0xFFD83040, MIDDLE = 0xFFF0C828,
@@ -41,20 +41,20 @@ bool WriteBFlowerModel(const std::filesystem::path& folder, MCB& mcb) {
     ModelBuilder model;
     model.BeginPart("stem", STEM);
     model.AddCapsule(root, stem, 0.09f, FB_ROOT, 8, 2);
-    model.AddCapsule(stem, head + Vector3{0, -0.2f, -0.05f}, 0.08f, FB_STEM, 8, 2);
+    model.AddCapsule(stem, head + Vector3{0, -0.2f, 0.05f}, 0.08f, FB_STEM, 8, 2);
     model.BeginPart("leaves", LEAF);
-    model.AddBox(root + Vector3{0.4f, 0.3f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
-    model.AddBox(root + Vector3{-0.4f, 0.45f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
-    model.AddBox(stem + Vector3{0.3f, 0.1f, 0}, {0.5f, 0.04f, 0.22f}, FB_STEM);
+    model.AddBox(root + Vector3{-0.4f, 0.3f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
+    model.AddBox(root + Vector3{0.4f, 0.45f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
+    model.AddBox(stem + Vector3{-0.3f, 0.1f, 0}, {0.5f, 0.04f, 0.22f}, FB_STEM);
     model.BeginPart("petals", PETAL);
     for (int i = 0; i < 8; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 8.0f;
-        model.AddSphere(head + Vector3{0.36f * std::cos(a), 0.36f * std::sin(a), 0.0f}, 0.2f, FB_HEAD, 10, 6);
+        model.AddSphere(head + Vector3{-0.36f * std::cos(a), 0.36f * std::sin(a), 0.0f}, 0.2f, FB_HEAD, 10, 6);
     }
     model.BeginPart("middle", MIDDLE);
-    model.AddSphere(head + Vector3{0, 0, 0.05f}, 0.26f, FB_HEAD, 14, 10);
+    model.AddSphere(head + Vector3{0, 0, -0.05f}, 0.26f, FB_HEAD, 14, 10);
     model.BeginPart("mouth", MOUTH);
-    model.AddSphere(head + Vector3{0, -0.02f, 0.25f}, 0.1f, FB_HEAD, 10, 6);
+    model.AddSphere(head + Vector3{0, -0.02f, -0.25f}, 0.1f, FB_HEAD, 10, 6);
     const std::string base = (folder / BFLOWER_BASE).string();
     return WriteModelFiles(base, model, kFlowerBones, mcb) && WriteMotion(base + ".kgy", kFlowerBones, 60, &Sway, mcb);
 }

@@ -33,7 +33,8 @@ struct EyeLook {
 constexpr EyePart WHITE{CELL_WHITE, 0xFFF8F8E8}, RED{CELL_RED, 0xFFB03030}, DARK{CELL_DARK, 0xFF201810},
     GREEN{CELL_GREEN, 0xFF2E6E28}, BROWN{CELL_BROWN, 0xFF7A5230};
 
-// A ball of `radius` whose triangles take the part of their middle's angle from +z: pupil, iris,
+// A ball of `radius` whose triangles take the part of their middle's angle from -z (the models'
+// front, which the game turns to the facing by half a turn): pupil, iris,
 // white; with a lid, the cap above y = 0.55 r behind the iris is skin. Each triangle has vertices
 // of its own, so no texture coordinate is interpolated across another cell.
 MeshItemLists BuildEye(float radius, const EyeLook& look, bool lid) {
@@ -46,7 +47,7 @@ MeshItemLists BuildEye(float radius, const EyeLook& look, bool lid) {
     MeshItemLists eye;
     const auto triangle = [&](Vector3 a, Vector3 b, Vector3 c) {
         const Vector3 mid = Normalized(a + b + c);
-        const float front = std::acos(std::fmax(-1.0f, std::fmin(1.0f, mid.z)));
+        const float front = std::acos(std::fmax(-1.0f, std::fmin(1.0f, -mid.z)));
         EyePart part = front < 0.3f ? look.pupil : front < 0.62f ? look.iris : look.white;
         if (lid && mid.y > 0.55f && front >= 0.62f) part = look.lid;
         const float u = EyeCellU(part.cell);

@@ -1,6 +1,6 @@
 // The sample world's eyes and Brumbo:
 //   "mons/BigEye/BigEye.mgy"          two rigid items: item 0 the floating eye (a ball 0.5 across,
-//                                     a green iris and a dark pupil on its +z side, a brown lid
+//                                     a green iris and a dark pupil on its -z side, a brown lid
 //                                     over the top), item 1 the small eye (0.25 across, a red iris)
 //                                     that the SmallEyes draw; their colours are read from the
 //                                     Zel's cells of the monsters' sheet (white, red, dark, green,

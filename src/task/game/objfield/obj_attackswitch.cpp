@@ -189,7 +189,7 @@ Handle CreateAttackSwitch(const char* name, float x, float y, float z, float yaw
     glow.textureSlot = ATTACKSWITCH_GLOW_TEXTURE_SLOT;
     glow.attribute = ATTACKSWITCH_GLOW_ATTRIBUTE;
     glow.atlasCell = 1;
-    glow.alpha = 0;
+    glow.alpha = 255;  // the drawing pass multiplies the alpha in: 0 would leave the glow unseen
     glow.colour = 0xFFFFFFFF;
     w.pBase = NewFieldModel(FIELD_MESH_FILE, ATTACKSWITCH_BASE_ITEM, world);
     PG::ChangeTaskProcess(hTask, (flags & ATTACKSWITCH_LATCHED_BIT) != 0 ? &SwitchLatchedOnState : &SwitchOffState);

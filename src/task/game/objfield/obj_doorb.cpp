@@ -22,12 +22,10 @@ DoorBWork* WorkOf(Handle self) { return FieldPairWorkOf<DoorBWork, DoorBPcb>(sel
 
 constexpr Param kNone = static_cast<Param>(static_cast<std::int32_t>(DOORB_TOUCH_NONE));
 
-// The frame goes with the leaves: in the open meadow a frame drawn from afar stood alone in every
-// distant view.
+// The leaves are drawn while the far camera sensor touches the door; the frame always is.
 void ShowLeaves(DoorBWork& w) {
     ShowBySensor(w.pLeafA, w.sphere, SENSOR_FAR);
     ShowBySensor(w.pLeafB, w.sphere, SENSOR_FAR);
-    ShowBySensor(w.pFrame, w.sphere, SENSOR_FAR);
 }
 
 void PlaceLeaves(DoorBWork& w) {
@@ -253,6 +251,7 @@ Param DoorBMainProc(Handle self) {
     DoorBWork* w = WorkOf(self);
     if (w == nullptr) return AnswerFieldInvalid();
     if (type == MsgSetVisible.GetId()) return 0;
+    if (type == MsgLiftProbe.GetId()) return 0;  // the hero's lift search asks the struggling door too
     if (type == MsgGetLabel.GetId()) {
         std::snprintf(w->label, sizeof w->label, "*%s", w->name);
         return MsgGetLabel.ToParam(w->label);

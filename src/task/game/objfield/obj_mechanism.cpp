@@ -105,7 +105,7 @@ Handle CreateMechanism(const char* name, float x, float y, float z, float yaw, i
         plate.attribute = MECHANISM_PLATE_ATTRIBUTE;
         plate.atlasCell = MECHANISM_PLATE_CELL;
         plate.colour = 0xFFFFFFFF;
-        plate.alpha = 0;
+        plate.alpha = 255;  // opaque: the drawing pass multiplies the alpha into the colour
     } else {
         w.pButton = NewFieldModel(FIELD_MESH_FILE, MECHANISM_BUTTON_ITEM, world);
     }

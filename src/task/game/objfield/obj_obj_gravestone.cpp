@@ -64,6 +64,7 @@ Param Answer(Handle self, const StoneState& state) {
     if (type == MsgGetFlags.GetId() && state.flagsAnswer) return 0;
     if (type == MsgGetLabel.GetId() && state.label != nullptr) return MsgGetLabel.ToParam(FieldLabelIn(*state.label, w->name));
     if (type == MsgHitTest.GetId() && !state.hitTest) return 0;
+    if (type == MsgLiftProbe.GetId()) return 0;  // the hero's lift search asks the pushables too
     if (type == MsgSpell.GetId() || type == MsgLockOn.GetId() || (type == MsgGetName.GetId() && state.label == nullptr))
         return AnswerFieldInvalid();
     if (AnswerFieldCommon(message, w->sphere, state.label != nullptr ? w->name : nullptr, reply)) return reply;

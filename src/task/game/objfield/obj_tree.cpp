@@ -37,6 +37,7 @@ Param Answer(Handle self, const TreeState& state) {
         return 0;
     }
     if (type == MsgGetLabel.GetId()) return MsgGetLabel.ToParam(FieldLabelIn(*state.label, w.name));
+    if (type == MsgLiftProbe.GetId()) return 0;  // the hero's lift search asks the pushables too
     if (AnswerFieldCommon(message, w.sphere, w.name, reply)) return reply;
     return AnswerFieldInvalid();
 }

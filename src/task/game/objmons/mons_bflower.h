@@ -65,7 +65,6 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int HIT_POINTS = bflower::HIT_POINTS;
     static constexpr float SHADOW_SIZE = 2.0f;
     static constexpr bool YAW_FROM_DIRECTION = true;
-    static constexpr bool HALF_TURN = false;  // the model faces +z
     static constexpr std::uint32_t SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
     static TaskProc FirstState(int) { return &IdleProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {

@@ -94,7 +94,7 @@ Handle CreateBigEye(const char* name, float x, float y, float z, const char* spa
     w.pSprite->rec.colour = MODEL_SPRITE_COLOUR;
     w.pSprite->rec.attribute = 0;
     PG::LinkSprite(w.pSprite, MODEL_SPRITE_PRIORITY, MODEL_SPRITE_SUBLAYER);
-    PlaceModelUnturned(w, 0.0f, x, y, z);  // the eye's iris looks along +z
+    PlaceModel(w, 0.0f, x, y, z);
     return hMain;
 }
 
@@ -124,7 +124,7 @@ void Bob(Work& w) {
     w.fBob += BOB_STEP;
     w.vPos.y = w.fBaseY + BOB_HEIGHT * std::sin(w.fBob);
     w.cSphere.SetPosition(w.vPos.x, w.vPos.y, w.vPos.z);
-    PlaceModelUnturned(w, w.fYaw, w.vPos.x, w.vPos.y, w.vPos.z);
+    PlaceModel(w, w.fYaw, w.vPos.x, w.vPos.y, w.vPos.z);
 }
 
 void NewDirection(Work& w) {

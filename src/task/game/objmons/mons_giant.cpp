@@ -203,7 +203,6 @@ Handle CreateGiant(const char* name, float x, float y, float z, Vector3 directio
     w.cSphere.dwAttribute = SPHERE_ATTRIBUTE;
     w.cStomp.dwAttribute = SPHERE_ATTRIBUTE;
     w.cMarker.Create(x, y, z, MARKER_SCALE);
-    w.cMarker.SetVisible(false);  // a probe marker, not part of the look
     for (int i = 0; i < w.cSkin.cBones.GetNum(); ++i) {
         const char* bone = w.cSkin.cBones.Get(i)->name;
         if (std::strcmp(bone, "Head") == 0) w.nHead = i;

@@ -55,12 +55,26 @@ void FaceObject(PlayerWork& work, Handle hTarget) {
     PlacePlayerModel(work);
 }
 
+namespace {
+
+// The owner of the first entry of the category that contains p, when it agrees to be lifted from
+// p; else an empty handle. Only a positive answer agrees: -1 is the reply of a state that does
+// not take the probe.
+Handle AgreesToLift(GameRun& run, Vector3 p, int category, Handle hSender) {
+    SpaceEntry* entry = Answering(run, p, category);
+    if (entry == nullptr || MsgLiftProbe.Send(entry->hOwner, &p, hSender) <= 0) return Handle();
+    return entry->hOwner;
+}
+
+}  // namespace
+
 int TryLift(PlayerWork& work, GameRun& run, Handle hSender) {
     const Vector3 p = PointAhead(work.vPos, work.vDir);
-    SpaceEntry* entry = Answering(run, p, 2);
-    if (entry == nullptr) return 0;
-    const Handle hTarget = entry->hOwner;
-    if (MsgLiftProbe.Send(hTarget, &p, hSender) == 0) return 0;
+    // The liftables first; then the pushables, among which a monster withdrawn into its shell
+    // (the Turtle) agrees to the probe while the trees, stones and doors there refuse it.
+    Handle hTarget = AgreesToLift(run, p, 2, hSender);
+    if (hTarget.IsNull()) hTarget = AgreesToLift(run, p, 3, hSender);
+    if (hTarget.IsNull()) return 0;
     const int flags = MsgGetFlags.Send(hTarget, hSender);
     s_hLiftObject = hTarget;
     return (flags & 1) != 0 ? 2 : 1;

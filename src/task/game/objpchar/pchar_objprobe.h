@@ -23,6 +23,7 @@ const char* GetTalkLabel(Vector3 direction, Handle hTarget, Handle hSender);
 const char* TryTalk(PlayerWork& work, GameRun& run, Handle hSender);
 // The hero turns to the object's position.
 void FaceObject(PlayerWork& work, Handle hTarget);
-// The liftable ahead: 0 none or refused, 1 lifted, 2 a heavy one (its flags' bit 0). The object
-// becomes the held object.
+// The liftable ahead (category 2, else a pushable of category 3 that agrees to the lift probe):
+// 0 none or refused, 1 lifted, 2 a heavy one (its flags' bit 0). The object becomes the held
+// object.
 int TryLift(PlayerWork& work, GameRun& run, Handle hSender);

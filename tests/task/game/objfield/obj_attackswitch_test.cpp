@@ -51,7 +51,7 @@ TEST_F(AttackSwitchTest, ItIsBuiltWithTheGlowDrawnFromOneCellOfSlotTen) {
     EXPECT_EQ(ATTACKSWITCH_RADIUS, w.sphere.sphere.radius);
     EXPECT_EQ(0x100000u, w.pGlow->rec.attribute & ~ATR_HIDE);  // the word itself, the visibility aside
     EXPECT_EQ(10, w.pGlow->rec.textureSlot);
-    EXPECT_EQ(0, w.pGlow->rec.alpha);
+    EXPECT_EQ(255, w.pGlow->rec.alpha) << "an alpha of 0 draws the glow unseen";
     EXPECT_EQ(1, w.pGlow->rec.atlasCell);
     EXPECT_EQ(ATTACKSWITCH_BASE_ITEM, w.pBase->rec.meshIndex);
     EXPECT_NE(0u, w.pBase->rec.attribute & ATR_ENABLE_VERTEXCOLOR);

@@ -86,13 +86,15 @@ TEST_F(DoorBTest, TheLeavesTurnAboutTheirOuterEdgesAndTheFrameStandsAtTheDoorsPl
         EXPECT_EQ(DOORB_LEAF_A_PRIORITY, PriorityOf(w.pLeafA));
         EXPECT_EQ(DOORB_LEAF_B_PRIORITY, PriorityOf(w.pLeafB));
         EXPECT_EQ(DOORB_FRAME_PRIORITY, PriorityOf(w.pFrame));
-        // Leaves and frame are drawn only while the far camera sensor touches the door.
+        // The leaves are drawn only while the far camera sensor touches the door; the frame is
+        // never hidden.
         Latch(Door(h).sphere, 0, SENSOR_FAR);
         Frames(1);
         EXPECT_EQ(0u, (w.pLeafA->rec.attribute | w.pLeafB->rec.attribute | w.pFrame->rec.attribute) & ATR_HIDE);
         Latch(Door(h).sphere, 0, 0);
         Frames(1);
-        EXPECT_NE(0u, w.pLeafA->rec.attribute & w.pLeafB->rec.attribute & w.pFrame->rec.attribute & ATR_HIDE);
+        EXPECT_NE(0u, w.pLeafA->rec.attribute & w.pLeafB->rec.attribute & ATR_HIDE);
+        EXPECT_EQ(0u, w.pFrame->rec.attribute & ATR_HIDE) << "the frame stays drawn out of the sensor's reach";
         DeleteGameObject(Door(h).entry);
     }
 }

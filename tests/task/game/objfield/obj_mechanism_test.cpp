@@ -108,6 +108,7 @@ TEST_F(MechanismTest, APlateThudsOnlyOnTheFirstFrameOfEachTouch) {
     EXPECT_EQ(0x100000u, Switch(h).pButton->rec.attribute);
     EXPECT_EQ(MECHANISM_PLATE_CELL, Switch(h).pButton->rec.atlasCell);
     EXPECT_EQ(MECHANISM_PLATE_ITEM, Switch(h).pButton->rec.meshIndex);
+    EXPECT_EQ(255, Switch(h).pButton->rec.alpha) << "an alpha of 0 draws the plate unseen";
     Stand(h, HIT_HERO_BODY);
     for (int i = 0; i < 5; ++i) Stand(h, HIT_HERO_BODY, 0, false);
     EXPECT_EQ(1, CountSound(MECHANISM_THUD_SOUND));

@@ -80,10 +80,10 @@ TEST_F(BFlowerTest, ViewTakesAYawInRadiansAndThenAnOptionalSpace) {
         EXPECT_NEAR(std::sin(c.yaw), w.vDir.x, 1e-5f) << c.name;
         EXPECT_NEAR(0.0f, w.vDir.y, 1e-6f);
         EXPECT_NEAR(std::cos(c.yaw), w.vDir.z, 1e-5f) << c.name;
-        // The model's front (+z) turned to the facing.
+        // The model's front (-z) turned by yaw + π to the facing.
         const Matrix4& m = w.pSprite->rec.world.matrix;
-        EXPECT_NEAR(w.vDir.x, m.m[2][0], 1e-4f) << c.name;
-        EXPECT_NEAR(w.vDir.z, m.m[2][2], 1e-4f) << c.name;
+        EXPECT_NEAR(-w.vDir.x, m.m[2][0], 1e-4f) << c.name;
+        EXPECT_NEAR(-w.vDir.z, m.m[2][2], 1e-4f) << c.name;
         EXPECT_FLOAT_EQ(c.at.x, m.m[3][0]);
         EXPECT_EQ(7, w.cSphere.nCategory);
         EXPECT_FLOAT_EQ(0.5f, w.cSphere.sphere.radius);

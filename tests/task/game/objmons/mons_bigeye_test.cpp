@@ -72,7 +72,7 @@ TEST_F(BigEyeTest, ViewPlacesAnEyeThatDrawsTheSetsOwnMeshInTheNamedSpace) {
         EXPECT_FLOAT_EQ(c.at.x, w.vPrevPos.x);
         EXPECT_FLOAT_EQ(c.at.y, w.vPrevPos.y);
         EXPECT_EQ(doc.hMesh, w.pSprite->rec.hMesh) << "the set's mesh itself";
-        EXPECT_EQ(EYE_ITEM, w.pSprite->rec.meshIndex);
+        EXPECT_EQ(0, w.pSprite->rec.meshIndex);
         EXPECT_EQ(GetGameRun().gameTextures[3], w.pSprite->rec.textureSlot);
         EXPECT_TRUE(w.hMesh.IsNull()) << "no copy of its own";
         EXPECT_LT(w.cSkin.nRoot, 0) << "no skeleton";
@@ -123,11 +123,11 @@ TEST_F(BigEyeTest, ItHovers60FramesAndDrifts150At005InTurnForEver) {
         Frames(1);
         ASSERT_EQ(&DriftProc, AiState(w.hAI)) << period;
         EXPECT_FLOAT_EQ(still.x, w.vPos.x) << "hovering on the spot";
-        EXPECT_NEAR(DRIFT_SPEED, std::hypot(w.vDir.x, w.vDir.z), 1e-6f) << "one of eight directions at 0.05";
+        EXPECT_NEAR(0.05f, std::hypot(w.vDir.x, w.vDir.z), 1e-6f) << "one of eight directions at 0.05";
         const Vector3 from = w.vPos;
         Frames(150);
         EXPECT_EQ(&DriftProc, AiState(w.hAI)) << period;
-        EXPECT_NEAR(150 * DRIFT_SPEED, std::hypot(w.vPos.x - from.x, w.vPos.z - from.z), 1e-3f) << period;
+        EXPECT_NEAR(150 * 0.05f, std::hypot(w.vPos.x - from.x, w.vPos.z - from.z), 1e-3f) << period;
         Frames(1);
         EXPECT_EQ(&HoverProc, AiState(w.hAI)) << period;
     }
@@ -182,7 +182,7 @@ TEST_F(BigEyeTest, RisingGroundTurnsADriftAndTheHeroHoldsIt) {
         turned = turned || w.vDir.x < DRIFT_SPEED * 0.5f;
     }
     EXPECT_TRUE(turned);
-    EXPECT_LT(farthest, kStepX0 + DRIFT_SPEED);
+    EXPECT_LT(farthest, kStepX0 + 0.05f);
 
     EyeWork& v = Eye("BE1", 70.0f, 0.0f, 70.0f);
     DriftEast(v);
@@ -194,7 +194,7 @@ TEST_F(BigEyeTest, RisingGroundTurnsADriftAndTheHeroHoldsIt) {
         EXPECT_NEAR(held.z, v.vPos.z, 1e-5f) << blocker;
     }
     Frames(2);
-    EXPECT_NEAR(held.x + 2 * DRIFT_SPEED, v.vPos.x, 1e-4f) << "free again";
+    EXPECT_NEAR(held.x + 2 * 0.05f, v.vPos.x, 1e-4f) << "free again";
 }
 
 TEST_F(BigEyeTest, AHitFlashesItRedAndTheKillLeavesOneHeartAboveItAndNoSound) {

@@ -85,10 +85,10 @@ protected:
 
 TEST_F(CannonTest, ItIsMadeHiddenInTheLiftablesCategoryAndAnswersThePlacement) {
     cannon::Work& w = PlaceCannon();
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
+    EXPECT_EQ(2, w.cSphere.nCategory);
+    EXPECT_EQ(0.8f, w.cSphere.sphere.radius);
     EXPECT_EQ(&HiddenProc, State());
-    EXPECT_EQ(LAUNCH, w.bounce.startSpeed());
+    EXPECT_EQ(0.4f, w.bounce.startSpeed());
     // Out of the camera's 7.0 sphere it stays hidden and will not be lifted.
     Quiet(30, 0);
     EXPECT_EQ(&HiddenProc, State());
@@ -100,7 +100,7 @@ TEST_F(CannonTest, ItIsMadeHiddenInTheLiftablesCategoryAndAnswersThePlacement) {
     EXPECT_EQ(1, MsgLiftProbe.Send(hMain, &inside, Handle()));
     const Vector3 outside = inside + Vector3{0.0f, 0.0f, RADIUS + 0.1f};
     EXPECT_EQ(0, MsgLiftProbe.Send(hMain, &outside, Handle()));
-    EXPECT_EQ(HEAVY, MsgGetFlags.Send(hMain, Handle())) << "the heavy lift";
+    EXPECT_EQ(1, MsgGetFlags.Send(hMain, Handle())) << "the heavy lift";
     // MsgGetPosition answers the placement even with the sphere elsewhere.
     w.cSphere.SetPosition(kX + 3.0f, 1.0f, kZ);
     const Vector3* p = MsgGetPosition.Send(hMain, Handle());
@@ -167,7 +167,7 @@ TEST_F(CannonTest, BlowsAndBlastsOnlyClangOffIt) {
             Frames(1);
             EXPECT_EQ(c.clangs ? 1 : 0, sounds.Count(SHELL_CLANG_SOUND)) << c.what;
             EXPECT_TRUE(PG::EnableTaskHandle(hMain)) << c.what;
-            EXPECT_EQ(CATEGORY, w.cSphere.nCategory) << c.what;
+            EXPECT_EQ(2, w.cSphere.nCategory) << c.what;
         }
     }
 }
@@ -218,7 +218,7 @@ TEST_F(CannonTest, LiftedItRumblesAndLetsOnePilotOutUnderAMarkOnlyAsTheLiftEnds)
     Vector3 mark;
     ASSERT_EQ(1, Marks(PILOT_MARK, &mark));
     EXPECT_NEAR(kX, mark.x, 1e-4f);
-    EXPECT_NEAR(PILOT_MARK_RAISE, mark.y, 1e-4f);
+    EXPECT_NEAR(1.2f, mark.y, 1e-4f);
     EXPECT_NEAR(kZ, mark.z, 1e-4f);
     Quiet(5);
     EXPECT_EQ(1, Pilots()) << "one pilot for one lift";
@@ -248,7 +248,7 @@ TEST_F(CannonTest, ThrownItFliesAsABlastSlowingAtEachLandingAndBreaksOnTheThird)
     const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.1f};
     MsgThrow.Send(hMain, &toss, Handle());
     ASSERT_EQ(&FlyingProc, State());
-    EXPECT_EQ(FLYING_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(11, w.cSphere.nCategory);
     sounds.Take();
     // Frame by frame: the step along z is the strength, 0.8 times smaller after each landing.
     int landings = 0, frames = 0;

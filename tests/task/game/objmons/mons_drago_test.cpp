@@ -65,9 +65,9 @@ protected:
 TEST_F(DragoTest, ItIsMadeFiringWithEightHitPointsAndTheHeroAlreadyKnown) {
     FakeHero hero({30.0f, 0.0f, 25.0f});
     drago::Work& w = PlaceDrago();
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(7, w.cSphere.nCategory);
+    EXPECT_EQ(1.0f, w.cSphere.sphere.radius);
+    EXPECT_EQ(8, w.nHitPoints);
     EXPECT_EQ(&FireProc, State());
     EXPECT_EQ(hero.hTask, w.hPlayer) << "looked up as it was made";
     EXPECT_EQ(1, sounds.Count(FIRE_SOUND)) << "the fire's roar starts with it";
@@ -95,7 +95,7 @@ TEST_F(DragoTest, OnlyABlowBearingTheThirdSwordsMarkHurtsItOthersClang) {
         Frame(kNear | c.attributes, MONS_HIT_VIEW | c.fresh, c.fresh);
         EXPECT_EQ(c.struck, State() == &KnockDownProc) << c.what;
         EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(CLANG_SOUND)) << c.what;
-        EXPECT_EQ(c.struck ? HIT_POINTS - 1 : HIT_POINTS, W().nHitPoints) << c.what;
+        EXPECT_EQ(c.struck ? 7 : 8, W().nHitPoints) << c.what;
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(DragoTest, TheThirdSwordCostsOneThreeOrFiveByTheBlowsGrade) {
         W().nHitPoints = HIT_POINTS;
         Frame(kNear | ATTR_DRAGON_BLADE | c.grade, MONS_HIT_VIEW | 0x200, 0x200);
         ASSERT_EQ(&KnockDownProc, State()) << c.what;
-        EXPECT_EQ(HIT_POINTS - c.cost, W().nHitPoints) << c.what;
+        EXPECT_EQ(8 - c.cost, W().nHitPoints) << c.what;
         EXPECT_EQ(1, sounds.Count(KNOCK_SOUND)) << c.what;
         EXPECT_EQ(&FlashProc, AiState(W().hFlash)) << c.what;
         sounds.Take();
@@ -146,11 +146,11 @@ TEST_F(DragoTest, TheShotsLeaveAUnitTowardsTheHeroFromThreeUp) {
     for (int i = 0; i < 4; ++i) Frame(kNear);
     const MtShotWorkA* shot = EffectWorkOf<MtShotWorkA>(NewestGameObject());
     ASSERT_NE(nullptr, shot);
-    EXPECT_EQ(SHOT_VARIANT, shot->nVariant);
+    EXPECT_EQ(1, shot->nVariant);
     EXPECT_NEAR(30.0f, shot->vPos.x, 1e-3f);
     EXPECT_NEAR(3.0f, shot->vPos.y, 1e-3f);
     EXPECT_NEAR(21.0f, shot->vPos.z, 1e-3f) << "a unit along the way to the hero";
-    EXPECT_NEAR(SHOT_SPEED, shot->vVel.z, 1e-5f);
+    EXPECT_NEAR(0.2f, shot->vVel.z, 1e-5f);
 }
 
 TEST_F(DragoTest, AChargeRuns30StepsOfPointZeroEightThenStampsWhenNearOrFires) {
@@ -197,15 +197,15 @@ TEST_F(DragoTest, ThreeStampsEachWithItsRingOnlyTheFirstTwoLeaveTheHurtingSphere
         if (sounds.Count(6) > static_cast<int>(stampFrames.size())) {
             stampFrames.push_back(frame);
             categories.push_back(w.cSphere.nCategory);
-            if (w.cSphere.nCategory == STAMP_CATEGORY) EXPECT_EQ(STAMP_RADIUS, w.cSphere.sphere.radius);
+            if (w.cSphere.nCategory == 10) EXPECT_EQ(2.0f, w.cSphere.sphere.radius);
         } else if (State() == &StampProc) {
-            EXPECT_EQ(CATEGORY, w.cSphere.nCategory) << "frame " << frame;
+            EXPECT_EQ(7, w.cSphere.nCategory) << "frame " << frame;
         }
     }
     EXPECT_EQ((std::vector<int>{14, 28, 42}), stampFrames);
-    EXPECT_EQ((std::vector<int>{STAMP_CATEGORY, STAMP_CATEGORY, CATEGORY}), categories);
+    EXPECT_EQ((std::vector<int>{10, 10, 7}), categories);
     EXPECT_EQ(&FireProc, State());
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
+    EXPECT_EQ(1.0f, w.cSphere.sphere.radius);
 }
 
 TEST_F(DragoTest, ItChases91FramesAtPointZeroThreeThenFires) {
@@ -232,7 +232,7 @@ TEST_F(DragoTest, WhileTheHeroIsSeeThroughItWandersAndReturnsToFireAfter) {
         EXPECT_EQ(&WanderProc, State());
         const Vector3 p = w.vPos;
         Frame(kNear);
-        EXPECT_NEAR(WANDER_SPEED, Length3(w.vPos - p), 1e-4f);
+        EXPECT_NEAR(0.02f, Length3(w.vPos - p), 1e-4f);
         hero.flags = 0;
         Frame(kNear);
         EXPECT_EQ(&FireProc, State()) << "the first frame after";

@@ -177,6 +177,11 @@ TEST_F(GiantTest, ViewMakesBodyStompAndHeadSpheresAndAnswersWithTheHeadAndTheBod
     EXPECT_EQ(1, w.nHead);
     EXPECT_EQ(2, w.nLeftHand);
     EXPECT_EQ(3, w.nRightHand);
+    // The marker is drawn as every common marker model is: shown, alpha 128, radius 0.2.
+    ASSERT_NE(nullptr, w.cMarker.pSprite);
+    EXPECT_EQ(0u, w.cMarker.pSprite->rec.attribute & ATR_HIDE);
+    EXPECT_EQ(128, w.cMarker.pSprite->rec.alpha);
+    EXPECT_FLOAT_EQ(0.2f, w.cMarker.fScale);
 
     // One frame in the wide view sphere poses it: the head sphere goes to the "Head" bone through
     // the sprite's matrix (the half turn puts it on the +z side at yaw 0).
@@ -226,7 +231,7 @@ TEST_F(GiantTest, IdleStampsEveryFifteenFramesOnlyInsideTheNearSphereThenChasesA
             if (!sounds.Take().empty()) stamps.push_back(n);
         }
         EXPECT_EQ((near ? std::vector<int>{15, 30, 45, 60} : std::vector<int>{}), stamps);
-        EXPECT_EQ(near ? STOMP_HURT_CATEGORY : STOMP_CATEGORY, w.cStomp.nCategory) << "idle never sets it back";
+        EXPECT_EQ(near ? 10 : 5, w.cStomp.nCategory) << "idle never sets it back";
         EXPECT_EQ(&IdleProc, AiState(w.hAI));
         Frame(w, ATTR_WIDE_VIEW);
         EXPECT_EQ(&ChaseProc, AiState(w.hAI));
@@ -251,9 +256,9 @@ TEST_F(GiantTest, ChaseStampsOnceACycleOnTheStepLatchsRisingEdgeAndWalksTowardsT
             EXPECT_NEAR(fast ? 0.04f : 0.02f, w.vPos.z - z, 1e-5f) << n;
             if (sounds.Count(SOUND_QUAKE) > 0) {
                 stamps.push_back(n);
-                EXPECT_EQ(STOMP_HURT_CATEGORY, w.cStomp.nCategory);
+                EXPECT_EQ(10, w.cStomp.nCategory);
             } else {
-                EXPECT_EQ(STOMP_CATEGORY, w.cStomp.nCategory) << "back to 5 each chase frame";
+                EXPECT_EQ(5, w.cStomp.nCategory) << "back to 5 each chase frame";
             }
             sounds.Take();
         }
@@ -293,7 +298,7 @@ TEST_F(GiantTest, TheChaseGivesWayToWanderIdleOrTheKnockDown) {
         Frame(w, c.bodyAttr, c.bodyCats, 0, c.headFresh);
         EXPECT_EQ(c.next, AiState(w.hAI)) << c.what;
         EXPECT_TRUE(Same(before, w.vPos)) << c.what << ": no step that frame";
-        EXPECT_EQ(STOMP_CATEGORY, w.cStomp.nCategory) << c.what;
+        EXPECT_EQ(5, w.cStomp.nCategory) << c.what;
         DeleteGameObject(w.entry);
         hero.flags = 0;
     }
@@ -308,7 +313,7 @@ TEST_F(GiantTest, InShadowModeItWandersAndTurnsEveryThirtyFramesAndReturnsOnlyWi
     for (int n = 1; n <= 120; ++n) {
         Frame(w, ATTR_WIDE_VIEW | MONS_ATTR_DRAWN, MONS_HIT_VIEW);
         ASSERT_EQ(&WanderProc, AiState(w.hAI)) << n;
-        if (n == 30) EXPECT_NEAR(WANDER_SPEED, Length3(w.vDir), 1e-6f) << "a new way at 0.05";
+        if (n == 30) EXPECT_NEAR(0.05f, Length3(w.vDir), 1e-6f) << "a new way at 0.05";
     }
     EXPECT_TRUE(Same(w.vPos, w.cSphere.GetPosition()));
     EXPECT_TRUE(Same({10.0f, 0.0f, 12.0f}, w.cStomp.GetPosition())) << "the stomp sphere stays while wandering";
@@ -387,7 +392,7 @@ TEST_F(GiantTest, LiftCarryAndThrowTheRockAtTheHeroThenRecoverAndWander) {
     EXPECT_EQ(&WanderProc, AiState(w.hAI));
     const Vector3 from = w.vPos;
     Frame(w, ATTR_WIDE_VIEW);
-    EXPECT_NEAR(WANDER_SPEED, Length3(w.vPos - from), 1e-5f) << "the carry's unit heading walked at the wander's pace";
+    EXPECT_NEAR(0.05f, Length3(w.vPos - from), 1e-5f) << "the carry's unit heading walked at the wander's pace";
 }
 
 TEST_F(GiantTest, StruckWhileCarryingOrThrowingItThrowsAtOnceAndFalls) {
@@ -506,7 +511,7 @@ TEST_F(GiantTest, TheFatalHitFallsFiftyOneFramesShakesTheScreenAndBlinksFromThir
     EXPECT_EQ(51, FramesIn(w, &KnockDownProc, 60)) << "51 steps of 0.02 in single precision";
     EXPECT_EQ(&DeathProc, AiState(w.hAI));
     EXPECT_EQ(std::vector<int>{SCREEN_SHAKE_SHORT}, FakeOverlayCodes());
-    EXPECT_EQ(STOMP_HURT_CATEGORY, w.cStomp.nCategory);
+    EXPECT_EQ(10, w.cStomp.nCategory);
     EXPECT_EQ(31, w.nCount) << "the count the flash left";
     EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);

@@ -39,7 +39,7 @@ TEST_F(GrassBugTest, OperandSevenIsABitListWhoseBitZeroDropsTheBugFirst) {
 TEST_F(GrassBugTest, ItDropsPointFourAFrameHurtingOnTouchAndLandsWithOneSoundToLurk) {
     LoadGrassBugSet();
     grassbug::Work& w = PlaceBug("GB", "10 1.9 12 Root BIT(0)");
-    EXPECT_EQ(ATTR_HURTS, w.cSphere.dwAttribute & ATTR_HURTS);
+    EXPECT_EQ(0x400u, w.cSphere.dwAttribute & 0x400u);
     PlayedSounds sounds;
     std::vector<float> heights;
     for (int i = 0; i < 5; ++i) {
@@ -53,7 +53,7 @@ TEST_F(GrassBugTest, ItDropsPointFourAFrameHurtingOnTouchAndLandsWithOneSoundToL
     EXPECT_NEAR(0.3f, heights[3], 1e-5f);
     EXPECT_EQ(0.0f, heights[4]) << "below the ground: set onto it";
     EXPECT_EQ(&LurkProc, AiState(w.hAI));
-    EXPECT_EQ(0u, w.cSphere.dwAttribute & ATTR_HURTS);
+    EXPECT_EQ(0u, w.cSphere.dwAttribute & 0x400u);
     EXPECT_EQ(std::vector<int>{LAND_SOUND}, sounds.Take());
     EXPECT_EQ(0.0f, w.cSphere.sphere.y);
 }
@@ -163,7 +163,7 @@ TEST_F(GrassBugTest, ALeapFallsWithGravityPoint038HurtsOnTouchAndEndsAtTheThirdL
     FlaggedHero hero({10.0f, 0.0f, 40.0f});
     grassbug::Work& w = PlaceBug("GB", "10 0 12");
     PG::ChangeTaskProcess(w.hAI, &LeapProc);
-    EXPECT_EQ(ATTR_HURTS, w.cSphere.dwAttribute & ATTR_HURTS);
+    EXPECT_EQ(0x400u, w.cSphere.dwAttribute & 0x400u);
     EXPECT_NEAR(1.0f, w.vVel.z, 1e-6f) << "the unit vector to the hero";
     Bounce jump;  // the expected heights
     jump.Start(0.4f);
@@ -188,7 +188,7 @@ TEST_F(GrassBugTest, ALeapFallsWithGravityPoint038HurtsOnTouchAndEndsAtTheThirdL
     EXPECT_EQ(2, landings) << "the third landing ends the leap";
     EXPECT_EQ(&LurkProc, AiState(w.hAI));
     EXPECT_EQ(0.0f, w.vPos.y);
-    EXPECT_EQ(0u, w.cSphere.dwAttribute & ATTR_HURTS);
+    EXPECT_EQ(0u, w.cSphere.dwAttribute & 0x400u);
 }
 
 TEST_F(GrassBugTest, ALeapAgainstTheRaisedShieldClinksAndIsPushedBackOneVelocityLength) {

@@ -69,9 +69,9 @@ protected:
 TEST_F(JellySnailTest, ItRestsInItsCategoryAndAnswersItsOwnPositionField) {
     JellyWork& w = PlaceJelly(30.0f, 20.0f);
     EXPECT_EQ(&RestProc, State());
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(7, w.cSphere.nCategory);
+    EXPECT_EQ(0.8f, w.cSphere.sphere.radius);
+    EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(&w.vPos, MsgGetPosition.Send(hMain, Handle())) << "the position field, not the sphere";
     EXPECT_EQ(0, MsgGetFlags.Send(hMain, Handle()));
     EXPECT_EQ(SHELL_SPRITE_ATTRIBUTE, w.pSprite->rec.attribute & SHELL_SPRITE_ATTRIBUTE) << "vertex-coloured";
@@ -84,11 +84,11 @@ TEST_F(JellySnailTest, ItRestsInItsCategoryAndAnswersItsOwnPositionField) {
     EXPECT_EQ(&RestProc, State());
     Quiet(1);
     ASSERT_EQ(&CrawlProc, State());
-    EXPECT_NEAR(CRAWL_SPEED, Length3(w.vVelocity), 1e-6f);
+    EXPECT_NEAR(0.02f, Length3(w.vVelocity), 1e-6f);
     const Vector3 start = w.vPos;
     EXPECT_EQ(91, FramesIn(&CrawlProc)) << "90 steps, at rest in the 91st frame";
     EXPECT_EQ(&RestProc, State());
-    EXPECT_NEAR(90 * CRAWL_SPEED, Length3(w.vPos - start), 1e-3f);
+    EXPECT_NEAR(90 * 0.02f, Length3(w.vPos - start), 1e-3f);
     EXPECT_EQ(w.vPos.x, w.cSphere.sphere.x);
     EXPECT_EQ(w.vPos.z, w.pSprite->rec.world.matrix.m[3][2]);
 }
@@ -110,7 +110,7 @@ TEST_F(JellySnailTest, RestingWhenTheNearCameraTouchesItItShellsAtOnceFor151Fram
     Enter(&RestProc);
     Quiet(1, kNear, MONS_HIT_VIEW);
     ASSERT_EQ(&ShellProc, State());
-    EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(2, w.cSphere.nCategory);
     // The camera staying near does not hold it in: it comes out at its 151st frame.
     int frames = 0;
     for (frames = 1; frames <= 200; ++frames) {
@@ -119,7 +119,7 @@ TEST_F(JellySnailTest, RestingWhenTheNearCameraTouchesItItShellsAtOnceFor151Fram
     }
     EXPECT_EQ(151, frames);
     EXPECT_EQ(&RestProc, State());
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
 }
 
 TEST_F(JellySnailTest, ACrawlFiresAtMostFiveAimedShotsAtCounts10To50WhileTheCameraIsNear) {
@@ -162,7 +162,7 @@ TEST_F(JellySnailTest, OutOfItsShellBlowsHurtInItHitsOnlyClangAndTheThirdKills) 
     JellyWork& w = PlaceJelly();
     Enter(&ShellProc);
     Hit(0x200);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
     EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
     for (TaskProc state : {&RestProc, &CrawlProc}) {
@@ -256,11 +256,11 @@ TEST_F(JellySnailTest, LiftedOnlyTheSphereFollowsTheHandsCarriedThePositionToo) 
     EXPECT_EQ(hands.y, w.cSphere.sphere.y);
     EXPECT_EQ(hands.x, w.pSprite->rec.world.matrix.m[3][0]);
     EXPECT_EQ(0.0f, w.vPos.y) << "the position stays where it was lifted from";
-    EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(2, w.cSphere.nCategory);
     // A blow in his hands only sounds.
     Hit(0x200);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(3, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());
     const Vector3 carried{31.0f, 1.1f, 21.0f};
@@ -281,13 +281,13 @@ TEST_F(JellySnailTest, PutDownItStaysInItsShellAtThePointAndLaterCrawlsOnFromThe
         EXPECT_EQ(height, w.vPos.y) << height;
         EXPECT_EQ(height, w.cSphere.sphere.y) << height;
         EXPECT_EQ(at.x, w.pSprite->rec.world.matrix.m[3][0]) << height;
-        EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory) << height;
+        EXPECT_EQ(2, w.cSphere.nCategory) << height;
     }
     EXPECT_EQ(151, FramesIn(&ShellProc, 200, 0));
     Quiet(61, 0);
     ASSERT_EQ(&CrawlProc, State());
     Quiet(1, 0);
-    EXPECT_NEAR(CRAWL_SPEED, std::hypot(w.vPos.x - 31.0f, w.vPos.z - 21.0f), 1e-4f) << "from the put-down point";
+    EXPECT_NEAR(0.02f, std::hypot(w.vPos.x - 31.0f, w.vPos.z - 21.0f), 1e-4f) << "from the put-down point";
 }
 
 TEST_F(JellySnailTest, ThrownItStartsUpwardsByItsStrengthHeldAtPointFourAndSettlesAtItsThirdLanding) {
@@ -305,7 +305,7 @@ TEST_F(JellySnailTest, ThrownItStartsUpwardsByItsStrengthHeldAtPointFourAndSettl
         const ThrowParam toss{0.0f, 0.0f, 1.0f, c.strength};
         MsgThrow.Send(hMain, &toss, Handle());
         ASSERT_EQ(&ThrownProc, State()) << c.strength;
-        EXPECT_EQ(THROWN_CATEGORY, w.cSphere.nCategory);
+        EXPECT_EQ(9, w.cSphere.nCategory);
         EXPECT_NEAR(c.strength, w.vVelocity.z, 1e-6f);
         EXPECT_FLOAT_EQ(c.launch, w.bounce.startSpeed()) << c.strength;
         // Counts its landings: a frame whose rise turned into a fall onto the ground.
@@ -326,7 +326,7 @@ TEST_F(JellySnailTest, ThrownItStartsUpwardsByItsStrengthHeldAtPointFourAndSettl
         EXPECT_EQ(&ShellProc, State()) << c.strength;
         EXPECT_EQ(c.hops, landings) << "strength " << c.strength;
         EXPECT_EQ(0, w.bounce.bouncesLeft()) << "in at the third landing; strength " << c.strength;
-        EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory);
+        EXPECT_EQ(2, w.cSphere.nCategory);
     }
 }
 
@@ -373,7 +373,7 @@ TEST_F(JellySnailTest, WhileTheHeroIsSeeThroughItCrawlsSoftAndTurnsEvery30Frames
     EXPECT_LE(turns, 3) << "a new course at most every 30 frames";
     EXPECT_TRUE(StraightShots().empty()) << "no shots while soft";
     Hit(0x200);
-    EXPECT_EQ(HIT_POINTS - 1, w.nHitPoints);
+    EXPECT_EQ(2, w.nHitPoints);
     hero.flags = 0;
     Quiet(1);
     EXPECT_EQ(&RestProc, State());

@@ -53,7 +53,7 @@ TEST_F(PibottoTest, BurrowingItIsHiddenInCategoryFiveAndMovesPoint2AwayFromTheHe
     LoadPibottoSet();
     FlaggedHero hero({10.0f, 0.0f, 9.0f});
     pibotto::Work& w = PlacePibotto("PB", "10 0 12");
-    EXPECT_EQ(BURROW_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(5, w.cSphere.nCategory);
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_HIDE);
     FramesLatched(w.cSphere, 10, MONS_ATTR_DRAWN);
     EXPECT_NEAR(12.0f + 10 * 0.2f, w.vPos.z, 1e-4f);
@@ -67,14 +67,14 @@ TEST_F(PibottoTest, BurrowingItIsHiddenInCategoryFiveAndMovesPoint2AwayFromTheHe
     EXPECT_EQ(2, w.nHitPoints);
     EXPECT_EQ(&FlashProc, AiState(w.hFlash));
     PG::ChangeTaskProcess(w.hAI, &FadeInProc);
-    EXPECT_EQ(Traits::CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
 }
 
 TEST_F(PibottoTest, AFadeShowsItsAlphaInTheColourAndEndsIn101Frames) {
     LoadPibottoSet();
     pibotto::Work& w = PlacePibotto("PB", "10 0 12");
     PG::ChangeTaskProcess(w.hAI, &FadeInProc);
-    EXPECT_EQ(FADE_ATTRIBUTE, w.pSprite->rec.attribute & FADE_ATTRIBUTE);
+    EXPECT_EQ(0x60000u, w.pSprite->rec.attribute & 0x60000u);
     FramesLatched(w.cSphere, 50, MONS_ATTR_DRAWN);
     const auto alpha = static_cast<std::uint8_t>(255.0f * w.fFade);
     EXPECT_NEAR(0.5f, w.fFade, 1e-4f);

@@ -83,9 +83,9 @@ protected:
 
 TEST_F(SnailTest, ItsHitTestWidensToHalfAUnitForTheCarriersProbeOnly) {
     SnailWork& w = PlaceSnail();
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(7, w.cSphere.nCategory);
+    EXPECT_EQ(0.25f, w.cSphere.sphere.radius);
+    EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(&WaitProc, State());
     EXPECT_EQ(reinterpret_cast<const Vector3*>(&w.cSphere.sphere.x), MsgGetPosition.Send(hMain, Handle()));
     struct Case {
@@ -100,7 +100,7 @@ TEST_F(SnailTest, ItsHitTestWidensToHalfAUnitForTheCarriersProbeOnly) {
         q.y = 0.0f;
         q.z = 20.0f;
         EXPECT_EQ(c.inside, MsgHitTest.Send(hMain, &q, Handle())) << "kind " << c.kind << " at " << c.offset;
-        EXPECT_EQ(RADIUS, w.cSphere.sphere.radius) << "the radius is put back";
+        EXPECT_EQ(0.25f, w.cSphere.sphere.radius) << "the radius is put back";
     }
     // The shell's lift probe is the test of kind 1.
     Enter(&ShellProc);
@@ -114,13 +114,13 @@ TEST_F(SnailTest, AwayFromTheCameraItWaits61FramesAndWalks91InTurnEachWalkANewDi
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(61, FramesIn(&WaitProc, 100, 0)) << round;
         ASSERT_EQ(&WalkProc, State());
-        EXPECT_EQ(WALK_SPEED, w.fSpeed);
+        EXPECT_EQ(0.02f, w.fSpeed);
         EXPECT_NEAR(1.0f, std::hypot(w.vDir.x, w.vDir.z), 1e-5f);
         const float angle = std::atan2(w.vDir.z, w.vDir.x) / (std::numbers::pi_v<float> / 4.0f);
         EXPECT_NEAR(std::round(angle), angle, 1e-4f) << "one of the eight directions";
         const Vector3 start = w.cSphere.GetPosition();
         EXPECT_EQ(91, FramesIn(&WalkProc, 100, 0)) << round;
-        EXPECT_NEAR(90 * WALK_SPEED, Length3(w.cSphere.GetPosition() - start), 1e-3f);
+        EXPECT_NEAR(90 * 0.02f, Length3(w.cSphere.GetPosition() - start), 1e-3f);
         EXPECT_EQ(&WaitProc, State());
         EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_HIDE) << "hidden out of the camera's middle sphere";
     }
@@ -168,18 +168,18 @@ TEST_F(SnailTest, TheCloseCameraShellsItRecountsItsTimeAndItComesOut150FramesAft
         Enter(from);
         Quiet(1, kClose);
         EXPECT_EQ(&ShellProc, State());
-        EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory);
+        EXPECT_EQ(2, w.cSphere.nCategory);
     }
     Quiet(300, kClose);
     EXPECT_EQ(&ShellProc, State()) << "held in while the camera stays close";
     // A blow on the shell only clangs.
     Hit(0x200, kClose);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
     EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(151, FramesIn(&ShellProc, 300));
     EXPECT_EQ(&WaitProc, State());
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
 }
 
 TEST_F(SnailTest, ItCrawlsUpToPointSevenTurnsBackAtHigherGroundAndFollowsAnyDrop) {
@@ -212,7 +212,7 @@ TEST_F(SnailTest, HitWhileWalkingItFlashesWithoutEffectsEndingInItsSixteenthFram
     Quiet(30);
     const int flashes = CountProcess(&HitFlashProc), sparks = CountProcess(&SparkBurstTaskProc);
     Hit(0x200);
-    EXPECT_EQ(HIT_POINTS - 1, w.nHitPoints);
+    EXPECT_EQ(2, w.nHitPoints);
     EXPECT_EQ(flashes + 1, CountProcess(&HitFlashProc)) << "the hit's own flash only";
     EXPECT_EQ(sparks + 1, CountProcess(&SparkBurstTaskProc)) << "the hit's own sparks only";
     int frame = 1;  // the hit's frame was the flash's first
@@ -246,7 +246,7 @@ TEST_F(SnailTest, PutDownItStandsAndComesOutOrAboveADropItFallsIntoItsShell) {
         EXPECT_EQ(w.cSphere.sphere.y, w.pSprite->rec.world.matrix.m[3][1]);
         if (c.state == &WaitProc) {
             EXPECT_EQ(c.lands, w.cSphere.sphere.y) << c.y;
-            EXPECT_EQ(CATEGORY, w.cSphere.nCategory) << "out at once";
+            EXPECT_EQ(7, w.cSphere.nCategory) << "out at once";
             continue;
         }
         EXPECT_EQ(c.y, w.cSphere.sphere.y);
@@ -266,7 +266,7 @@ TEST_F(SnailTest, ThrownItStrikesAsTheHerosBlowsAndReboundsWithHalfItsSpeedFromA
     const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.15f};
     MsgThrow.Send(hMain, &toss, Handle());
     ASSERT_EQ(&ThrownProc, State());
-    EXPECT_EQ(THROWN_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(9, w.cSphere.nCategory);
     EXPECT_EQ(0.15f, w.fSpeed);
     EXPECT_EQ(0.45f, w.bounce.startSpeed());
     Quiet(2);
@@ -301,7 +301,7 @@ TEST_F(SnailTest, WhileTheHeroIsSeeThroughItWandersNeverShootingOrWithdrawing) {
     hero.flags = HERO_SEE_THROUGH;
     Quiet(1, kClose, MONS_HIT_VIEW);
     ASSERT_EQ(&WanderProc, State());
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
     std::vector<int> turns;
     for (int n = 1; n <= 120; ++n) {
         const Vector3 before = w.vDir;
@@ -321,7 +321,7 @@ TEST_F(SnailTest, ThreeBlowsKillItAndItDropsNothing) {
     for (int blow = 1; blow <= 3; ++blow) {
         Enter(&WaitProc);
         Hit(0x200);
-        EXPECT_EQ(HIT_POINTS - blow, w.nHitPoints);
+        EXPECT_EQ(3 - blow, w.nHitPoints);
         if (blow < 3) Quiet(2);
     }
     EXPECT_EQ(&DeathProc, State());

@@ -43,9 +43,9 @@ protected:
 
 TEST_F(TurtleTest, ItIsCreatedWalkingInItsCategoryWithThreeHitPoints) {
     TurtleWork& w = PlaceTurtle(30.0f, 30.0f);
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
-    EXPECT_EQ(RADIUS, w.cSphere.sphere.radius);
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(7, w.cSphere.nCategory);
+    EXPECT_EQ(0.5f, w.cSphere.sphere.radius);
+    EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(0, MsgGetFlags.Send(hMain, Handle()));
     const Vector3* p = MsgGetPosition.Send(hMain, Handle());
     ASSERT_NE(nullptr, p);
@@ -53,12 +53,12 @@ TEST_F(TurtleTest, ItIsCreatedWalkingInItsCategoryWithThreeHitPoints) {
     EXPECT_EQ(30.0f, p->z);
     Quiet(1);
     EXPECT_EQ(&WalkProc, State()) << "decided at once: no hero, no see-through";
-    EXPECT_NEAR(WALK_SPEED, w.speed, 1e-6f);
+    EXPECT_NEAR(0.02f, w.speed, 1e-6f);
     EXPECT_NEAR(1.0f, std::hypot(w.direction.x, w.direction.z), 1e-5f);
     // MsgGetPosition follows the sphere's centre as it walks.
     Quiet(10);
     EXPECT_EQ(w.cSphere.sphere.x, MsgGetPosition.Send(hMain, Handle())->x);
-    EXPECT_NEAR(10 * WALK_SPEED, Length3(*MsgGetPosition.Send(hMain, Handle()) - Vector3{30.0f, 0.0f, 30.0f}), 1e-4f);
+    EXPECT_NEAR(10 * 0.02f, Length3(*MsgGetPosition.Send(hMain, Handle()) - Vector3{30.0f, 0.0f, 30.0f}), 1e-4f);
 }
 
 TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
@@ -79,8 +79,8 @@ TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
         Hit(c.categories, c.attributes);
         EXPECT_EQ(c.shells, State() == &ShellProc) << c.what;
         EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(SHELL_CLANG_SOUND)) << c.what;
-        EXPECT_EQ(c.shells ? SHELL_CATEGORY : CATEGORY, Work().cSphere.nCategory) << c.what;
-        EXPECT_EQ(HIT_POINTS, Work().nHitPoints) << c.what;
+        EXPECT_EQ(c.shells ? 3 : 7, Work().cSphere.nCategory) << c.what;
+        EXPECT_EQ(3, Work().nHitPoints) << c.what;
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(TurtleTest, InItsShellASecondHitOnlyClangsAndAfter61FramesItWalksAgain) {
     Hit(0x200);
     EXPECT_EQ(&ShellProc, State());
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints) << "the shell holds";
+    EXPECT_EQ(3, w.nHitPoints) << "the shell holds";
     // The shell counts on through the clang: the hit's frame was its first.
     Quiet(59);
     EXPECT_EQ(&ShellProc, State());
@@ -103,7 +103,7 @@ TEST_F(TurtleTest, InItsShellASecondHitOnlyClangsAndAfter61FramesItWalksAgain) {
     EXPECT_EQ(1.0f, w.phase) << "the withdraw held at its end";
     Quiet(1);
     EXPECT_EQ(&DecideProc, State()) << "the 61st frame";
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
     Quiet(1);
     EXPECT_EQ(&WalkProc, State());
 }
@@ -117,7 +117,7 @@ TEST_F(TurtleTest, PushedItRollsOverIn16FramesSlidingAndLies91OnItsBack) {
     EXPECT_EQ(1, push.moved);
     ASSERT_EQ(&FlipProc, State());
     EXPECT_EQ(1.0f, w.direction.x);
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(7, w.cSphere.nCategory);
     const float x0 = w.cSphere.sphere.x;
     EXPECT_EQ(16, FramesIn(&FlipProc));
     EXPECT_EQ(&UpsideDownProc, State());
@@ -135,7 +135,7 @@ TEST_F(TurtleTest, ThreeSoftHitsOnItsBackKillItAndItDropsTwoMagicItems) {
     Enter(&UpsideDownProc);
     for (int hit = 1; hit <= 2; ++hit) {
         Hit(0x200);
-        EXPECT_EQ(HIT_POINTS - hit, w.nHitPoints);
+        EXPECT_EQ(3 - hit, w.nHitPoints);
         EXPECT_EQ(&FlashProc, AiState(w.hFlash)) << hit;
         EXPECT_EQ(&UpsideDownProc, State()) << hit;
         Quiet(5);
@@ -153,7 +153,7 @@ TEST_F(TurtleTest, OnItsBackABlastTakesFiveAndKillsAtOnce) {
     TurtleWork& w = PlaceTurtle();
     Enter(&UpsideDownProc);
     Hit(0x800, HIT_DRAWN | 0x200);
-    EXPECT_EQ(HIT_POINTS - 5, w.nHitPoints);
+    EXPECT_EQ(-2, w.nHitPoints);
     EXPECT_EQ(&DeathProc, State());
 }
 
@@ -165,7 +165,7 @@ TEST_F(TurtleTest, WhileTheHeroIsSeeThroughItRoamsAndIsHurtByAnyBlow) {
         hero.flags = HERO_SEE_THROUGH;
         Quiet(1);
         EXPECT_EQ(&RoamProc, State()) << "within a frame";
-        EXPECT_EQ(CATEGORY, w.cSphere.nCategory);
+        EXPECT_EQ(7, w.cSphere.nCategory);
         hero.flags = 0;
         Quiet(1);
         EXPECT_EQ(&DecideProc, State()) << "no longer see-through";
@@ -181,7 +181,7 @@ TEST_F(TurtleTest, WhileTheHeroIsSeeThroughItRoamsAndIsHurtByAnyBlow) {
     const Vector3 p = w.cSphere.GetPosition();
     Quiet(29);
     EXPECT_EQ(d.x, w.direction.x);
-    EXPECT_NEAR(29 * WALK_SPEED, Length3(w.cSphere.GetPosition() - p), 1e-4f);
+    EXPECT_NEAR(29 * 0.02f, Length3(w.cSphere.GetPosition() - p), 1e-4f);
 }
 
 TEST_F(TurtleTest, NearTheHeroItSpinsUpFor90FramesAndChargesAtHimWithTheHurtingAttribute) {
@@ -192,13 +192,13 @@ TEST_F(TurtleTest, NearTheHeroItSpinsUpFor90FramesAndChargesAtHimWithTheHurtingA
     ASSERT_EQ(&SpinUpProc, State());
     EXPECT_EQ(90, FramesIn(&SpinUpProc) - 1);
     ASSERT_EQ(&ChargeProc, State());
-    EXPECT_NEAR(SPIN_MAX, w.spinSpeed, 1e-6f);
-    EXPECT_EQ(CHARGE_ATTRIBUTE, w.cSphere.dwAttribute & CHARGE_ATTRIBUTE);
-    EXPECT_NEAR(CHARGE_SPEED, w.speed, 1e-6f);
+    EXPECT_NEAR(0.5f, w.spinSpeed, 1e-6f);
+    EXPECT_EQ(0x401u, w.cSphere.dwAttribute & 0x401u);
+    EXPECT_NEAR(0.2f, w.speed, 1e-6f);
     EXPECT_NEAR(1.0f, w.direction.z, 1e-5f) << "straight at the hero";
     const float z0 = w.cSphere.sphere.z;
     Quiet(10);
-    EXPECT_NEAR(z0 + 10 * CHARGE_SPEED, w.cSphere.sphere.z, 1e-4f) << "no time limit: it charges on";
+    EXPECT_NEAR(z0 + 10 * 0.2f, w.cSphere.sphere.z, 1e-4f) << "no time limit: it charges on";
     EXPECT_EQ(&ChargeProc, State());
 }
 
@@ -217,11 +217,11 @@ TEST_F(TurtleTest, AChargeReboundsFromTheShieldTheHeroOrALiftableAndLandsInItsSh
         const Vector3 before = w.cSphere.GetPosition();
         Hit(c.categories);
         ASSERT_EQ(&ThrownProc, State()) << c.what;
-        EXPECT_EQ(THROWN_CATEGORY, w.cSphere.nCategory) << c.what;
-        EXPECT_EQ(0u, w.cSphere.dwAttribute & CHARGE_ATTRIBUTE) << c.what;
-        EXPECT_NEAR(-WALK_SPEED, w.speed, 1e-6f) << "back to the walking speed, away from what it met";
-        EXPECT_NEAR(before.z - CHARGE_SPEED, w.cSphere.sphere.z, 1e-5f) << "where it was before its last step";
-        EXPECT_NEAR(SPIN_MAX, w.cSphere.sphere.y, 1e-5f) << "raised by the spin speed";
+        EXPECT_EQ(9, w.cSphere.nCategory) << c.what;
+        EXPECT_EQ(0u, w.cSphere.dwAttribute & 0x401u) << c.what;
+        EXPECT_NEAR(-0.02f, w.speed, 1e-6f) << "back to the walking speed, away from what it met";
+        EXPECT_NEAR(before.z - 0.2f, w.cSphere.sphere.z, 1e-5f) << "where it was before its last step";
+        EXPECT_NEAR(0.5f, w.cSphere.sphere.y, 1e-5f) << "raised by the spin speed";
         // Down again it lands three times: in its shell at the third.
         int landings = 0;
         bool air = false;
@@ -233,7 +233,7 @@ TEST_F(TurtleTest, AChargeReboundsFromTheShieldTheHeroOrALiftableAndLandsInItsSh
         }
         EXPECT_EQ(&ShellProc, State()) << c.what;
         EXPECT_EQ(3, landings) << c.what;
-        EXPECT_EQ(SHELL_CATEGORY, w.cSphere.nCategory) << c.what;
+        EXPECT_EQ(3, w.cSphere.nCategory) << c.what;
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     Enter(&ShellProc);
     MsgLift.Send(hMain, Handle());
     ASSERT_EQ(&LiftedProc, State());
-    EXPECT_EQ(CATEGORY, w.cSphere.nCategory) << "out of its shell's category while held";
+    EXPECT_EQ(7, w.cSphere.nCategory) << "out of its shell's category while held";
     const Vector3 hands{31.0f, 1.2f, 20.5f};
     MsgSetPosition.Send(hMain, &hands, Handle());
     EXPECT_EQ(hands.y, w.cSphere.sphere.y);
@@ -340,13 +340,13 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     sounds.Take();
     Hit(0x200);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
-    EXPECT_EQ(HIT_POINTS, w.nHitPoints);
+    EXPECT_EQ(3, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());
     const ThrowParam toss{0.0f, 0.0f, 1.0f, 0.1f};
     MsgThrow.Send(hMain, &toss, Handle());
     ASSERT_EQ(&ThrownProc, State());
-    EXPECT_EQ(THROWN_CATEGORY, w.cSphere.nCategory);
+    EXPECT_EQ(9, w.cSphere.nCategory);
     EXPECT_NEAR(0.1f, w.speed, 1e-6f);
     Quiet(1);
     EXPECT_GT(w.cSphere.sphere.z, hands.z) << "thrown along the direction";
@@ -394,7 +394,7 @@ TEST_F(TurtleTest, OutOfDrawingRangeItIsHiddenButWalksAndCanBeHit) {
     const Vector3 p = w.cSphere.GetPosition();
     Quiet(5, 0);
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_HIDE);
-    EXPECT_NEAR(5 * WALK_SPEED, Length3(w.cSphere.GetPosition() - p), 1e-4f);
+    EXPECT_NEAR(5 * 0.02f, Length3(w.cSphere.GetPosition() - p), 1e-4f);
     Quiet(1);
     EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_HIDE);
     Hit(0x200, 0);

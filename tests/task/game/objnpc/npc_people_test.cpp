@@ -7,6 +7,7 @@
 #include "../effect_fixture.h"
 #include "npc_fixture.h"
 #include "orvcore_direction.h"
+#include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/task_effect.h"
 
 namespace {
@@ -45,12 +46,12 @@ protected:
     }
 };
 
-TEST_F(PigTest, ItCannotBeTalkedToButAnswersTheExamination) {
+TEST_F(PigTest, ItCannotBeTalkedTo) {
     ButaWork& w = PlacePig(10.0f, 10.0f);
     EXPECT_EQ(4, w.cSphere.nCategory);
     const Vector3 d{0, 0, 1};
     EXPECT_EQ(0, MsgLockOn.Send(Task("BUTA0"), 2, Handle()));
-    EXPECT_EQ(1, MsgCanExamine.Send(Task("BUTA0"), &d, Handle()));
+    EXPECT_EQ(nullptr, GetTalkLabel(d, Task("BUTA0"), Handle())) << "the check finds no label to run";
     EXPECT_EQ(&ButaIdleProc, AiState(w.hAI));
 }
 
@@ -165,7 +166,7 @@ TEST_F(PeopleTest, TheGuideShowsItsMarksAndCannotBeTalkedTo) {
     const Handle h = Task("GUIDE0");
     const Vector3 d{0, 0, 1};
     EXPECT_EQ(0, MsgLockOn.Send(h, 2, Handle()));
-    EXPECT_EQ(1, MsgCanExamine.Send(h, &d, Handle()));
+    EXPECT_EQ(nullptr, GetTalkLabel(d, h, Handle())) << "the check finds no label to run";
     EXPECT_EQ(4.0f, MsgGetPosition.Send(h, Handle())->x);
     for (int code : {1, 2}) {
         PG::SendTaskMessage(h, 666, code, Handle());

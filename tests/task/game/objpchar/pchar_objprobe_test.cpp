@@ -87,6 +87,37 @@ TEST_F(ObjectProbeTest, ALiftAnswersOneForALightThingAndTwoForAHeavyOne) {
     EXPECT_EQ(0, TryLift(Work(), GetGameRun(), Handle()));
 }
 
+TEST_F(ObjectProbeTest, TheLiftSearchTakesALiftableElseAPushableThatAgreesToTheProbe) {
+    // One thing ahead of the hero (category, its answer to the lift probe) and what the lift finds.
+    const struct {
+        int category;
+        int liftable;
+        int lift;
+    } cases[] = {
+        {2, 1, 1},   // a pot
+        {3, 1, 1},   // a shelled Turtle among the pushables
+        {3, 0, 0},   // a tree or a gravestone
+        {3, -1, 0},  // a state that does not take the probe
+        {2, -1, 0},
+        {1, 1, 0},   // the examinables are never lifted
+        {4, 1, 0},
+    };
+    for (const auto& c : cases) {
+        s_hLiftObject = Handle();
+        Thing& thing = Put(0, c.category, 40, 40.4f);
+        thing.liftable = c.liftable;
+        EXPECT_EQ(c.lift, TryLift(Work(), GetGameRun(), Handle())) << c.category << " " << c.liftable;
+        EXPECT_EQ(c.lift != 0 ? thing.entry.hOwner : Handle(), s_hLiftObject) << c.category << " " << c.liftable;
+        thing.entry.Detach();
+    }
+    // With both ahead the liftable wins.
+    Thing& pushable = Put(1, 3, 40, 40.4f);
+    Thing& liftable = Put(0, 2, 40, 40.4f);
+    EXPECT_EQ(1, TryLift(Work(), GetGameRun(), Handle()));
+    EXPECT_EQ(liftable.entry.hOwner, s_hLiftObject);
+    EXPECT_NE(pushable.entry.hOwner, s_hLiftObject);
+}
+
 TEST_F(ObjectProbeTest, TalkFacesTheThingAndAsksWithTheFacing) {
     Thing& sign = Put(0, 1, 40.15f, 40.3f);
     const char* label = TryTalk(Work(), GetGameRun(), Handle());
