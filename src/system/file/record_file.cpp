@@ -29,8 +29,8 @@ bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t
                          const char* pVersion) {
     FileReader reader;
     if (!reader.Open(fileName)) return false;
-    const std::int32_t size = reader.GetSize();
-    if (size < 0 || static_cast<std::size_t>(size) != fileSize) {
+    const std::int64_t size = reader.GetSize();
+    if (size < 0 || static_cast<std::uint64_t>(size) != fileSize) {
         std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
                            std::to_string(fileSize) + " expected";
         ReportFileError(fileName, what.c_str());
