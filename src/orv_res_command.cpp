@@ -2,7 +2,8 @@
 // MATERIALSET, SOUND, MUSIC), token 2 the operation; in the lines with a slot number the number is
 // token 3 and the file token 4, in the MUSIC lines the file, the word LOOP or the volume token 3.
 // A slot number outside its table (negative ones included) stops on "0" with the result 0; an
-// unknown word in token 1 or token 2 gives 0.
+// unknown word in token 1 or token 2 gives 0, and so does a LOAD of a file outside the world
+// folder (refused and reported with the script's file and line).
 #include <cstdint>
 #include <cstring>
 
@@ -51,7 +52,7 @@ int ExecuteTask(const ScriptContext& context) {
 int ExecuteTexture(const ScriptContext& context) {
     if (!Is(context.token2, "LOAD")) return 0;
     const int n = SlotNumber(context, RESTEXTURE_FIXED);
-    if (n < 0) return 0;
+    if (n < 0 || !IsScriptPathAllowed(context, context.Token(4))) return 0;
     return cResTexture.LoadTextureSlot(n, context.Token(4));
 }
 
@@ -61,6 +62,7 @@ int ExecuteMeshFile(const ScriptContext& context) {
     const int n = SlotNumber(context, RESMESHFILE_MAX);
     if (n < 0) return 0;
     if (load) {
+        if (!IsScriptPathAllowed(context, context.Token(4))) return 0;
         LoadMeshFileSlot(static_cast<unsigned>(n), context.Token(4));
         return 1;
     }
@@ -77,7 +79,7 @@ int ExecuteMeshFile(const ScriptContext& context) {
 int ExecuteMaterialSet(const ScriptContext& context) {
     if (!Is(context.token2, "LOAD")) return 0;
     const int n = SlotNumber(context, RESMATERIALSET_MAX);
-    if (n < 0) return 0;
+    if (n < 0 || !IsScriptPathAllowed(context, context.Token(4))) return 0;
     LoadMaterialSetSlot(static_cast<unsigned>(n), context.Token(4));
     return 1;
 }
@@ -90,7 +92,8 @@ int ExecuteSound(const ScriptContext& context) {
     const int n = SlotNumber(context, SOUND_SLOT_NUM);
     if (n < 0) return 0;
     SoundSystem& sound = GetSystemCore().soundSystem;
-    if (Is(operation, "LOAD")) return sound.LoadSoundSlot(n, context.Token(4));
+    if (Is(operation, "LOAD"))
+        return IsScriptPathAllowed(context, context.Token(4)) ? sound.LoadSoundSlot(n, context.Token(4)) : 0;
     if (Is(operation, "STOP")) return sound.StopSoundSlot(n);
     if (Is(operation, "MASTERVOLUME")) {
         sound.SetSoundMasterVolume(OrvTokenFloat(context.Token(3)));
@@ -106,6 +109,7 @@ int ExecuteMusic(const ScriptContext& context) {
     MusicPlayer& music = GetSystemCore().musicPlayer;
     const char* argument = context.Token(3);
     if (Is(context.token2, "LOAD")) {
+        if (!IsScriptPathAllowed(context, argument)) return 0;
         if (!music.IsMusicLoaded(argument)) music.LoadMusic(argument);
         return 1;
     }

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/stop_source.h"
 #include "platform/debug_output.h"
 
 namespace {
 
 StopAction g_stopAction = StopAction::Exit;
 ReportCapture* g_capture = nullptr;
+StopSource* g_source = nullptr;
 
 // Shortens an absolute source path to the part below src/ (or the file name).
 std::string SourceName(const char* file) {
@@ -38,6 +40,17 @@ void DeliverReport(const ReportRecord& record) {
     DebugOutput((FormatReport(record) + "\n").c_str());
 }
 
+StopSource::StopSource(Describe describe, const void* subject)
+    : describe_(describe), subject_(subject), outer_(g_source) {
+    g_source = this;
+}
+
+StopSource::~StopSource() { g_source = outer_; }
+
+std::string StopSource::Current() {
+    return g_source != nullptr && g_source->describe_ != nullptr ? g_source->describe_(g_source->subject_) : std::string();
+}
+
 StopError::StopError(ReportRecord record) : record_(std::move(record)), text_(FormatReport(record_)) {}
 
 void SetStopAction(StopAction action) { g_stopAction = action; }
@@ -49,6 +62,11 @@ void ReportFailure(const char* expr, const char* file, int line) {
 
 void StopFailure(const char* expr, const char* file, int line) {
     ReportRecord record{expr != nullptr ? expr : "", SourceName(file), line, true};
+    // What the stop came from goes first, on a line of its own (not while reports are captured).
+    if (g_capture == nullptr) {
+        const std::string source = StopSource::Current();
+        if (!source.empty()) DebugOutput((source + "\n").c_str());
+    }
     DeliverReport(record);
     if (g_stopAction == StopAction::Throw) throw StopError(std::move(record));
     std::fflush(stdout);

@@ -93,7 +93,11 @@ int LoadTriangleCellSet(TriangleCellSet& set, const char* path, MCB& mcb) {
     FileReader reader;
     const bool opened = reader.Open(path);
     if (!opened) ReportFileError(path, "cannot be opened");
-    const std::int32_t size = opened ? reader.GetSize() : -1;
+    // The triangles take as many bytes of the memory block as the file holds after its count, so a
+    // file that could not fit the block's free bytes is refused before it is read.
+    std::uint32_t used = 0, free = 0;
+    mcb.GetUsage(&used, &free);
+    const std::int64_t size = opened ? reader.GetSizeUpTo(4 + static_cast<std::int64_t>(free)) : -1;
     std::vector<unsigned char> image(size > 0 ? static_cast<std::size_t>(size) : 0);
     const bool fp = opened && size >= 0 && (image.empty() || reader.ReadExact(image.data(), image.size()));
     VM_VERIFY(fp && "LoadTriangleCellSet erro");

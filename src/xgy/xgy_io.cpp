@@ -121,11 +121,8 @@ XgyFileRead ReadXgyFile(const char* path, std::vector<unsigned char>& bytes) {
         DebugOutput(("file " + FileErrorText() + "\n").c_str());
         return XgyFileRead::NotOpened;
     }
-    const std::int32_t size = reader.GetSize();
-    if (size < 0) {
-        ReportFileError(reader.Name(), "size unknown or 2 GiB and over");
-        return XgyFileRead::Failed;
-    }
+    const std::int64_t size = reader.GetSizeUpTo(kXgyFileMax);
+    if (size < 0) return XgyFileRead::Failed;
     bytes.resize(static_cast<std::size_t>(size));
     if (!reader.ReadExact(bytes.data(), bytes.size())) {
         bytes.clear();

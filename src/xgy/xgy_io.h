@@ -64,6 +64,9 @@ enum class XgyFileRead {
     NotOpened,  // the file could not be opened (reported, naming the file)
     Failed,     // opened, but could not be read whole (reported, naming the file)
 };
+// The largest mesh file: offsets inside one are 32-bit signed words.
+constexpr std::int64_t kXgyFileMax = INT32_MAX;
+// Reads a whole file; one above kXgyFileMax bytes is refused, reported with its size.
 XgyFileRead ReadXgyFile(const char* path, std::vector<unsigned char>& bytes);
 // The bytes the loaders read a file into: room kept from file to file (loads take no new memory
 // once a file as large was read). A loader's parse must be done with it before the next read.

@@ -58,6 +58,24 @@ TEST_F(GameDataScriptTest, SaveWritesTheCurrentSlotAndProcessOffSkipsTheFiles) {
     EXPECT_STOP(Run({"@GAMEDATA DELETE 3"}), "nDataNo<GAMEDATAFILE_NUM");
 }
 
+TEST_F(GameDataScriptTest, ADeleteOfASlotBeyondTheThreeNamesTheScriptsFileAndLineBeforeItsStop) {
+    ::testing::internal::CaptureStderr();
+    bool stopped = false;
+    try {
+        Run({"@GVAR00 = 1", "@GAMEDATA DELETE 7"});
+    } catch (const StopError& stop) {
+        stopped = true;
+        EXPECT_EQ("nDataNo<GAMEDATAFILE_NUM", stop.record().expr);
+    }
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(stopped);
+    const std::size_t line = output.find(std::string(CurrentFolder()) + "/gamedata.txt(3) : the game stops on this script line\n");
+    const std::size_t stop = output.find("stop: nDataNo<GAMEDATAFILE_NUM");
+    ASSERT_NE(std::string::npos, line) << output;
+    EXPECT_LT(line, stop) << "the script line comes first: " << output;
+    EXPECT_TRUE(folder.Names().empty()) << "no slot was written";
+}
+
 TEST_F(GameDataScriptTest, ASaveThatFailsKeepsTheOldFileAndTheScriptGoesOn) {
     ASSERT_EQ(1, Run({"@GAMEDATA DELETE 0"}));
     ASSERT_EQ(1, MsgLoadSlot.Send(hData, 0, Handle()));

@@ -2,7 +2,10 @@
 
 #include <SDL_mixer.h>
 
+#include <strings.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/file.h"
@@ -13,8 +16,17 @@ namespace {
 
 constexpr std::size_t MIDI_STAGING_BYTES = std::size_t{256} << 10;
 
-// The synthesiser accepts a damaged MIDI file and fails (or plays nothing) later: a file that
-// begins like MIDI is checked whole first. Null when the file may go to the mixer.
+// True when the file's name ends in ".mid" or ".midi" (letter case ignored): the mixer hands such
+// a file to the synthesiser whatever its bytes.
+bool HasMidiName(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr && std::strchr(dot, '/') == nullptr &&
+           (strcasecmp(dot, ".mid") == 0 || strcasecmp(dot, ".midi") == 0);
+}
+
+// The synthesiser accepts a damaged MIDI file and fails (or plays nothing) later, speaking only
+// for itself: a file that begins like MIDI or is named like one is checked whole first. Null when
+// the file may go to the mixer.
 const char* MidiProblemOfFile(const char* hostPath) {
     // Room kept from file to file (a MIDI file is seldom larger), so loads take no new memory.
     thread_local std::string bytes;
@@ -28,7 +40,8 @@ const char* MidiProblemOfFile(const char* hostPath) {
             return nullptr;  // the mixer names the missing file
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    return LooksLikeMidi(data, bytes.size()) ? MidiFileProblem(data, bytes.size()) : nullptr;
+    if (LooksLikeMidi(data, bytes.size())) return MidiFileProblem(data, bytes.size());
+    return HasMidiName(hostPath) ? "named as one, but it does not begin with \"MThd\"" : nullptr;
 }
 
 }  // namespace

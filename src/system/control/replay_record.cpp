@@ -56,8 +56,8 @@ bool LoadReplayRecord(const char* fileName, ReplayRecord& record) {
         ReportFileError(fileName, "cannot be opened");
         return false;
     }
-    const std::int32_t size = file.GetReadFileSize();
-    if (size != static_cast<std::int32_t>(ReplayRecord::FILE_SIZE)) {
+    const std::int64_t size = file.GetReadFileSize();
+    if (size != static_cast<std::int64_t>(ReplayRecord::FILE_SIZE)) {
         const std::string what = "not a replay file: " + std::to_string(size) + " bytes, " +
                                  std::to_string(ReplayRecord::FILE_SIZE) + " expected";
         ReportFileError(fileName, what.c_str());

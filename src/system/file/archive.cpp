@@ -41,7 +41,7 @@ bool ArchiveBase::Scramble(unsigned char* image, std::size_t size) {
 bool ArchiveWriter::AddFile(const char* path) {
     FileReader reader;
     if (!reader.Open(path)) return false;
-    std::int32_t size = reader.GetSize();
+    const std::int64_t size = reader.GetSizeUpTo(kArchiveMaxSize);
     if (size < 0) return false;
     ArchiveEntry entry;
     entry.name = path;
@@ -109,7 +109,8 @@ bool ArchiveReader::Open(const char* path) {
     entries_.clear();
     FileReader reader;
     if (!reader.Open(path)) return false;
-    std::int64_t size = reader.GetSize();
+    const std::int64_t size = reader.GetSizeUpTo(kArchiveMaxSize);
+    if (size < 0) return false;
     if (size < static_cast<std::int64_t>(kArchiveHeaderSize)) {
         ReportFileError(path, "archive shorter than its 8-byte header");
         return false;

@@ -39,15 +39,21 @@ bool FileReader::ReadExact(void* buffer, std::size_t n) {
     return false;
 }
 
-std::int32_t FileReader::GetSize() {
-    std::int64_t size = HostFileSize(fd_);
-    if (size < 0) return -1;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
+std::int64_t FileReader::GetSize() { return HostFileSize(fd_); }
+
+std::int64_t FileReader::GetSizeUpTo(std::int64_t maxBytes) {
+    const std::int64_t size = GetSize();
+    if (size < 0) {
+        if (fd_ >= 0) ReportFileError(name_, "its size cannot be known");
+        return -1;
+    }
+    if (size <= maxBytes) return size;
+    std::string what = "too large: " + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + " taken";
+    ReportFileError(name_, what.c_str());
+    return -1;
 }
 
-std::int32_t FileReader::Seek(std::int32_t position) {
-    return static_cast<std::int32_t>(HostSeek(fd_, position));
-}
+std::int64_t FileReader::Seek(std::int64_t position) { return HostSeek(fd_, position); }
 
 FileWriter::~FileWriter() { Close(); }
 

@@ -30,10 +30,13 @@ public:
     bool Read(void* buffer, std::size_t n, std::size_t* got = nullptr);
     // Reads exactly n bytes; false (reported with the file name) on a short or failed read.
     bool ReadExact(void* buffer, std::size_t n);
-    // The file size (its low 32 bits); -1 when no file is open.
-    std::int32_t GetSize();
+    // The file size in bytes, in full; -1 when no file is open.
+    std::int64_t GetSize();
+    // The size when the file holds at most `maxBytes` bytes; otherwise -1, reported with the
+    // file's name and its true size. -1 as well when no file is open.
+    std::int64_t GetSizeUpTo(std::int64_t maxBytes);
     // Moves the read position to a byte offset from the start; the new position or -1.
-    std::int32_t Seek(std::int32_t position);
+    std::int64_t Seek(std::int64_t position);
     bool IsOpen() const { return fd_ >= 0; }
     // The path as it was given to `Open` (cut to kFileNameKept - 1 bytes).
     const char* Name() const { return name_; }

@@ -93,3 +93,23 @@ const char* WithTrailingBackslash(const char* path) {
     }
     return g_pathBuffer;
 }
+
+bool IsWorldPath(const char* path) {
+    if (path == nullptr) return true;
+    if (path[0] == '/' || path[0] == '\\') return false;
+    const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (letter && path[1] == ':') return false;
+    int depth = 0;  // folders below the world folder at the current component
+    const char* part = path;
+    for (const char* p = path;; ++p) {
+        if (*p != '\0' && *p != '/' && *p != '\\') continue;
+        const std::size_t length = static_cast<std::size_t>(p - part);
+        if (length == 2 && part[0] == '.' && part[1] == '.') {
+            if (--depth < 0) return false;
+        } else if (length > 0 && !(length == 1 && part[0] == '.')) {
+            ++depth;
+        }
+        if (*p == '\0') return true;
+        part = p + 1;
+    }
+}

@@ -28,3 +28,9 @@ const char* ReplaceExtension(const char* path, const char* extension);
 bool HasExtension(const char* path, const char* extension);
 // The path with a backslash appended unless it is empty or already ends in one.
 const char* WithTrailingBackslash(const char* path);
+
+// True when a path taken from the world folder (the current folder) stays inside it: not
+// absolute (no leading slash or backslash, no drive letter) and no ".." that climbs above the
+// folder it starts from ("a/../b" stays, "a/../../b" leaves). Both separators count. Paths that
+// come from save slots and scripts are checked with it before they are opened or written.
+bool IsWorldPath(const char* path);

@@ -1,5 +1,6 @@
 #include "system/file/input_file.h"
 
+#include <cstdint>
 #include <string>
 
 #include "system/file/file_path.h"
@@ -34,17 +35,29 @@ bool InputFile::ReadFileExact(void* buffer, std::size_t n) {
     return gLinkageFile.Read(buffer, 1, n) == n;
 }
 
-std::int32_t InputFile::GetReadFileSize() {
+std::int64_t InputFile::GetReadFileSize() {
     if (!g_packMode) return reader_.GetSize();
     return gLinkageFile.CurrentEntry().dataSize;
 }
 
-void InputFile::SeekReadFile(std::int32_t position) {
+std::int64_t InputFile::GetReadFileSizeUpTo(std::int64_t maxBytes) {
+    if (!g_packMode) return reader_.GetSizeUpTo(maxBytes);
+    const std::int64_t size = GetReadFileSize();
+    if (size <= maxBytes) return size;
+    const std::string what = "entry \"" + std::string(gLinkageFile.CurrentEntry().name) + "\" too large: " +
+                             std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + " taken";
+    ReportFileError(gLinkageFile.Name(), what.c_str());
+    return -1;
+}
+
+void InputFile::SeekReadFile(std::int64_t position) {
     if (!g_packMode) {
         reader_.Seek(position);
         return;
     }
-    gLinkageFile.Seek(position);
+    // An entry is smaller than 2 GiB: a position beyond that lies outside it and is ignored.
+    if (position < 0 || position > INT32_MAX) return;
+    gLinkageFile.Seek(static_cast<std::int32_t>(position));
 }
 
 bool OpenPack(const char* packFileName) {

@@ -23,11 +23,14 @@ public:
     bool ReadFileData(void* buffer, std::size_t n);
     // Reads exactly n bytes in either mode; a short read is an error naming the file.
     bool ReadFileExact(void* buffer, std::size_t n);
-    // Pack mode: the current entry's size; plain mode: the file's size.
-    std::int32_t GetReadFileSize();
+    // Pack mode: the current entry's size; plain mode: the file's size, in full.
+    std::int64_t GetReadFileSize();
+    // The size when it is at most `maxBytes`; otherwise -1, reported with the file's (or the
+    // pack entry's) name and its true size.
+    std::int64_t GetReadFileSizeUpTo(std::int64_t maxBytes);
     // Pack mode: moves within the current entry (positions outside it are ignored);
     // plain mode: moves in the file.
-    void SeekReadFile(std::int32_t position);
+    void SeekReadFile(std::int64_t position);
 
 private:
     FileReader reader_;

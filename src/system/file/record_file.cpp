@@ -28,9 +28,13 @@ std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size) {
 bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
                          const char* pVersion) {
     FileReader reader;
-    if (!reader.Open(fileName)) return false;
-    const std::int32_t size = reader.GetSize();
-    if (size < 0 || static_cast<std::size_t>(size) != fileSize) {
+    if (!reader.Open(fileName)) {
+        // A missing file is an expected answer (an empty slot); a folder in its place is not.
+        if (HostIsFolder(fileName)) ReportFileError(fileName, "is a folder, not a file: read as a missing file");
+        return false;
+    }
+    const std::int64_t size = reader.GetSize();
+    if (size < 0 || static_cast<std::uint64_t>(size) != fileSize) {
         std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
                            std::to_string(fileSize) + " expected";
         ReportFileError(fileName, what.c_str());

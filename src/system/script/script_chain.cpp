@@ -1,7 +1,12 @@
 #include "system/script/script_chain.h"
 
 #include <cstring>
+#include <string>
 
+#include "common/stop_source.h"
+#include "system/file/file_path.h"
+#include "system/script/script_report.h"
+#include "system/script/scriptcore.h"
 #include "system/script/script_words.h"
 #include "system/tools/util.h"
 
@@ -21,7 +26,29 @@ bool ScriptChainCommand::Contains(const ScriptChainCommand* command) const {
     return false;
 }
 
+namespace {
+
+std::string DescribeScriptLine(const void* subject) {
+    const auto& context = *static_cast<const ScriptContext*>(subject);
+    return ScriptStopSourceText(ScriptFileName(context), context.line);
+}
+
+}  // namespace
+
+const char* ScriptFileName(const ScriptContext& context) {
+    const ScriptText* text = context.core != nullptr ? context.core->Text() : nullptr;
+    return text != nullptr ? text->name : "";
+}
+
+bool IsScriptPathAllowed(const ScriptContext& context, const char* path) {
+    if (IsWorldPath(path)) return true;
+    ReportRefusedScriptPath(ScriptFileName(context), context.line, path);
+    return false;
+}
+
 int ScriptChainCommand::Dispatch(ScriptContext& context) {
+    // A stop while the line is carried out names the script's file and line first.
+    const StopSource source(&DescribeScriptLine, &context);
     for (ScriptChainCommand* c = this; c != nullptr; c = c->next_) {
         if (c->IsMatch(context)) {
             const int result = c->Execute(context);

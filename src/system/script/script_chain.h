@@ -27,6 +27,12 @@ struct ScriptContext : ScriptCommandRecord {
     void SetRecord(const ScriptCommandRecord& record) { static_cast<ScriptCommandRecord&>(*this) = record; }
 };
 
+// The file name of the text the context runs; "" when none.
+const char* ScriptFileName(const ScriptContext& context);
+// True when a path the line names (a file to load or write) stays inside the world folder
+// (`IsWorldPath`); otherwise the refusal is reported with the script's file, line and the path.
+bool IsScriptPathAllowed(const ScriptContext& context, const char* path);
+
 // A command of a script system's chain. A line is offered to the chain from its head; the first
 // command whose IsMatch accepts it executes it.
 class ScriptChainCommand {

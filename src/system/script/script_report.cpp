@@ -16,6 +16,18 @@ void ReportSyntaxError(const char* fileName, std::int32_t line) {
     DebugOutput(kRule);
 }
 
+std::string ScriptStopSourceText(const char* fileName, std::int32_t line) {
+    return std::string(CurrentFolder()) + "/" + (fileName != nullptr ? fileName : "") + "(" + std::to_string(line) +
+           ") : the game stops on this script line";
+}
+
+void ReportRefusedScriptPath(const char* fileName, std::int32_t line, const char* path) {
+    DebugOutput(kRule);
+    DebugPrintf("%s/%s(%d) : refused path \"%s\": outside the world folder\n", CurrentFolder(),
+                fileName != nullptr ? fileName : "", static_cast<int>(line), path != nullptr ? path : "");
+    DebugOutput(kRule);
+}
+
 void ReportLabelNotFound(const char* fileName, const char* label) {
     DebugOutput(kRule);
     DebugPrintf("%s/%s(%s) : 指定のラベルが見つかりません\n", CurrentFolder(), fileName != nullptr ? fileName : "",

@@ -15,10 +15,9 @@ int LoadScriptFile(ScriptText& text, const char* fileName) {
     ClearScriptText(text);
     InputFile file;  // closes itself on every way out
     if (fileName == nullptr || !file.OpenReadFile(fileName)) return 0;
-    // The size as the unsigned count it is: a failed size query can never pass as small.
-    const std::uint32_t dwSize = static_cast<std::uint32_t>(file.GetReadFileSize());
-    if (dwSize >= static_cast<std::uint32_t>(TEXTBUFF_SIZE))
-        ReportFileError(fileName, "is too large for a script (102,400 bytes or more)");
+    // A failed size query stops as a size too large would: it can never pass as small.
+    const std::int64_t size = file.GetReadFileSizeUpTo(TEXTBUFF_SIZE - 1);
+    const std::uint64_t dwSize = size < 0 ? std::uint64_t{TEXTBUFF_SIZE} : static_cast<std::uint64_t>(size);
     VM_VERIFY(dwSize<TEXTBUFF_SIZE);
     if (!file.ReadFileData(text.text, dwSize)) {
         ClearScriptText(text);

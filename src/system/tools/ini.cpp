@@ -68,7 +68,7 @@ const std::string* FindIniValue(const IniSection& section, const std::string& na
 bool ReadTextFile(const char* path, std::string* text) {
     FileReader reader;
     if (!reader.Open(path)) return false;
-    std::int32_t size = reader.GetSize();
+    const std::int64_t size = reader.GetSizeUpTo(kTextFileMax);
     if (size < 0) return false;
     text->assign(static_cast<std::size_t>(size), '\0');
     return reader.ReadExact(text->data(), text->size());

@@ -3,6 +3,8 @@
 // starting with ';' or '#' and lines of neither form are skipped.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,5 +21,8 @@ std::string FormatIni(const std::vector<IniSection>& sections);
 IniSection* FindIniSection(std::vector<IniSection>& sections, const std::string& name);
 // The value of that name in the section, or null.
 const std::string* FindIniValue(const IniSection& section, const std::string& name);
-// Reads a whole text file through the file layer; false when it cannot be read.
+// The largest text file `ReadTextFile` takes: the settings files hold a few hundred bytes.
+constexpr std::int64_t kTextFileMax = std::int64_t{16} << 20;
+// Reads a whole text file through the file layer; false when it cannot be read (a file above
+// kTextFileMax bytes is refused, reported with its size).
 bool ReadTextFile(const char* path, std::string* text);

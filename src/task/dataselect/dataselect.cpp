@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "render_camera.h"
 #include "system/sound/sound_calls.h"
+#include "task/game/stage_controller.h"
 #include "task/screen_task.h"
 #include "task/task_gamen.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
@@ -132,13 +133,21 @@ void ReleasePreviewWidgets(DataSelectWork& work) {
     work.previewBuilt = 0;
 }
 
-void LoadChosenSlot(int slot) {
+bool LoadChosenSlot(int slot) {
     const Handle hData = GameDataTask();
-    if (MsgLoadSlot.Send(hData, slot, Handle()) != 0) return;
     const char* fileName = kGameDataFileNames[slot];
-    if (HostFileExists(fileName) && !SetAsideRejectedFile(fileName)) return;
+    // The slot as it stands: its stage script must be one the game can start.
+    ReadSlotParam stored;
+    stored.nFileNo = slot;
+    if (MsgReadSlot.Send(hData, &stored, Handle()) != 0 && !IsStageScriptUsable(stored.data.szStagePath, fileName))
+        return false;
+    if (MsgLoadSlot.Send(hData, slot, Handle()) != 0) return true;
+    // A folder in the file's place is left alone: the slot reads as missing.
+    if (HostFileExists(fileName) && !HostIsFolder(fileName) && !SetAsideRejectedFile(fileName)) return false;
     MsgResetAndSaveSlot.Send(hData, slot, Handle());
-    MsgLoadSlot.Send(hData, slot, Handle());
+    if (MsgLoadSlot.Send(hData, slot, Handle()) != 0) return true;
+    ReportFileError(fileName, "cannot hold a new game; the slot is not used");
+    return false;
 }
 
 Handle CreateDataSelectTask() { return P0::CreateTask(&DataSelectProc, DATASELECT_TASK_PRIORITY, nullptr); }

@@ -127,10 +127,13 @@ Handle GetDataSelectGameData();
 // The preview widgets of a file, built and shown; released again (either is safe to repeat).
 void BuildPreviewWidgets(DataSelectWork& work, int slot);
 void ReleasePreviewWidgets(DataSelectWork& work);
-// Loads the slot as the current game. A slot that does not load (no file, or a file rejected) is
-// made a new game first: a rejected file is kept beside it as "NN.dat.bad", reported, and the
-// slot is written afresh and loaded.
-void LoadChosenSlot(int slot);
+// Loads the slot as the current game; true when it became current. A slot that does not load (no
+// file, a folder in the file's place, or a file rejected) is made a new game first: a rejected
+// file is kept beside it as "NN.dat.bad", reported, and the slot is written afresh and loaded.
+// A slot whose stage script cannot be started (missing, or a path outside the world folder) is
+// not loaded at all: reported, false, the record and the slot file left as they were. False as
+// well, reported, when the new game cannot be written or loaded back.
+bool LoadChosenSlot(int slot);
 
 // The menu task's states.
 Param DataSelectFadeInState(Handle self);

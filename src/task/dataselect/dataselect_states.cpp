@@ -94,7 +94,9 @@ Param DataSelectLoadState(Handle self) {
     if (type == TASKMSG_DESTROY) return 0;
     if (type != TASKMSG_FRAME) return Unexpected();
     if (cConfirmPanel.busy) return 0;
-    if (cConfirmPanel.choice != 0) {
+    // "No", or a slot that cannot be played (reported by the load): back to the menu.
+    const bool loaded = cConfirmPanel.choice == 0 && LoadChosenSlot(cMainMenu.s_nCursol);
+    if (!loaded) {
         PlaySe(DATASELECT_SOUND_BACK, 0);
         cConfirmPanel.Hide();
         ReleasePreviewWidgets(Work());
@@ -102,7 +104,6 @@ Param DataSelectLoadState(Handle self) {
         return 0;
     }
     PlaySe(DATASELECT_SOUND_YES, 0);
-    LoadChosenSlot(cMainMenu.s_nCursol);
     P1::ChangeTaskProcess(self, &DataSelectEndState);
     return 0;
 }

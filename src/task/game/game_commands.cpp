@@ -2,6 +2,7 @@
 // and 0 for a syntax error (which ends the running script). A file that a line cannot read or
 // write is named on the debug output and the line still answers 1: the line itself was right.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "orvservice_parse.h"
 #include "platform/debug_output.h"
 #include "platform/file.h"
+#include "system/file/file_path.h"
 #include "system/file/input_file.h"
 #include "system/resource/resource.h"
 #include "system/script/script_builtins.h"
@@ -99,6 +101,7 @@ private:
         const std::int32_t nNo = ScriptDecimal(context.Token(3));
         if (nNo < 0 || nNo >= GAME_TEXTURE_MAX) VM_STOP("nNo<GAME_TEXTURE_MAX");
         const char* file = context.Token(4);
+        if (!IsScriptPathAllowed(context, file)) return 1;  // refused and reported, as an unreadable file
         if (!IsReadable(file)) {
             ReportFileError(file, "cannot be read: the game texture stays as it was");
             return 1;
@@ -113,6 +116,7 @@ private:
         if (std::strcmp(context.token2, "LOAD") != 0) return 0;
         const std::int32_t n = ScriptDecimal(context.token1 + 11);
         if (n < 0 || n >= HEIGHTFIELD_SLOT_NUM) return 0;
+        if (!IsScriptPathAllowed(context, context.Token(3))) return 1;  // refused and reported; the slot stays
         run.LoadHeightFieldFile(n, context.Token(3));
         return 1;
     }
@@ -155,14 +159,18 @@ class StageCommand : public ScriptCommand {
 public:
     ScriptCommand* IsMatch(ScriptContext& context) override {
         StageController& stage = GetGameRun().stage;
+        // A stage or scene file outside the world folder is refused: reported, no request made.
         if (std::strcmp(context.head, "@STAGE") == 0) {
-            stage.RequestStage(context.token1);
+            if (IsScriptPathAllowed(context, context.token1)) stage.RequestStage(context.token1);
             return this;
         }
         if (std::strcmp(context.head, "@SCENE") == 0) {
             std::uint32_t bits = 0;
             ParseBitList(bits, context.Token(3));
-            stage.RequestScene(context.token1, context.token2, bits);
+            char path[2 * kScriptLongTokenMax + 2];
+            std::snprintf(path, sizeof path, "%s%s", DirectoryOfPath(stage.stagePath), context.token2);
+            if (!IsSceneFileGiven(context.token2) || IsScriptPathAllowed(context, path))
+                stage.RequestScene(context.token1, context.token2, bits);
             return this;
         }
         if (std::strcmp(context.head, "@EVENT") == 0) {
@@ -190,7 +198,10 @@ public:
     }
     int Execute(ScriptContext& context) override {
         ReplayRecord& record = GetSystemCore().replayRecord;
-        if (std::strcmp(context.token1, "SAVE") == 0) {
+        const bool save = std::strcmp(context.token1, "SAVE") == 0;
+        if ((save || std::strcmp(context.token1, "LOAD") == 0) && !IsScriptPathAllowed(context, context.token2))
+            return 1;  // refused and reported; the record and the files stay as they were
+        if (save) {
             SaveReplayRecord(context.token2, record);  // a failure is named by the writer
         } else if (std::strcmp(context.token1, "LOAD") == 0) {
             LoadReplayRecord(context.token2, record);  // a rejected file is named, the record kept

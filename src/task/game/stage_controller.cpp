@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/report.h"
 #include "orvcore.h"
@@ -9,6 +10,7 @@
 #include "platform/file.h"
 #include "runflags.h"
 #include "system/file/file_path.h"
+#include "system/file/input_file.h"
 #include "system/script/scriptcore.h"
 #include "task/game/game_debug_hud.h"
 #include "task/game/game_run.h"
@@ -27,8 +29,10 @@ void CopyName(char (&to)[STAGE_NAME_SZ], const char* from) {
 }
 
 void LoadStageText(StageController& stage, const char* path) {
-    const int bRet = ScriptTextServiceP1::Load(stage.hScript, path);
-    if (bRet == 0) ReportFileError(path, "cannot be read as a stage script");
+    const bool inside = IsWorldPath(path);
+    if (!inside) ReportFileError(path, "refused as a stage script: outside the world folder");
+    const int bRet = inside ? ScriptTextServiceP1::Load(stage.hScript, path) : 0;
+    if (bRet == 0 && inside) ReportFileError(path, "cannot be read as a stage script");
     VM_VERIFY(bRet);
 }
 
@@ -127,6 +131,20 @@ bool StageHasLabel(const StageController& stage, const char* label) {
     ScriptCore reader;
     reader.Attach(*text);
     return reader.FindLabel(label);
+}
+
+bool IsStageScriptUsable(const char* path, const char* source) {
+    std::string why;
+    if (!IsWorldPath(path)) {
+        why = "outside the world folder";
+    } else {
+        InputFile file;
+        ClearFileError();
+        if (!file.OpenReadFile(path) || file.GetReadFileSizeUpTo(TEXTBUFF_SIZE - 1) < 0) why = FileErrorText();
+    }
+    if (why.empty()) return true;
+    ReportFileError(source, ("stage script \"" + std::string(path) + "\" refused: " + why).c_str());
+    return false;
 }
 
 void StartStage(GameRun& run, const char* path, const char* label) {

@@ -59,8 +59,13 @@ bool StageHasLabel(const StageController& stage, const char* label);
 using StageLabelTrace = void (*)(const char* label, void* user);
 void SetStageLabelTrace(StageLabelTrace trace, void* user);
 
-// Loads the stage script (stops on "bRet" when it cannot be), keeps the path, runs "*enter" and
-// then `label`, and updates the caption.
+// True when a stage script can be started from the path: it stays inside the world folder, and a
+// file (not a folder) small enough for a script text stands there. Otherwise false, reported
+// naming `source` (the save slot that holds the path) and the path.
+bool IsStageScriptUsable(const char* path, const char* source);
+
+// Loads the stage script (stops on "bRet" when it cannot be, or when the path leads outside the
+// world folder), keeps the path, runs "*enter" and then `label`, and updates the caption.
 void StartStage(GameRun& run, const char* path, const char* label);
 
 // The changes of the state task's main frame. Each does nothing while its request is clear; the

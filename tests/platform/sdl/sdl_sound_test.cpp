@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ TEST_F(SdlSoundDummy, FilesThatAreNoSoundOrMusicAreReportedByName) {
     EXPECT_NE(std::string::npos, musicError.find("junk.mid")) << musicError;
     EXPECT_FALSE(audio.GetMusic().HasMusic());
     EXPECT_FALSE(audio.GetMusic().PlayMusic(-1));
+}
+
+TEST_F(SdlSoundDummy, AMidiFileOfRandomBytesIsRefusedOnTheGamesOwnLineNamingIt) {
+    TestFolder folder;
+    std::mt19937 random(4711);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    for (const char* name : {"noise.mid", "NOISE.MIDI"}) {
+        const std::string song = folder.Write(name, noise);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(audio.GetMusic().LoadMusic(song.c_str())) << name;
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, output.find("file \"" + song + "\": not a MIDI file")) << output;
+        EXPECT_FALSE(audio.GetMusic().HasMusic());
+    }
 }
 
 TEST_F(SdlSoundDummy, MusicLoadsPlaysAndStops) {

@@ -67,6 +67,36 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExtensionTest,
                              return ParamName(std::string(info.param.path) + " " + info.param.extension, info.index);
                          });
 
+struct WorldPathCase {
+    const char* path;
+    bool inside;
+};
+
+class WorldPathTest : public ::testing::TestWithParam<WorldPathCase> {};
+TEST_P(WorldPathTest, Table) { EXPECT_EQ(GetParam().inside, IsWorldPath(GetParam().path)) << GetParam().path; }
+INSTANTIATE_TEST_SUITE_P(Paths, WorldPathTest,
+                         ::testing::Values(WorldPathCase{"script/stage0/stage0x.txt", true},
+                                           WorldPathCase{"script\\stage0\\stage0x.txt", true},
+                                           WorldPathCase{"script/stage0/../stage1/x.txt", true},  // stays inside
+                                           WorldPathCase{"./a/./b", true},
+                                           WorldPathCase{"a/..", true},
+                                           WorldPathCase{"...", true},  // a name, not a climb
+                                           WorldPathCase{"..x/y", true},
+                                           WorldPathCase{"", true},
+                                           WorldPathCase{"/etc/passwd", false},
+                                           WorldPathCase{"\\server\\share", false},
+                                           WorldPathCase{"C:\\map.bmp", false},
+                                           WorldPathCase{"c:map.bmp", false},
+                                           WorldPathCase{"../x/ev.txt", false},
+                                           WorldPathCase{"..", false},
+                                           WorldPathCase{"a/../../b", false},
+                                           WorldPathCase{"a\\..\\..\\b", false},
+                                           WorldPathCase{"script/stage0/../../../x/ev.txt", false},
+                                           WorldPathCase{"a//..//..", false}),
+                         [](const ::testing::TestParamInfo<WorldPathCase>& info) {
+                             return ParamName(info.param.path, info.index);
+                         });
+
 TEST(WithTrailingBackslash, AppendsOnlyWhenMissing) {
     EXPECT_STREQ("", WithTrailingBackslash(""));
     EXPECT_STREQ("data\\", WithTrailingBackslash("data"));

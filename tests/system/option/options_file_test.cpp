@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ TEST_F(OptionsFile, WithoutAFileTheDefaultsStay) {
     EXPECT_EQ(1, option.vibration);
     EXPECT_EQ(0, option.keyConfigIndex);
     EXPECT_FALSE(option.flags.Test(OPTION_FLAG_FULLSCREEN));  // window mode
+}
+
+TEST_F(OptionsFile, AFolderNamedLikeTheFileIsReportedThenReadAsMissing) {
+    std::filesystem::create_directory(folder / "opt.dat");
+    OptionData option = defaults;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadOptions(option));
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, output.find("\"opt.dat\": is a folder, not a file: read as a missing file")) << output;
+    EXPECT_EQ(Image(defaults), Image(option)) << "the defaults stay";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "opt.dat"));
 }
 
 TEST_F(OptionsFile, ASavedFileIsReadBackUnchangedAndByteExact) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/file.h"
@@ -23,6 +24,8 @@ protected:
         fixture.status.lifeMax = 8;
         fixture.status.gold = 42;
         fixture.nPlayTime = 3725000;
+        // The new game's stage script: a slot loads only when its stage script can be started.
+        folder.Write("script/stage0/stage0x.txt", "*start\r\n@END\r\n");
     }
     void WriteSlot(int slot, const GameData& data) { ASSERT_TRUE(WriteGameDataFile(kGameDataFileNames[slot], &data)); }
     static std::wstring Text(const TextSprite* text) { return text->rec.text; }
@@ -154,6 +157,37 @@ TEST_F(DataSelectTest, ARejectedSlotChosenIsSetAsideReportedAndStartsANewGame) {
     EXPECT_TRUE(ReadGameDataFile("02.dat", &saved));
     EXPECT_EQ(1, FramesUntilFinished(3));
     EXPECT_EQ(2, GetGamenManager().Result());
+}
+
+TEST_F(DataSelectTest, AFolderWhereASlotFileBelongsIsReportedLeftAloneAndTheMenuStays) {
+    std::filesystem::create_directory(folder / "01.dat");
+    ::testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(L"00:00:00", Text(cMainMenu.times[1].text)) << "previewed as a missing file";
+    Input({CTLBIT_DOWN, 0, CTLBIT_A, 0, CTLBIT_A});
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, output.find("\"01.dat\": is a folder, not a file: read as a missing file")) << output;
+    EXPECT_NE(std::string::npos, output.find("\"01.dat\": cannot hold a new game")) << output;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "01.dat")) << "the folder is not moved or replaced";
+    EXPECT_FALSE(HostFileExists("01.dat.bad"));
+    EXPECT_EQ(-1, GetCurrentGameDataNo());
+    EXPECT_TRUE(IsSpriteVisible(cMainMenu.title)) << "back on the main menu";
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(DataSelectTest, ASlotWhoseStageScriptIsMissingIsReportedAndNotLoaded) {
+    SetStageScriptPath(fixture, "script/stage3/stage3x.txt");
+    WriteSlot(1, fixture);
+    const std::string stored = TestFolder::Read(folder / "01.dat");
+    Start();
+    ClearFileError();
+    Input({CTLBIT_DOWN, 0, CTLBIT_A, 0, CTLBIT_A});
+    EXPECT_NE(std::string::npos, FileErrorText().find("\"01.dat\": stage script \"script/stage3/stage3x.txt\" refused"))
+        << FileErrorText();
+    EXPECT_EQ(stored, TestFolder::Read(folder / "01.dat"));
+    EXPECT_EQ(-1, GetCurrentGameDataNo());
+    EXPECT_TRUE(IsSpriteVisible(cMainMenu.title));
+    EXPECT_TRUE(Running());
 }
 
 TEST_F(DataSelectTest, NoOrCancelOnThePanelGoesBackToTheMainMenu) {

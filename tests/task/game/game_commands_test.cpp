@@ -2,10 +2,13 @@
 // map flags and variables, and the files that lines cannot read.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/file.h"
 #include "support/stop_matchers.h"
+#include "system/file/test_folder.h"
 #include "system/resource/resource.h"
 #include "task/game/game_fixture.h"
 #include "task/game/game_script.h"
@@ -160,6 +163,39 @@ TEST_F(GameCommandTest, LocalValuesAreGoneAfterTheNextSceneChangeMapValuesStay) 
     Frames(1);
     EXPECT_EQ(0, RunObject().lvar[5]);
     EXPECT_EQ(8, RunObject().mvar[5]);
+}
+
+// Paths that a line names and that lead outside the world folder: refused, reported with the
+// script's file and line and the path; nothing is written, loaded or requested.
+TEST_F(GameCommandTest, PathsOutsideTheWorldFolderAreRefusedWithTheScriptsFileAndLine) {
+    TestFolder outside;
+    const std::string sibling = "../" + std::filesystem::path(outside.path()).filename().string() + "/";
+    const ReplayRecord before = GetSystemCore().replayRecord;
+    const struct {
+        std::string line;
+        std::string path;  // as the report gives it
+    } cases[] = {
+        {"@REPLAY SAVE " + sibling + "ev.rpl", sibling + "ev.rpl"},
+        {"@REPLAY SAVE " + outside / "abs.rpl", outside / "abs.rpl"},
+        {"@REPLAY LOAD /etc/passwd", "/etc/passwd"},
+        {"@STAGE /etc/passwd", "/etc/passwd"},
+        {"@STAGE ../x/ev.txt", "../x/ev.txt"},
+        {"@SCENE *start ../../../x/ev.txt", "script/stage0/../../../x/ev.txt"},
+        {"@GAME HEIGHTFIELD0 LOAD ..\\map.tcs", "..\\map.tcs"},
+        {"@GAME TEXTURE LOAD 0 C:\\map.bmp", "C:\\map.bmp"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        Run(c.line);
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, output.find("lines.txt(2) : refused path \"" + c.path + "\": outside the world folder"))
+            << c.line << "\n" << output;
+        EXPECT_EQ(0, RunObject().stage.stageRequest) << c.line;
+        EXPECT_EQ(0, RunObject().stage.sceneRequest) << c.line;
+    }
+    EXPECT_TRUE(outside.Names().empty()) << "nothing was written outside the world";
+    EXPECT_EQ(0, std::memcmp(&before, &GetSystemCore().replayRecord, sizeof before)) << "nothing was loaded";
+    EXPECT_TRUE(StateIs(&GameStateMain)) << "the game goes on";
 }
 
 }  // namespace
