@@ -95,6 +95,9 @@ private:
     void ResetTargets();
     // Carries out the back buffer's waiting clear, if any.
     void ClearBackBufferNow();
+    // After a present: waits until the driver has finished the frame before it, so that at most
+    // one presented frame is still being drawn while the next is built.
+    void WaitForFrameBefore();
     GlTarget BindTarget();
     bool DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
                         const std::uint16_t* indices);
@@ -123,6 +126,7 @@ private:
     std::uint32_t fogColour_ = 0;
     VertexFormat format_ = VertexFormat::Mesh;
     GlTarget target_;  // the target of the last prepared draw
+    GLsync lastFrame_ = nullptr;  // done when the driver has drawn the last presented frame
 
     // The back buffer's clear, waiting for its next use.
     struct BackBufferClear {
