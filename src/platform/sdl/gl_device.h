@@ -8,6 +8,9 @@
 // use (a draw into it or with its depth, a read-back, the present), so that the driver does it in
 // one batch with that drawing rather than in a batch of its own while other targets are drawn. A new back buffer (a switch of full screen) resets them as
 // Direct3D's reset does: drawing goes to the back buffer with a viewport over all of it.
+//
+// Each present waits for the driver to finish the frame presented before it: the driver never has
+// more than two frames of work queued, and the game, not the driver, holds what it waits on.
 #pragma once
 
 #include <cstdint>
