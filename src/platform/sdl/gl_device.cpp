@@ -111,9 +111,8 @@ void GlGraphicsDevice::Present() {
 
 void GlGraphicsDevice::WaitForFrameBefore() {
     // Without this the driver queues the work of frame after frame while its rasteriser falls
-    // behind, until it has to stop the next draw inside a frame to wait for queued work of its
-    // own (a wait Mesa's software rasteriser does on memory that the finished work may already
-    // have freed). Here the game holds the fence it waits on, once a frame, at the present.
+    // behind, and the game's next draws stop inside the frame to wait for that queued work. The
+    // game holds the fence it waits on here, once a frame, at the present.
     const GlFunctions& gl = window_.gl();
     const GLsync frameBefore = lastFrame_;
     lastFrame_ = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
