@@ -43,6 +43,8 @@ void GlGraphicsDevice::OnBackBufferChanged() {
 }
 
 void GlGraphicsDevice::OnContextDestroying() {
+    if (lastFrame_ != nullptr) window_.gl().DeleteSync(lastFrame_);
+    lastFrame_ = nullptr;
     backClear_ = BackBufferClear{};
     effectContext_.activeProgram = nullptr;
     effects_.clear();
@@ -104,6 +106,21 @@ void GlGraphicsDevice::Present() {
     window_.Present();
     // The copy to the window bound other framebuffers and viewports.
     state_.Forget();
+    WaitForFrameBefore();
+}
+
+void GlGraphicsDevice::WaitForFrameBefore() {
+    // Without this the driver queues the work of frame after frame while its rasteriser falls
+    // behind, and the game's next draws stop inside the frame to wait for that queued work. The
+    // game holds the fence it waits on here, once a frame, at the present.
+    const GlFunctions& gl = window_.gl();
+    const GLsync frameBefore = lastFrame_;
+    lastFrame_ = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (frameBefore == nullptr) return;
+    constexpr GLuint64 SECOND_NS = 1000000000;
+    while (gl.ClientWaitSync(frameBefore, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND_NS) == GL_TIMEOUT_EXPIRED) {
+    }
+    gl.DeleteSync(frameBefore);
 }
 
 BackBufferSize GlGraphicsDevice::GetBackBufferSize() const {

@@ -8,6 +8,9 @@
 // use (a draw into it or with its depth, a read-back, the present), so that the driver does it in
 // one batch with that drawing rather than in a batch of its own while other targets are drawn. A new back buffer (a switch of full screen) resets them as
 // Direct3D's reset does: drawing goes to the back buffer with a viewport over all of it.
+//
+// Each present waits for the driver to finish the frame presented before it: the driver never has
+// more than two frames of work queued, and the game, not the driver, holds what it waits on.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +98,9 @@ private:
     void ResetTargets();
     // Carries out the back buffer's waiting clear, if any.
     void ClearBackBufferNow();
+    // After a present: waits until the driver has finished the frame before it, so that at most
+    // one presented frame is still being drawn while the next is built.
+    void WaitForFrameBefore();
     GlTarget BindTarget();
     bool DrawWithEffect(PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
                         const std::uint16_t* indices);
@@ -123,6 +129,7 @@ private:
     std::uint32_t fogColour_ = 0;
     VertexFormat format_ = VertexFormat::Mesh;
     GlTarget target_;  // the target of the last prepared draw
+    GLsync lastFrame_ = nullptr;  // done when the driver has drawn the last presented frame
 
     // The back buffer's clear, waiting for its next use.
     struct BackBufferClear {

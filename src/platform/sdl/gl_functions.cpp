@@ -25,6 +25,7 @@ bool LoadGlFunctions(GlFunctions& gl) {
     ok = ok && Load(gl.ClearDepth, "glClearDepth");
     ok = ok && Load(gl.Clear, "glClear");
     ok = ok && Load(gl.Flush, "glFlush");
+    ok = ok && Load(gl.Finish, "glFinish");
     ok = ok && Load(gl.ColorMask, "glColorMask");
     ok = ok && Load(gl.DepthMask, "glDepthMask");
     ok = ok && Load(gl.PixelStorei, "glPixelStorei");
@@ -97,6 +98,9 @@ bool LoadGlFunctions(GlFunctions& gl) {
     ok = ok && Load(gl.DrawArrays, "glDrawArrays");
     ok = ok && Load(gl.DrawElements, "glDrawElements");
     ok = ok && Load(gl.DrawElementsBaseVertex, "glDrawElementsBaseVertex");
+    ok = ok && Load(gl.FenceSync, "glFenceSync");
+    ok = ok && Load(gl.ClientWaitSync, "glClientWaitSync");
+    ok = ok && Load(gl.DeleteSync, "glDeleteSync");
     return ok;
 }
 

@@ -13,6 +13,7 @@ struct GlFunctions {
     PFNGLCLEARDEPTHPROC ClearDepth = nullptr;
     PFNGLCLEARPROC Clear = nullptr;
     PFNGLFLUSHPROC Flush = nullptr;
+    PFNGLFINISHPROC Finish = nullptr;
     PFNGLCOLORMASKPROC ColorMask = nullptr;
     PFNGLDEPTHMASKPROC DepthMask = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
@@ -85,6 +86,9 @@ struct GlFunctions {
     PFNGLDRAWARRAYSPROC DrawArrays = nullptr;
     PFNGLDRAWELEMENTSPROC DrawElements = nullptr;
     PFNGLDRAWELEMENTSBASEVERTEXPROC DrawElementsBaseVertex = nullptr;
+    PFNGLFENCESYNCPROC FenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC DeleteSync = nullptr;
 };
 
 // Loads every function of `gl` from the current context; false (naming the first missing

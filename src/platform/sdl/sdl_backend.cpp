@@ -20,13 +20,16 @@ struct SdlBackend::Devices {
 
 namespace {
 
-// Nobody sees the offscreen driver's pictures, which Mesa's software rasteriser draws: one
-// rasteriser thread draws the game's frames in time, where a thread per core spends most of its
-// time handing tiles round. A setting already in the environment is kept. Read when the first
-// OpenGL window opens, so it is set before.
+// Nobody sees the offscreen driver's pictures, which Mesa's software rasteriser draws: it draws
+// them on the thread that asks for them. With rasteriser threads of its own, a draw or copy that
+// finds every queued batch still in their hands waits for one inside the frame, and that wait was
+// seen on memory the finished batch had already freed (heap corruption and hangs in long runs);
+// without them there is no hand-over to wait on, and the game's frames are still drawn in time
+// (a thread per core spends most of its time handing tiles round). A setting already in the
+// environment is kept. Read when the first OpenGL window opens, so it is set before.
 void LimitSoftwareRendererThreads() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0) setenv("LP_NUM_THREADS", "1", 0);
+    if (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0) setenv("LP_NUM_THREADS", "0", 0);
 }
 
 }  // namespace

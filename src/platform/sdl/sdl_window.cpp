@@ -55,8 +55,14 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
 
 void SdlWindow::Close() {
     if (context_ != nullptr) {
+        // The device's objects are deleted in their own context, and only once the driver has
+        // finished every command that draws with them: its rasteriser must not be left working
+        // on buffers, textures or framebuffers that are freed, nor on a context that is gone.
+        const bool finish = SDL_GL_MakeCurrent(window_, context_) == 0 && gl_.Finish != nullptr;
+        if (finish) gl_.Finish();
         if (listener_ != nullptr && backBuffer_.framebuffer() != 0) listener_->OnContextDestroying();
         backBuffer_.Destroy(gl_);
+        if (finish) gl_.Finish();
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -122,6 +128,8 @@ bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
     }
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
     ChoosePacing();
+    // The old back buffer's images go with it: nothing queued may still draw into them.
+    gl_.Finish();
     const bool created = backBuffer_.Create(gl_, width, height);
     if (listener_ != nullptr) listener_->OnBackBufferChanged();
     return created;

@@ -1,5 +1,5 @@
-// The backend under the offscreen driver: one software rasteriser thread unless the environment
-// already names a number.
+// The backend under the offscreen driver: the software rasteriser draws on the game's own thread
+// (no rasteriser threads) unless the environment already names a number.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,13 +19,13 @@ std::string RasteriserThreadsAfterStart() {
     return value != nullptr ? value : "";
 }
 
-TEST(SdlBackendOffscreen, OneRasteriserThreadUnlessTheEnvironmentNamesANumber) {
+TEST(SdlBackendOffscreen, NoRasteriserThreadsUnlessTheEnvironmentNamesANumber) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || std::string(driver) != "offscreen") GTEST_SKIP() << "runs under the offscreen driver";
     {
         EnvScope scope("LP_NUM_THREADS", "");
         unsetenv("LP_NUM_THREADS");
-        EXPECT_EQ("1", RasteriserThreadsAfterStart());
+        EXPECT_EQ("0", RasteriserThreadsAfterStart());
     }
     EnvScope scope("LP_NUM_THREADS", "3");
     EXPECT_EQ("3", RasteriserThreadsAfterStart());
