@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "objpchar/pchar_fixture.h"
-#include "support/generated_world.h"
+#include "objpchar/moves_fixture.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_effect.h"
@@ -129,14 +128,12 @@ TEST_F(OptionTest, TheDoorGaugeFillIsSixtyFourTexelsTimesTheFadeAndHidesAtZero) 
 }
 
 // The hero with the sample world's model.
-class ModelOptionTest : public GeneratedWorldTest<PlayerTest> {
+class ModelOptionTest : public MovesTest {
 protected:
     void SetUp() override {
-        GeneratedWorldTest<PlayerTest>::SetUp();
+        MovesTest::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
-        StartOn(TestGround{});
+        SetUpOn(TestGround{}, -5.0f);
         PlaceStanding(20, 20);
     }
 };
