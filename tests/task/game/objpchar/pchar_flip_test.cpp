@@ -218,13 +218,13 @@ TEST_F(SideFlipTest, EveryWayOutOfAFlipAtLockOnLeavesHimFacingAlongHisDirection)
     };
     // His direction (what his lift, talk and push probes use, and what he answers for it) agrees
     // with his facing.
-    const auto expectFacingAlongDirection = [](const char* what) {
+    const auto expectFacingAlongDirection = [](const char* what, float tolerance) {
         const Vector3 facing = DirectionFromYaw(Work().fYaw);
-        EXPECT_NEAR(facing.x, Work().vDir.x, 1e-4f) << what;
-        EXPECT_NEAR(facing.z, Work().vDir.z, 1e-4f) << what;
+        EXPECT_NEAR(facing.x, Work().vDir.x, tolerance) << what;
+        EXPECT_NEAR(facing.z, Work().vDir.z, tolerance) << what;
         const Vector3 answered = *MsgGetDirection.Send(Hero(), Handle());
-        EXPECT_NEAR(facing.x, answered.x, 1e-4f) << what;
-        EXPECT_NEAR(facing.z, answered.z, 1e-4f) << what;
+        EXPECT_NEAR(facing.x, answered.x, tolerance) << what;
+        EXPECT_NEAR(facing.z, answered.z, tolerance) << what;
     };
     for (const Case& c : cases) {
         ASSERT_EQ(&DescLockOn, Row()) << c.what;
@@ -236,14 +236,15 @@ TEST_F(SideFlipTest, EveryWayOutOfAFlipAtLockOnLeavesHimFacingAlongHisDirection)
         if (c.loseTarget) target.Remove();
         ASSERT_GT(RunUntil([&] { return Row() != c.flip; }, 100), 0) << c.what;
         EXPECT_EQ(&DescLockOn, Row()) << c.what;
-        expectFacingAlongDirection(c.what);
+        expectFacingAlongDirection(c.what, 1e-4f);
         if (!c.loseTarget) {
             const Vector2 toTarget = DirectionXZ(Position(), target.pos);
             EXPECT_NEAR(toTarget.x, Work().vDir.x, 0.05f) << c.what << ": he probes towards the target";
             EXPECT_NEAR(toTarget.y, Work().vDir.z, 0.05f) << c.what;
         }
+        // The lock-on state keeps him towards the target (his direction trails its turn by a frame).
         Frames(1);
-        if (!c.loseTarget) expectFacingAlongDirection(c.what);
+        if (!c.loseTarget) expectFacingAlongDirection(c.what, 0.05f);
     }
 }
 

@@ -126,14 +126,15 @@ TEST_F(StateTest, StandingInShallowWaterSpreadsARingFromTheFeetEveryElevenFrames
             Frames(1);
         }
         std::vector<int> rings;
-        for (int frame = 1; frame <= 40; ++frame) {
+        const Vector3 feet = Position();
+        for (int frame = 1; frame <= 45; ++frame) {
             const int before = CountProcess(&FlatRingProc);
             Frames(1);
             if (CountProcess(&FlatRingProc) <= before) continue;
             rings.push_back(frame);
             const FlatRingWork& ring = *EffectWorkOf<FlatRingWork>(NewestGameObject());
-            EXPECT_EQ(40.0f, ring.x) << c.what;
-            EXPECT_EQ(40.0f, ring.z) << c.what;
+            EXPECT_EQ(feet.x, ring.x) << c.what;
+            EXPECT_EQ(feet.z, ring.z) << c.what;
             EXPECT_EQ(0.96f, ring.fSize) << c.what;
         }
         if (c.cameraPhase) EXPECT_EQ(&DescWait, Row()) << c.what << ": still in the standing row";
