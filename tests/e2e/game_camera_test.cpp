@@ -177,8 +177,8 @@ TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {
     const auto at = [&](int x, int y) { return view[static_cast<std::size_t>(y * kWindow + x)]; };
     for (const auto& [x, y] : std::initializer_list<std::pair<int, int>>{{8, 8}, {472, 8}, {8, 472}, {472, 472}, {240, 4}, {4, 240}})
         EXPECT_LT(ColourDistance(at(x, y), 0xff000000u), 24) << "dark round the view at " << x << ", " << y;
-    EXPECT_GT(ColourDistance(at(240, 240), 0xff000000u), 24) << "the scene in the middle";
-    EXPECT_GT(ColourDistance(at(240, 240), 0xffffffffu), 24) << "the scene, not a white window";
+    EXPECT_GT(ColourDistance(at(240, 360), 0xff000000u), 24) << "the meadow in the round view";
+    EXPECT_GT(ColourDistance(at(240, 360), 0xffffffffu), 24) << "the meadow, not a white window";
     EXPECT_TRUE(MatchesGolden("e2e_telescope_view", kWindow, kWindow, view, kTolerance));
     int frames = 0;
     Hold(CTLBIT_RUN, 12, [&] {
