@@ -173,5 +173,7 @@ private:
     GraphicsDevice* device_ = nullptr;
 };
 
-// The window-scaled text's offsets in pixels ("@PREV" sets them with the window sizes).
+// The window-scaled text's offsets in pixels ("@PREV" sets them with the window sizes); they are
+// also the display offset at which full-screen pictures on the back buffer are placed.
 void SetTextOffset(float x, float y);
+Vector2 GetTextOffset();

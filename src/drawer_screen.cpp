@@ -24,6 +24,8 @@ void SetTextOffset(float x, float y) {
     gTextOffsetY = y;
 }
 
+Vector2 GetTextOffset() { return {gTextOffsetX, gTextOffsetY}; }
+
 void ScreenDrawer::BeginFixedView(GraphicsDevice* device, GraphicsEffect* effect, TextureResolver resolver) {
     savedCamera_ = gRenderCamera;
     savedZoom_ = GetFieldOfView();

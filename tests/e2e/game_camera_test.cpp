@@ -2,15 +2,19 @@
 // through the replay device: run and left held orbit the eye round a fixed pivot at a constant
 // distance; the first-person view puts the eye 0.8 above the hero (the put-down line shows it)
 // and gives the camera back behind him; the stage's camera tour runs its path, its two look-at
-// views and its end; item 16 on an item button (slot file 1) looks through the telescope.
+// views and its end; item 16 on an item button (slot file 1) looks through the telescope: a round
+// view of the meadow in a dark window (a golden picture).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
+#include "platform/sdl/gl_test_support.h"
 #include "render_camera.h"
 #include "system/file/record_file.h"
 #include "system/tools/geometry_vector.h"
@@ -28,6 +32,8 @@
 
 namespace {
 
+constexpr int kWindow = 481;
+constexpr int kTolerance = 48;
 constexpr std::uint32_t CTLBIT_RUN = ControlBit(CTLID_B);
 constexpr std::uint32_t CTLBIT_VIEW = ControlBit(CTLID_RS);
 constexpr std::uint32_t CTLBIT_PUTDOWN = ControlBit(CTLID_C);
@@ -185,6 +191,15 @@ TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {
     EXPECT_TRUE(mask->IsLinked());
     const Vector3 hero = Position();
     EXPECT_NEAR(hero.y + 0.8f, gRenderCamera.GetEye().y, 1e-4f);
+    // Through the tube: the meadow in a round view, the window round it dark.
+    const std::vector<std::uint32_t> view = Frame();
+    ASSERT_EQ(static_cast<std::size_t>(kWindow * kWindow), view.size());
+    const auto at = [&](int x, int y) { return view[static_cast<std::size_t>(y * kWindow + x)]; };
+    for (const auto& [x, y] : std::initializer_list<std::pair<int, int>>{{8, 8}, {472, 8}, {8, 472}, {472, 472}, {240, 4}, {4, 240}})
+        EXPECT_LT(ColourDistance(at(x, y), 0xff000000u), 24) << "dark round the view at " << x << ", " << y;
+    EXPECT_GT(ColourDistance(at(240, 360), 0xff000000u), 24) << "the meadow in the round view";
+    EXPECT_GT(ColourDistance(at(240, 360), 0xffffffffu), 24) << "the meadow, not a white window";
+    EXPECT_TRUE(MatchesGolden("e2e_telescope_view", kWindow, kWindow, view, kTolerance));
     int frames = 0;
     Hold(CTLBIT_RUN, 12, [&] {
         if (GetCameraGlobals().pCamera->fZoom > 0.0f) ++frames;

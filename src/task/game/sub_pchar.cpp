@@ -15,6 +15,8 @@
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_task.h"
 #include "task/game/objpchar/pchar_view.h"
+#include "task/game/task_option.h"
+#include "task/gamedata_record.h"
 
 const char* const kPlayerMotionNames[PLAYER_MOTION_NUM] = {
     "run4",     "walk2",    "wait",      "swim",      "swim_wait", "sitdown",   "jump",    "jump2",
@@ -46,6 +48,7 @@ constexpr int PLAYER_DEBUG_TEXT_X = 140;
 constexpr int PLAYER_DEBUG_TEXT_Y = 490;
 constexpr int PLAYER_DEBUG_NAME_MAX = 30;
 constexpr unsigned PLAYER_SPELLS[] = {66, 65, 67, 200};
+constexpr int PLAYER_GLOW_FLAG = 31;  // global flag: the hero is made with a glow circling him
 
 }  // namespace
 
@@ -122,10 +125,11 @@ void CreatePlayer(float x, float y, float z, float angle, int flags) {
     work.vDir = DirectionFromYaw(angle);
     work.fYaw = angle;
 
-    const StateDesc* initial = (flags & 1) != 0 ? &DescWalkIn2 : (flags & 2) != 0 ? &DescRestStart : &DescWalkIn1;
-    work.hState = s_cStateSystem.Create(initial);
+    // The model first: the start state's entry and its first frame find him built.
     CreatePlayerView(work, work.vPos, work.vDir);
     PlacePlayerModel(work);
+    const StateDesc* initial = (flags & 1) != 0 ? &DescWalkIn2 : (flags & 2) != 0 ? &DescRestStart : &DescWalkIn1;
+    work.hState = s_cStateSystem.Create(initial);
 
     work.cEntry.Attach(run.GetSpaceSystem().GetRoot(), 0, hTask, x, y, z, PLAYER_ENTRY_RADIUS);
     RegisterGameObject(work.entry, hTask);
@@ -138,6 +142,7 @@ void CreatePlayer(float x, float y, float z, float angle, int flags) {
     RunTriggerLatch::Clear();
     RestFlags::Clear();
     ResetPlayerTaskCounters();
+    if (s_pGameData != nullptr && s_pGameData->gflg.Test(PLAYER_GLOW_FLAG)) CreateGlowOption(hTask);
     s_cDebugText.Create();
 }
 

@@ -192,6 +192,20 @@ Param SilhouetteOptionProc(Handle self) {
 
 // ---- Planar shadow ----
 
+namespace {
+
+// The owner's current model item flattened onto the ground plane into the shadow's own copy.
+void FlattenOwnerItem(const ModelMeshRecord* model, MeshFileServicePG::ResourceHandle hOwn) {
+    MeshFile* own = MeshFileServicePG::IsValid(hOwn) ? MeshFileServicePG::GetData(hOwn) : nullptr;
+    MeshFile* source = OwnerMesh(model);
+    if (source == nullptr || own == nullptr) return;
+    const int item = model->nItem;
+    if (item < source->GetNum() && item < own->GetNum())
+        FlattenToShadow(*own->Get(item), *source->Get(item), Matrix4::Identity(), {1.0f, 1.0f, 1.0f});
+}
+
+}  // namespace
+
 Handle CreatePlanarShadowOption(Handle hOwner) {
     Handle hTask;
     PlanarShadowOptionWork& w = CreateOption<PlanarShadowOptionWork>(&PlanarShadowOptionProc, hTask);
@@ -204,6 +218,9 @@ Handle CreatePlanarShadowOption(Handle hOwner) {
     if (MeshFile* source = OwnerMesh(model); source != nullptr && source->GetNum() > model->nItem) {
         MeshFileServicePG::Copy(w.hMesh, *source);
         w.pSprite->rec.meshIndex = static_cast<std::uint8_t>(model->nItem);
+        // Flattened before it is linked: a frame drawn before the option's first frame shows
+        // a shadow, never a dark copy of the standing model.
+        FlattenOwnerItem(model, w.hMesh);
     }
     w.pSprite->rec.hMesh = w.hMesh;
     PG::LinkSprite(w.pSprite, SHADOW_OPTION_LAYER, PLANAR_SUBLAYER);
@@ -220,13 +237,7 @@ Param PlanarShadowOptionProc(Handle self) {
         return EndOption<PlanarShadowOptionWork>(self, {w.pSprite});
     }
     SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
-    const ModelMeshRecord* model = MsgGetModelMesh.Send(w.hOwner, self);
-    MeshFile* own = MeshFileServicePG::IsValid(w.hMesh) ? MeshFileServicePG::GetData(w.hMesh) : nullptr;
-    if (MeshFile* source = OwnerMesh(model); source != nullptr && own != nullptr) {
-        const int item = model->nItem;
-        if (item < source->GetNum() && item < own->GetNum())
-            FlattenToShadow(*own->Get(item), *source->Get(item), Matrix4::Identity(), {1.0f, 1.0f, 1.0f});
-    }
+    FlattenOwnerItem(MsgGetModelMesh.Send(w.hOwner, self), w.hMesh);
     const Vector3 p = OwnerPosition(w.hOwner, self);
     TransformMatrix t;
     t.Translate(p.x, GroundUnder(p) + PLANAR_SHADOW_LIFT, p.z);

@@ -1,4 +1,5 @@
-// Test support: the sound effects the game asks for, in order, while the record lives.
+// Test support: the sound effects the game asks for, in order, with their volumes, while the
+// record lives.
 #pragma once
 
 #include <algorithm>
@@ -18,11 +19,17 @@ public:
     std::vector<int> Take() {
         std::vector<int> taken;
         taken.swap(slots);
+        volumes.clear();
         return taken;
     }
 
     std::vector<int> slots;
+    std::vector<float> volumes;  // one for each of `slots`
 
 private:
-    static void Add(int n, void* user) { static_cast<PlayedSounds*>(user)->slots.push_back(n); }
+    static void Add(int n, float volume, void* user) {
+        auto* played = static_cast<PlayedSounds*>(user);
+        played->slots.push_back(n);
+        played->volumes.push_back(volume);
+    }
 };

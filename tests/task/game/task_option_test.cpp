@@ -1,13 +1,16 @@
 // Character options bound to owners: the blob shadow under the hero follows his visibility the
 // same frame and ends with him, the glow and the sparkle flash on their 8th and 5th frames, the
-// door gauge's fill width and visibility.
+// hero made with a glow when global flag 31 is set, the planar shadow flat from its first drawn
+// frame, the door gauge's fill width and visibility.
 #include "task/game/task_option.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "objpchar/pchar_fixture.h"
+#include "objpchar/moves_fixture.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_effect.h"
@@ -33,7 +36,7 @@ protected:
 
 TEST_F(OptionTest, TheBlobShadowLiesUnderTheHeroHidesWithHimTheSameFrameAndEndsWithHim) {
     PlaceStanding(20, 20);
-    ASSERT_EQ(1, PG::SendTaskMessage(Hero(), 777, 5, Handle()));  // the script's way
+    ASSERT_EQ(1, Run("@SENDMSG PCHR 777 5"));  // the script's way
     const Handle hShadow = CreateShadowOption(Hero(), PLAYER_SHADOW_SIZE);  // one the test can see
     Frames(1);
     const ShadowOptionWork& shadow = *OptionWorkOf<ShadowOptionWork>(hShadow);
@@ -56,6 +59,24 @@ TEST_F(OptionTest, TheBlobShadowLiesUnderTheHeroHidesWithHimTheSameFrameAndEndsW
     MsgDelete.Send(Hero(), Handle());
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(hShadow)) << "gone with its owner";
+}
+
+TEST_F(OptionTest, WithGlobalFlagThirtyOneTheHeroIsMadeWithAGlowCirclingHim) {
+    for (const bool flag : {true, false}) {
+        ASSERT_EQ(1, Run(flag ? "@GFLG31 ON" : "@GFLG31 OFF"));
+        PlaceStanding(20, 20);
+        std::vector<int> flashes;
+        for (int frame = 1; frame <= 24; ++frame) {
+            const int before = CountHitFlashes();
+            Frames(1);
+            if (CountHitFlashes() != before) flashes.push_back(frame);
+        }
+        // The glow was made with him: its flashes come on its 8th frames, counted from his own.
+        EXPECT_EQ(flag ? 3u : 0u, flashes.size()) << (flag ? "flag set" : "flag clear");
+        for (std::size_t i = 1; i < flashes.size(); ++i) EXPECT_EQ(8, flashes[i] - flashes[i - 1]);
+        MsgDelete.Send(Hero(), Handle());
+        Frames(2);
+    }
 }
 
 TEST_F(OptionTest, TheGlowFlashesEveryEighthFrameAndTheSparkleEveryFifth) {
@@ -104,6 +125,34 @@ TEST_F(OptionTest, TheDoorGaugeFillIsSixtyFourTexelsTimesTheFadeAndHidesAtZero) 
     MsgDelete.Send(hGauge, Handle());
     EXPECT_FALSE(PG::EnableTaskHandle(hGauge));
     PG::KillTask(hOwner);
+}
+
+// The hero with the sample world's model.
+class ModelOptionTest : public MovesTest {
+protected:
+    void SetUp() override {
+        MovesTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetUpOn(TestGround{}, -5.0f);
+        PlaceStanding(20, 20);
+    }
+};
+
+TEST_F(ModelOptionTest, ThePlanarShadowIsFlatFromTheFirstFrameItIsDrawn) {
+    // Made by a script line between frames: the frame's drawing may come before the option's own
+    // first frame, so its copy of the model is flat when it is made.
+    const Handle hShadow = CreatePlanarShadowOption(Hero());
+    const PlanarShadowOptionWork& shadow = *OptionWorkOf<PlanarShadowOptionWork>(hShadow);
+    ASSERT_TRUE(shadow.pSprite->IsLinked());
+    ASSERT_TRUE(MeshFileServicePG::IsValid(shadow.hMesh));
+    MeshFile& copy = *MeshFileServicePG::GetData(shadow.hMesh);
+    ASSERT_LT(shadow.pSprite->rec.meshIndex, copy.GetNum());
+    const MeshItem& item = *copy.Get(shadow.pSprite->rec.meshIndex);
+    ASSERT_GT(item.nVerticesNum, 0);
+    int raised = 0;
+    for (int i = 0; i < item.nVerticesNum; ++i)
+        if (item.pVertices[i].position.y != 0.0f) ++raised;
+    EXPECT_EQ(0, raised) << "of " << item.nVerticesNum << " vertices";
 }
 
 }  // namespace

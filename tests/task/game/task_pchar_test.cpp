@@ -105,10 +105,13 @@ TEST_F(PchrCommandTest, TheMasterTaskAnswers) {
     }
     MsgSetYaw.Send(hero, 3.14159265f, Handle());
     EXPECT_NEAR(-1.0f, MsgGetDirection.Send(hero, Handle())->z, 1e-6f);
-    EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 1, Handle()));
+    // Numeric message 777: the colour override and the camera's directions answer 1; the three
+    // character options it binds to him (silhouette, planar shadow, blob shadow) answer 0.
+    const Param replies777[] = {1, 1, 1, 0, 0, 0};
+    for (int value = 0; value < 6; ++value)
+        EXPECT_EQ(replies777[value], PG::SendTaskMessage(hero, 777, value, Handle())) << "777 with " << value;
+    PG::SendTaskMessage(hero, 777, 1, Handle());
     EXPECT_EQ(1, Work().bColorOverride);
-    EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 2, Handle()));
-    EXPECT_EQ(1, PG::SendTaskMessage(hero, 777, 3, Handle()));  // a silhouette bound to him
     // A heart with life at its maximum still sounds; the game data keeps the clamp.
     Data().status.life = Data().status.lifeMax;
     MsgPickUp.Send(hero, PICKUP_HEART, Handle());

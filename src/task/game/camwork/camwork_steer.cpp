@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "common/report.h"
+#include "d3dservice.h"
+#include "drawer.h"
 #include "orvcore.h"
 #include "render_camera.h"
 #include "system/spellcasting/spellcastingsystem.h"
@@ -94,22 +96,25 @@ void FirstPersonFrame(CameraObject& camera, float height, float back) {
     camera.UpdateUnderwater(GetCameraGameRun());
 }
 
-// Zoom steps of 0.1 kept on the tenths, so that ten steps lead from one end to the other.
+// A zoom step of `delta`, kept within 0 (narrowest) and 1 (widest).
 float ZoomStep(float zoom, float delta) {
-    zoom = std::round((zoom + delta) * 10.0f) / 10.0f;
+    zoom += delta;
     return zoom < 0.0f ? 0.0f : (zoom > 1.0f ? 1.0f : zoom);
 }
 
+// The round view's mask over the whole window: the resident picture of texture slot 6 that the
+// global script loads, at the display offset, as wide and high as the window the 256-unit screen
+// is measured against.
 Sprite2D* CreateTelescopeMask() {
     Sprite2D* sprite = PG::NewSprite<Sprite2D>();  // reports an empty sprite pool
     VM_VERIFY(sprite);
     Sprite2DDrawRec& rec = sprite->rec;
-    rec.x = TELESCOPE_MASK_X;
-    rec.y = TELESCOPE_MASK_Y;
-    rec.displayWidth = TELESCOPE_MASK_SIZE;
-    rec.displayHeight = TELESCOPE_MASK_SIZE;
-    const int texture = GetCameraGameRun().gameTextures[TELESCOPE_MASK_TEXTURE];
-    SetSpriteImage(sprite, static_cast<std::uint8_t>(texture), TELESCOPE_MASK_RECT);
+    const Vector2 offset = GetTextOffset();
+    rec.x = static_cast<std::int32_t>(offset.x);
+    rec.y = static_cast<std::int32_t>(offset.y);
+    rec.displayWidth = static_cast<std::uint16_t>(GetWindowSize());
+    rec.displayHeight = static_cast<std::uint16_t>(GetWindowSize());
+    SetSpriteImage(sprite, TELESCOPE_MASK_TEXTURE, TELESCOPE_MASK_RECT);
     rec.attribute = TELESCOPE_MASK_ATTRIBUTE;
     rec.alpha = 255;
     PG::LinkSprite(sprite, TELESCOPE_MASK_PRIORITY, 0);

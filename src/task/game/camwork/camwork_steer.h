@@ -26,14 +26,12 @@ constexpr float TELESCOPE_ZOOM_STEP = 0.1f;
 constexpr float FIRST_PERSON_RESTORE_HEIGHT = 0.8f;
 constexpr float FIRST_PERSON_RESTORE_DISTANCE = 3.0f;
 
-// The telescope mask: game texture 6, source (128, 0, 128, 128), drawn over the scene on the back
-// buffer at the 256-unit screen's full size from the display offset.
-constexpr int TELESCOPE_MASK_TEXTURE = 6;
+// The telescope mask: texture slot 6 (the global script's "common/telescope.bmp"), source
+// (128, 0, 128, 128), drawn over the scene on the back buffer from the display offset, the window
+// size wide and high.
+constexpr std::uint8_t TELESCOPE_MASK_TEXTURE = 6;
 constexpr std::int16_t TELESCOPE_MASK_RECT[4] = {128, 0, 128, 128};
-constexpr std::int32_t TELESCOPE_MASK_X = 0;
-constexpr std::int32_t TELESCOPE_MASK_Y = 0;
-constexpr std::uint16_t TELESCOPE_MASK_SIZE = 256;  // the reference width of the 256-unit screen
-constexpr std::uint32_t TELESCOPE_MASK_ATTRIBUTE = 0x2200000 | 0x4000000;  // alpha, display size, 256 units
+constexpr std::uint32_t TELESCOPE_MASK_ATTRIBUTE = 0x2200000;  // texture alpha, display size
 constexpr int TELESCOPE_MASK_PRIORITY = 4;
 
 class ControlCameraWork : public CameraWork {

@@ -15,6 +15,7 @@
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_effect.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -32,6 +33,8 @@ Handle s_hTalkScript;
 namespace {
 PushParam s_cPushParam;
 constexpr int RIPPLE_FRAMES = 10;
+constexpr float RIPPLE_RING_SIZE = 0.96f;
+constexpr int RIPPLE_RING_FRAMES = 30;
 }  // namespace
 
 void ResetPlayerModuleVariables() {
@@ -152,8 +155,9 @@ Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls, void (*heldL
 }
 
 void RippleStep(const PlayerWork& work) {
-    if (s_pGameRun->GetWaterDepthClass(work.vPos.y) >= WATER_SURFACE && s_nStateCounter > RIPPLE_FRAMES)
-        s_nStateCounter = 0;  // the ring itself comes with the effects
+    if (s_pGameRun->GetWaterDepthClass(work.vPos.y) < WATER_SURFACE || s_nStateCounter <= RIPPLE_FRAMES) return;
+    s_nStateCounter = 0;
+    CreateFlatRingEffect(work.vPos.x, work.vPos.y, work.vPos.z, RIPPLE_RING_SIZE, RIPPLE_RING_FRAMES, 0);
 }
 
 void AdvanceLoopingPhase(float step) {

@@ -86,8 +86,8 @@ struct PlayerStateCalls {
 // and does nothing.
 Param AnswerPlayerState(Handle self, const PlayerStateCalls& calls, void (*heldLost)(Handle self) = nullptr);
 
-// Shared frame steps: the standing states' ripple step (the counter returns to 0 in shallow water
-// every 11 frames); the phase step of a looping motion.
+// Shared frame steps: the standing states' ripple step (in shallow water a ring spreads from the
+// feet every 11 frames, the counter back to 0); the phase step of a looping motion.
 void RippleStep(const PlayerWork& work);
 void AdvanceLoopingPhase(float step);
 // On leaving a bump or a knock-back: the facing becomes the direction saved at the start

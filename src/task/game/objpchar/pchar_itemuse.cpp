@@ -95,7 +95,7 @@ int UseRod(PlayerWork& work, const PlayerDirections& directions, const ItemButto
         else
             hMade = CreateStone("dummy", p, 0.0f, variant, ROOT_SPACE, 0);
         Dust(p, directions, STONE_DUST_BACK, STONE_DUST_SIZE);
-        GetSystemCore().soundSystem.PlaySoundSlot(SOUND_ROD, ROD_SOUND_VOLUME, 0);
+        PlaySoundSlot(SOUND_ROD, ROD_SOUND_VOLUME, 0);
     }
     return TakeUp(work, hMade, sender);
 }

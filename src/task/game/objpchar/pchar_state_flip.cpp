@@ -61,6 +61,15 @@ void SplashByDepth(Handle) {
     if (depth == WATER_WADE) SplashEffects(SPLASH_HIGH, Work(), Record(), *s_pGameRun);
 }
 
+// Leaving a back or side flip: his direction follows his facing again, so that what he probes
+// (lift, talk, push) and what he answers for his direction lie before him. A flip that leaps over
+// an edge keeps its direction: the jump carries it on and faces him along it when it lands.
+void FaceForwardAgain(Handle) {
+    const StateDesc* next = s_cStateSystem.GetCurrent();
+    if (next != nullptr && next->process == &PlayerStateJump) return;
+    Work().vDir = DirectionFromYaw(Work().fYaw);
+}
+
 // The hit steps of a flip frame: a hit goes on with the flip; a solid puts him back.
 void FlipHitSteps() {
     DamageStep(0);
@@ -278,11 +287,11 @@ Param PlayerStateFrontFlipLand(Handle self) {
 }
 
 Param PlayerStateBackFlip(Handle self) {
-    static const PlayerStateCalls calls{&BackFlipEnter, nullptr, &BackFlipFrame, &FlipEvent, nullptr};
+    static const PlayerStateCalls calls{&BackFlipEnter, &FaceForwardAgain, &BackFlipFrame, &FlipEvent, nullptr};
     return AnswerPlayerState(self, calls);
 }
 
 Param PlayerStateSideFlip(Handle self) {
-    static const PlayerStateCalls calls{&SideFlipEnter, nullptr, &SideFlipFrame, &SideFlipEvent, nullptr};
+    static const PlayerStateCalls calls{&SideFlipEnter, &FaceForwardAgain, &SideFlipFrame, &SideFlipEvent, nullptr};
     return AnswerPlayerState(self, calls);
 }

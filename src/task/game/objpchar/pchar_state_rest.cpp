@@ -30,7 +30,6 @@ constexpr int SOUND_POWERUP = 32, SOUND_PUSH = 34;
 constexpr std::uint32_t POWERUP_TINT = 0x00FFFF00;
 constexpr std::uint32_t POWERUP_LIGHT = 0xFF00FF00, DRINK_LIGHT = 0xFF00FFFF;
 constexpr int POWERUP_CAST_FRAMES = 60, DRINK_FRAMES = 60, DRINK_LIGHT_FRAMES = 90;
-constexpr int RIPPLE_FRAMES = 10;
 constexpr int DRINK_END_COMMAND = 99;
 constexpr float PUSH_SPEED = 0.055f;
 constexpr int PUSH_FRAMES = 30, PUSH_VIBRATION = 1000, PUSH_VIBRATION_FRAMES = 60;
@@ -91,10 +90,7 @@ void PowerUpFrame(Handle self) {
     }
     AdvanceChargePhase();
     PoseCharging(work);
-    if (s_pGameRun->GetWaterDepthClass(work.vPos.y) >= WATER_SURFACE && s_nStateCounter > RIPPLE_FRAMES) {
-        s_nStateCounter = 0;
-        CreateFlatRingEffect(work.vPos.x, work.vPos.y, work.vPos.z, 0.96f, 30, 0);
-    }
+    RippleStep(work);
     EquipReadyTimers::Tick(2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/report.h"
 #include "orvcore.h"
+#include "spacesystem/spaceentry.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
@@ -17,6 +18,7 @@
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_view.h"
+#include "task/game/task_effect.h"
 #include "task/game/task_option.h"
 #include "task/game/sub_pchar.h"
 #include "task/gamedata_record.h"
@@ -37,6 +39,7 @@ constexpr std::uint32_t SPHERE_ON_RUN = 1u << 1;
 constexpr std::uint32_t SPHERE_ON_SLEEP = 1u << 2;
 constexpr std::uint32_t SPHERE_OFF = 1u << 31;
 constexpr float MARK_RAISE = 1.25f;
+constexpr int EXAMINE_MARK_TYPE = 1;
 
 Vector3 s_vAnswer;  // the vector replies
 ModelMeshRecord s_cMeshAnswer;
@@ -81,8 +84,9 @@ void PickUp(int code, Handle self) {
     }
 }
 
-// 777: 0 and 1 switch the colour override, 2 takes the camera's directions again, 3 to 5 bind a
-// character option to the hero: the silhouette, the planar shadow, the blob shadow.
+// 777: 0 and 1 switch the colour override, 2 takes the camera's directions again (these answer
+// 1); 3 to 5 bind a character option to the hero, the silhouette, the planar shadow, the blob
+// shadow (these answer 0).
 Param Command777(int value) {
     PlayerWork& work = *s_pPlayerWork;
     switch (value) {
@@ -96,13 +100,13 @@ Param Command777(int value) {
             return 1;
         case 3:
             CreateSilhouetteOption(work.hTask);
-            return 1;
+            return 0;
         case 4:
             CreatePlanarShadowOption(work.hTask);
-            return 1;
+            return 0;
         case 5:
             CreateShadowOption(work.hTask, PLAYER_SHADOW_SIZE);
-            return 1;
+            return 0;
         default:
             VM_ASSERT(!"777");
             return 0;
@@ -128,6 +132,21 @@ void RunEventSpheres(PlayerWork& work, Handle self) {
     }
 }
 
+// While something ahead can be examined or lifted, its mark pulses above it: on the first frame
+// it is found and every EXAMINE_MARK_FRAMES after.
+void ExamineMarkStep(const PlayerWork& work) {
+    const SpaceEntry* found = FindExaminable(*s_pGameRun, work.vPos, work.vDir);
+    if (found == nullptr) {
+        s_nExamineCounter = 0;
+        return;
+    }
+    if (s_nExamineCounter % EXAMINE_MARK_FRAMES == 0) {
+        const Vector3 c = found->GetPosition();
+        CreateMarkEffect(EXAMINE_MARK_TYPE, c.x, c.y + MARK_RAISE, c.z);
+    }
+    ++s_nExamineCounter;
+}
+
 void PlayerFrame(Handle self) {
     if (s_pPlayerWork == nullptr || s_pGameRun == nullptr) return;
     PlayerWork& work = *s_pPlayerWork;
@@ -135,12 +154,7 @@ void PlayerFrame(Handle self) {
     RunEventSpheres(work, self);
     if (s_pPlayerWork == nullptr) return;  // a label may have ended the map
     s_pGameRun->GetSpaceSystem().SendToEntriesAtPoint(work.vPos.x, work.vPos.y, work.vPos.z, work.hTask);
-    if (FindExaminable(*s_pGameRun, work.vPos, work.vDir) != nullptr) {
-        // The mark itself (raised by MARK_RAISE) comes with the effects.
-        ++s_nExamineCounter;
-    } else {
-        s_nExamineCounter = 0;
-    }
+    ExamineMarkStep(work);
     s_cDebugText.Update(work);
 }
 
@@ -162,7 +176,6 @@ void ResetPlayerTaskCounters() {
 }
 
 bool IsDoubleTapUp() { return s_bDoubleTap != 0; }
-int GetExamineCounter() { return s_nExamineCounter; }
 
 Param PlayerTask(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);

@@ -37,5 +37,3 @@ Param PlayerInputTask(Handle self);
 void ResetPlayerTaskCounters();
 // Up was pressed twice in a row; stays set while up is held.
 bool IsDoubleTapUp();
-// The frames the examine mark has counted (0 while nothing can be examined).
-int GetExamineCounter();

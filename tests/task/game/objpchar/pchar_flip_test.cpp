@@ -1,12 +1,14 @@
 // The acrobatics in play on the sample world's motions: the front flip from running and its
 // landing half, stopped by an obstacle before it lands; back flips chained while run/hold is held;
-// side flips around a lock-on target, chained, ended by its loss, and aimed at the hero's own point.
+// side flips around a lock-on target, chained, ended by its loss, and aimed at the hero's own point;
+// every way out of a flip leaves his direction along his facing (a leap off an edge once it lands).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "moves_fixture.h"
 #include "orvcore_direction.h"
+#include "system/tools/geometry_vector.h"
 #include "task/game/objpchar/pchar_flip.h"
 
 namespace {
@@ -133,6 +135,26 @@ TEST_F(FlipTest, HeldRunChainsBackFlipsFromFrameTwentyOneAndEachLandsWithDust) {
     EXPECT_EQ(0.0f, Work().fYaw);
 }
 
+TEST_F(FlipTest, ABackFlipOffAnEdgeLeapsOnBackwardsAndLandsFacingTheWayHeWent) {
+    PlaceStanding(60, 41.5f);  // on the rise, its edge 0.3 behind him
+    Hold({CTLID_B});
+    Frames(2);
+    Hold({CTLID_RS});
+    Frames(1);
+    Hold({CTLID_RS, CTLID_B}, false);
+    ASSERT_EQ(&DescBackFlip1, Row());
+    ASSERT_GT(RunUntil([] { return Row() != &DescBackFlip1; }, 60), 0);
+    ASSERT_EQ(&DescJump3, Row()) << "over the edge: a leap";
+    EXPECT_NEAR(-1.0f, Work().vDir.z, 1e-4f) << "the leap goes on backwards";
+    const float z = Position().z;
+    ASSERT_GT(RunUntil([] { return Row() != &DescJump3; }, 60), 0);
+    EXPECT_LT(Position().z, z);
+    const Vector3 facing = DirectionFromYaw(Work().fYaw);
+    EXPECT_NEAR(-1.0f, facing.z, 1e-4f) << "landed facing the way he went";
+    EXPECT_NEAR(facing.x, Work().vDir.x, 1e-4f);
+    EXPECT_NEAR(facing.z, Work().vDir.z, 1e-4f);
+}
+
 class SideFlipTest : public FlipTest {
 protected:
     void SetUp() override {
@@ -181,6 +203,49 @@ TEST_F(SideFlipTest, SideFlipsCircleTheTargetFacingItChainAndEndWithIt) {
     EXPECT_EQ(&DescLockOn, Row());
     Frames(2);
     EXPECT_EQ(&DescWait, Row());
+}
+
+TEST_F(SideFlipTest, EveryWayOutOfAFlipAtLockOnLeavesHimFacingAlongHisDirection) {
+    struct Case {
+        const char* what;
+        std::initializer_list<int> controls;
+        const StateDesc* flip;
+        bool loseTarget;
+    } cases[] = {
+        {"a back flip", {CTLID_DOWN, CTLID_B}, &DescBackFlip2, false},
+        {"a side flip to the right, let go", {CTLID_RIGHT, CTLID_B}, &DescSideFlipRight, false},
+        {"a side flip to the left, its target lost", {CTLID_LEFT, CTLID_B}, &DescSideFlipLeft, true},
+    };
+    // His direction (what his lift, talk and push probes use, and what he answers for it) agrees
+    // with his facing.
+    const auto expectFacingAlongDirection = [](const char* what, float tolerance) {
+        const Vector3 facing = DirectionFromYaw(Work().fYaw);
+        EXPECT_NEAR(facing.x, Work().vDir.x, tolerance) << what;
+        EXPECT_NEAR(facing.z, Work().vDir.z, tolerance) << what;
+        const Vector3 answered = *MsgGetDirection.Send(Hero(), Handle());
+        EXPECT_NEAR(facing.x, answered.x, tolerance) << what;
+        EXPECT_NEAR(facing.z, answered.z, tolerance) << what;
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(&DescLockOn, Row()) << c.what;
+        Hold(c.controls);
+        Frames(1);
+        Hold(c.controls, false);
+        ASSERT_EQ(c.flip, Row()) << c.what;
+        Frames(3);
+        if (c.loseTarget) target.Remove();
+        ASSERT_GT(RunUntil([&] { return Row() != c.flip; }, 100), 0) << c.what;
+        EXPECT_EQ(&DescLockOn, Row()) << c.what;
+        expectFacingAlongDirection(c.what, 1e-4f);
+        if (!c.loseTarget) {
+            const Vector2 toTarget = DirectionXZ(Position(), target.pos);
+            EXPECT_NEAR(toTarget.x, Work().vDir.x, 0.05f) << c.what << ": he probes towards the target";
+            EXPECT_NEAR(toTarget.y, Work().vDir.z, 0.05f) << c.what;
+        }
+        // The lock-on state keeps him towards the target (his direction trails its turn by a frame).
+        Frames(1);
+        if (!c.loseTarget) expectFacingAlongDirection(c.what, 0.05f);
+    }
 }
 
 TEST_F(SideFlipTest, LetGoAFlipFinishesAtFrameFifty) {

@@ -1,10 +1,12 @@
-// Item use: the rules in their order (bottles, the magic, the bomb, the rod), what each costs, and
-// the refusal sound where the hero lacks magic, bombs or a bottle's content.
+// Item use: the rules in their order (bottles, the magic, the bomb, the rod), what each costs, the
+// sounds each plays at their volumes, and the refusal sound where the hero lacks magic, bombs or a
+// bottle's content.
 #include "task/game/objpchar/pchar_itemuse.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include "pchar_fixture.h"
@@ -21,13 +23,23 @@ std::uint32_t Items(std::initializer_list<int> items) {
     return word;
 }
 
+// A sound heard: its slot and volume.
+struct Heard {
+    int slot;
+    float volume;
+    bool operator==(const Heard&) const = default;
+};
+void PrintTo(const Heard& h, std::ostream* os) { *os << "sound " << h.slot << " at " << h.volume; }
+
+constexpr Heard REFUSED{14, 1.0f};
+
 struct UseCase {
     const char* what;
     std::uint32_t pressed, previous;
     int magic, bombs, mask;
     std::uint8_t bottles[3];
     int answer, magicAfter, bombsAfter;
-    std::vector<int> sounds;
+    std::vector<Heard> sounds;
     std::uint8_t bottlesAfter[3];
 };
 
@@ -57,7 +69,9 @@ TEST_P(ItemUseTest, FollowsTheRulesInOrder) {
     EXPECT_EQ(c.answer, answer);
     EXPECT_EQ(c.magicAfter, status.magic);
     EXPECT_EQ(c.bombsAfter, status.itemVar[ITEMVAR_BOMBS]);
-    EXPECT_EQ(c.sounds, sounds.slots);
+    std::vector<Heard> heard;
+    for (std::size_t i = 0; i < sounds.slots.size(); ++i) heard.push_back({sounds.slots[i], sounds.volumes[i]});
+    EXPECT_EQ(c.sounds, heard);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c.bottlesAfter[i], status.itemVar[ITEMVAR_BOTTLE_FIRST + i]) << i;
     const bool taken = c.answer == 1 || c.answer == 2;
     EXPECT_EQ(taken, !s_hLiftObject.IsNull()) << "the object made is the held object";
@@ -69,18 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, ItemUseTest,
     ::testing::Values(
         UseCase{"magic and bomb together: the spell, no bomb", Items({1, 12}), 0, 4, 5, NO_MASK, {0, 0, 0}, 3, 4, 5, {}, {0, 0, 0}},
-        UseCase{"magic 3: refused", Items({1}), 0, 3, 0, NO_MASK, {0, 0, 0}, 0, 3, 0, {14}, {0, 0, 0}},
-        UseCase{"no bombs: refused", Items({12}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {14}, {0, 0, 0}},
+        UseCase{"magic 3: refused", Items({1}), 0, 3, 0, NO_MASK, {0, 0, 0}, 0, 3, 0, {REFUSED}, {0, 0, 0}},
+        UseCase{"no bombs: refused", Items({12}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {REFUSED}, {0, 0, 0}},
         UseCase{"a bomb made and taken up costs one", Items({12}), 0, 0, 5, NO_MASK, {0, 0, 0}, 1, 0, 4, {}, {0, 0, 0}},
         UseCase{"a bomb taken up: the rod is not tried", Items({12, 7}), 0, 1, 5, NO_MASK, {0, 0, 0}, 1, 1, 4, {}, {0, 0, 0}},
-        UseCase{"an empty bottle sounds 14 and the next is drunk", Items({21, 22}), 0, 1, 0, NO_MASK, {0, 2, 0}, 4, 5, 0, {14}, {0, 0, 0}},
+        UseCase{"an empty bottle sounds 14 and the next is drunk", Items({21, 22}), 0, 1, 0, NO_MASK, {0, 2, 0}, 4, 5, 0, {REFUSED}, {0, 0, 0}},
         UseCase{"a bottle without effect is emptied", Items({23}), 0, 1, 0, NO_MASK, {0, 0, 4}, 4, 1, 0, {}, {0, 0, 0}},
-        UseCase{"a bottle not pressed is not drunk", Items({22}), Items({21}), 1, 0, NO_MASK, {1, 0, 0}, 0, 1, 0, {14}, {1, 0, 0}},
-        UseCase{"the rod without magic: refused", Items({7}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {14}, {0, 0, 0}},
-        UseCase{"the rod's stone costs one", Items({7}), 0, 2, 0, NO_MASK, {0, 0, 0}, 1, 1, 0, {}, {0, 0, 0}},
-        UseCase{"mask 3 without item 20 before: a stone", Items({7}), 0, 1, 0, 3, {0, 0, 0}, 1, 0, 0, {}, {0, 0, 0}},
-        UseCase{"mask 3 and item 20: a rock needs two", Items({7}), Items({20}), 1, 0, 3, {0, 0, 0}, 0, 1, 0, {14}, {0, 0, 0}},
-        UseCase{"mask 3 and item 20: a rock costs two", Items({7}), Items({20}), 3, 0, 3, {0, 0, 0}, 2, 1, 0, {27}, {0, 0, 0}}));
+        UseCase{"a bottle not pressed is not drunk", Items({22}), Items({21}), 1, 0, NO_MASK, {1, 0, 0}, 0, 1, 0, {REFUSED}, {1, 0, 0}},
+        UseCase{"the rod without magic: refused", Items({7}), 0, 0, 0, NO_MASK, {0, 0, 0}, 0, 0, 0, {REFUSED}, {0, 0, 0}},
+        UseCase{"the rod's stone costs one and sounds 27 at 0.4", Items({7}), 0, 2, 0, NO_MASK, {0, 0, 0}, 1, 1, 0, {{27, 0.4f}}, {0, 0, 0}},
+        UseCase{"mask 3 without item 20 before: a stone", Items({7}), 0, 1, 0, 3, {0, 0, 0}, 1, 0, 0, {{27, 0.4f}}, {0, 0, 0}},
+        UseCase{"mask 3 and item 20: a rock needs two", Items({7}), Items({20}), 1, 0, 3, {0, 0, 0}, 0, 1, 0, {REFUSED}, {0, 0, 0}},
+        UseCase{"mask 3 and item 20: a rock costs two", Items({7}), Items({20}), 3, 0, 3, {0, 0, 0}, 2, 1, 0, {{27, 1.0f}}, {0, 0, 0}}));
 
 TEST_F(PlayerTest, ALifeBottleFillsTheLifeAndAnAntidoteEndsThePoison) {
     StartOn(TestGround{});

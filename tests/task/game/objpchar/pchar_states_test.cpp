@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "pchar_fixture.h"
+#include "task/game/camwork/camwork_steer.h"
+#include "task/game/effect_fixture.h"
 #include "spacesystem/spaceentry.h"
 #include "task/game/objpchar/pchar_task.h"
 
@@ -98,6 +101,54 @@ TEST_F(StateTest, PutDownWhileStandingPrintsAReadyLine) {
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, printed.find("@@@@@ @PCHR ITEM PCHR\t40.000000\t0.000000\t40.000000   0.000000\n"))
         << printed;
+}
+
+TEST_F(StateTest, StandingInShallowWaterSpreadsARingFromTheFeetEveryElevenFrames) {
+    struct Case {
+        const char* what;
+        float waterLevel;
+        bool cameraPhase;  // run/hold held with the control camera work running
+        const char* placing;
+        bool rings;
+    } cases[] = {
+        {"standing", 0.1f, false, "40 0 40 0 BIT(0)", true},
+        {"turning the camera", 0.1f, true, "40 0 40 0 BIT(0)", true},
+        {"resting at the start (the talk pose)", 0.1f, false, "40 0 40 0 BIT(1)", true},
+        {"standing on dry ground", -5.0f, false, "40 0 40 0 BIT(0)", false},
+    };
+    for (const Case& c : cases) {
+        GetGameRun().SetWaterLevel(c.waterLevel);
+        ASSERT_EQ(1, Place(c.placing)) << c.what;
+        Frames(6);  // the short walk-in, or the rest's first frames
+        if (c.cameraPhase) {
+            GetControlCameraWork().active = 1;
+            Hold({CTLID_B});
+            Frames(1);
+        }
+        std::vector<int> rings;
+        const Vector3 feet = Position();
+        for (int frame = 1; frame <= 45; ++frame) {
+            const int before = CountProcess(&FlatRingProc);
+            Frames(1);
+            if (CountProcess(&FlatRingProc) <= before) continue;
+            rings.push_back(frame);
+            const FlatRingWork& ring = *EffectWorkOf<FlatRingWork>(NewestGameObject());
+            EXPECT_EQ(feet.x, ring.x) << c.what;
+            EXPECT_EQ(feet.z, ring.z) << c.what;
+            EXPECT_EQ(0.96f, ring.fSize) << c.what;
+        }
+        if (c.cameraPhase) EXPECT_EQ(&DescWait, Row()) << c.what << ": still in the standing row";
+        if (c.rings) {
+            ASSERT_GE(rings.size(), 3u) << c.what;
+            for (std::size_t i = 1; i < rings.size(); ++i) EXPECT_EQ(11, rings[i] - rings[i - 1]) << c.what;
+        } else {
+            EXPECT_TRUE(rings.empty()) << c.what;
+        }
+        Hold({CTLID_B}, false);
+        GetControlCameraWork().active = 0;
+        MsgDelete.Send(Hero(), Handle());
+        Frames(2);
+    }
 }
 
 TEST_F(StateTest, RunPressedWhileStandingEntersTheCameraPhaseEvenWithNothingAhead) {

@@ -1,10 +1,11 @@
 // The master task's frame: the event sphere the hero stands in, the field items he touches and the
-// examine mark's count.
+// examine mark pulsing over what is ahead.
 #include "task/game/objpchar/pchar_task.h"
 
 #include <gtest/gtest.h>
 
 #include "pchar_fixture.h"
+#include "task/game/effect_fixture.h"
 #include "spacesystem/spaceentry.h"
 
 namespace {
@@ -85,16 +86,48 @@ TEST_F(MasterTaskTest, FieldItemsUnderTheFeetAreCollectedByTheHero) {
     EXPECT_EQ(Hero(), g_sphere.collector);
 }
 
-TEST_F(MasterTaskTest, TheExamineMarkCountsWhileSomethingCanBeExamined) {
-    EXPECT_EQ(0, GetExamineCounter());
-    g_sphere.flags = 0;
-    const Handle h = PG::CreateTask(&SphereProc, 14, nullptr);
-    g_sphere.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), 1, h, 40, 0, 40.3f, 0.15f);  // not touching
-    Frames(30);
-    EXPECT_EQ(30, GetExamineCounter());
-    g_sphere.entry.Detach();
-    Frames(1);
-    EXPECT_EQ(0, GetExamineCounter());
+// The newest game object when it is a mark made this frame, else the null handle.
+Handle NewMark() {
+    const Handle h = NewestGameObject();
+    if (h.IsNull() || ProcessOf(h) != &MarkTaskProc || EffectWorkOf<MarkWork>(h)->nCount != 0) return Handle();
+    return h;
+}
+
+TEST_F(MasterTaskTest, TheExamineMarkPulsesOverWhatIsAheadEveryThirtyFrames) {
+    struct Case {
+        const char* what;
+        int category;
+    } cases[] = {{"an examinable object", 1}, {"a liftable object", 2}};
+    for (const Case& c : cases) {
+        const Handle h = PG::CreateTask(&SphereProc, 14, nullptr);
+        g_sphere.entry.Attach(GetGameRun().GetSpaceSystem().GetRoot(), c.category, h, 40.1f, 0.1f, 40.35f, 0.3f);
+        std::vector<int> marks;
+        for (int frame = 1; frame <= 75; ++frame) {
+            Frames(1);
+            const Handle mark = NewMark();
+            if (mark.IsNull()) continue;
+            marks.push_back(frame);
+            const MarkWork& w = *EffectWorkOf<MarkWork>(mark);
+            EXPECT_EQ(1, w.nType) << c.what;
+            const Matrix4& m = w.pSprite->rec.world.matrix;
+            EXPECT_NEAR(40.1f, m.m[3][0], 1e-4f) << c.what;
+            EXPECT_NEAR(0.1f + 1.25f, m.m[3][1], 1e-4f) << c.what << ": raised over the object";
+            EXPECT_NEAR(40.35f, m.m[3][2], 1e-4f) << c.what;
+        }
+        // The first on the frame it is found, then every thirty frames while it stays ahead.
+        ASSERT_GE(marks.size(), 3u) << c.what;
+        EXPECT_EQ(30, marks[marks.size() - 1] - marks[marks.size() - 2]) << c.what;
+        EXPECT_EQ(30, marks[marks.size() - 2] - marks[marks.size() - 3]) << c.what;
+        g_sphere.entry.Detach();
+        Frames(1);
+        int after = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            if (!NewMark().IsNull()) ++after;
+        }
+        EXPECT_EQ(0, after) << c.what << ": nothing ahead, no mark";
+        PG::KillTask(h);
+    }
 }
 
 }  // namespace
