@@ -102,9 +102,10 @@ void DrawStatusPictures(std::vector<std::uint32_t>& common) {
     Frame(p, 80, 32, 32, 32, 0xffe0e0e0, 2);
     Frame(p, 112, 32, 32, 32, 0xffe0e0e0, 2);
     Frame(p, 144, 32, 32, 32, 0xffe0e0e0, 2);
-    DrawPixelText(p, "X", 82, 34, 1, INK);
-    DrawPixelText(p, "Y", 114, 34, 1, INK);
-    DrawPixelText(p, "Z", 146, 34, 1, INK);
+    // Each item button's frame names the keyboard's default key of the button.
+    DrawPixelText(p, "A", 82, 34, 1, INK);
+    DrawPixelText(p, "S", 114, 34, 1, INK);
+    DrawPixelText(p, "D", 146, 34, 1, INK);
     // The data select.
     const char* rows[5] = {"FILE1", "FILE2", "FILE3", "COPY", "ERASE"};
     for (int r = 0; r < 5; ++r) TextBox(p, 0, 64 + 16 * r, 64, 16, rows[r], PANEL, r == 3 ? 0xff808080 : INK);
