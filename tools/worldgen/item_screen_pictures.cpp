@@ -21,6 +21,10 @@ void Outline(Picture& p, int x, int y, int w, int h, int thickness, std::uint32_
 }
 
 void Label(Picture& p, int x, int y, const char* text) { DrawPixelText(p, text, x + 1, y + 4, 1, LABEL); }
+// A label in the lowest rows of its cell, clear of what lies over the cell's top.
+void LowLabel(Picture& p, int x, int y, const char* text) {
+    DrawPixelText(p, text, x + 1, y + 16 - PIXEL_GLYPH_HEIGHT, 1, LABEL);
+}
 
 // A gem-like key item: a diamond of its own hue.
 void KeyItem(Picture& p, int i) {
@@ -80,7 +84,8 @@ void DrawItemScreenPieces(Picture& sheet) {
     Label(sheet, 160, 176, "MASK");
     Label(sheet, 160, 192, "SWORD");
     Label(sheet, 160, 208, "SHIELD");
-    Label(sheet, 208, 192, "ITEMS");
+    // The grid's label lies in the status display's lower gauge cell, under its bar.
+    LowLabel(sheet, 208, 192, "ITEMS");
     Label(sheet, 208, 208, "KEYS");
     Outline(sheet, 192, 176, 64, 16, 1, OUTLINE);
     sheet.Fill(192, 224, 32, 32, CLEAR);
