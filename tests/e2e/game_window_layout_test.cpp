@@ -12,6 +12,8 @@
 
 #include "debug_display_flags.h"
 #include "e2e_game.h"
+#include "system/file/record_file.h"
+#include "task/gamedata_service.h"
 #include "d3dservice.h"
 #include "quillmesh_hud.h"
 #include "task/game/game_debug_hud.h"

@@ -80,7 +80,8 @@ void DrawItemScreenPieces(Picture& sheet) {
         Shield(sheet, i);
         Mask(sheet, i);
     }
-    Label(sheet, 160, 160, "OPTIONS");
+    // The options button's label at the right of its cell: the item names end left of it.
+    DrawPixelText(sheet, "OPTIONS", 160 + 64 - PixelTextWidth("OPTIONS", 1) - 1, 164, 1, LABEL);
     Label(sheet, 160, 176, "MASK");
     Label(sheet, 160, 192, "SWORD");
     Label(sheet, 160, 208, "SHIELD");
@@ -91,7 +92,8 @@ void DrawItemScreenPieces(Picture& sheet) {
     sheet.Fill(192, 224, 32, 32, CLEAR);
     Outline(sheet, 194, 226, 28, 28, 1, CELL);
     sheet.Fill(195, 227, 26, 26, 0xff181c24);
-    Outline(sheet, 224, 224, 32, 32, 2, OUTLINE);
+    // The cursor a texel inside its cell, so that at the key row's ends it stays off the edges.
+    Outline(sheet, 225, 225, 30, 30, 2, OUTLINE);
     // The none place: a cell with a cross; its cursor an outline of the same size.
     sheet.Fill(193, 97, 22, 30, 0xff181c24);
     for (int k = 0; k < 14; ++k) {
