@@ -1,6 +1,7 @@
 // The first-person and telescope views on the sample world, headless, at the steepest pitch each
 // allows: looking down as far as they go the ground fills the picture, looking up as far as they
-// go the day sky does; no picture is black. Golden pictures of the four.
+// go the day sky does; no picture is black. Golden pictures of the four (the telescope's without
+// its mask).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,6 +89,9 @@ TEST_F(GameSteepView, TheTelescopeShowsTheGroundAndTheSkyAtItsSteepestPitches) {
     Hold(CTLBIT_ITEM1, 1);
     Hold(0, 2);
     ASSERT_EQ(CAMERA_MODE_TELESCOPE, Mode());
+    // The mask is hidden: the pictures show the magnified view alone.
+    ASSERT_NE(nullptr, GetTelescopeCameraWork().pMask);
+    GetTelescopeCameraWork().pMask->rec.attribute |= ATR_HIDE;
     ExpectPictureAtTheLimit(CTLBIT_UP, "e2e_telescope_down");
     ExpectPictureAtTheLimit(CTLBIT_DOWN, "e2e_telescope_up");
 }
