@@ -47,6 +47,7 @@ std::string FindEffectFile() { return FindEffectFile(HostProgramFolder()); }
 
 bool HandleDeviceCreated(GraphicsDevice& device) {
     D3DServiceOnDeviceCreated(device);
+    HudOnDeviceCreated(device);
     const std::string path = FindEffectFile();
     if (path.empty()) {
         D3D_TRACE("DXUTFindDXSDKMediaFileCch( str, MAX_PATH, L\"Quillmesh3.fx\" )");
@@ -88,5 +89,6 @@ void HandleDeviceDestroyed() {
     if (g_pEffect != nullptr && g_pEffectDevice != nullptr) g_pEffectDevice->ReleaseEffect(g_pEffect);
     g_pEffect = nullptr;
     g_pEffectDevice = nullptr;
+    HudOnDeviceDestroyed();
     D3DServiceOnDeviceDestroyed();
 }

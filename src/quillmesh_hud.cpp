@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int HUD_PASS_PLAIN = 2;  // tech03: the vertex colour alone
-constexpr int HUD_TEXT_INSET = 4;
 
 const HudButton kButtons[HUD_BUTTON_COUNT] = {
     {HUD_TOGGLE_FULLSCREEN, L"Toggle full screen", 10},
@@ -17,7 +16,17 @@ const HudButton kButtons[HUD_BUTTON_COUNT] = {
 
 int g_hudX = 0;
 int g_hudY = 0;
+Font g_hudFont;
 }  // namespace
+
+void HudOnDeviceCreated(GraphicsDevice& device) { g_hudFont.Create(HUD_FONT_HEIGHT, device); }
+void HudOnDeviceDestroyed() { g_hudFont.Release(); }
+
+int MeasureHudText(const wchar_t* text) {
+    if (!g_hudFont.IsCreated()) return 0;
+    const TextRect rc = g_hudFont.Measure(text, 0, 0, -1, 0);
+    return rc.right - rc.left;
+}
 
 const HudButton& GetHudButton(int index) { return kButtons[index]; }
 
@@ -57,7 +66,7 @@ void RenderHud(GraphicsDevice& device, GraphicsEffect& effect) {
         const float y0 = static_cast<float>(g_hudY + b.y);
         DrawScreenQuad(nullptr, x0, y0, x0 + HUD_BUTTON_WIDTH, y0 + HUD_BUTTON_HEIGHT, effect, HUD_PASS_PLAIN, 0, 0, 1,
                        1, HUD_BUTTON_COLOUR, device, 0);
-        gFontA.DrawTextLine(b.text, static_cast<int>(x0) + HUD_TEXT_INSET, static_cast<int>(y0) + HUD_TEXT_INSET,
+        g_hudFont.DrawTextLine(b.text, static_cast<int>(x0) + HUD_TEXT_INSET, static_cast<int>(y0) + HUD_TEXT_INSET,
                             HUD_BUTTON_WIDTH - HUD_TEXT_INSET, HUD_BUTTON_HEIGHT - HUD_TEXT_INSET, HUD_TEXT_COLOUR);
     }
 }

@@ -16,6 +16,9 @@ constexpr int HUD_TOGGLE_REF = 2;
 constexpr int HUD_CHANGE_DEVICE = 3;
 constexpr std::uint32_t HUD_BUTTON_COLOUR = 0xc0404040;
 constexpr std::uint32_t HUD_TEXT_COLOUR = 0xffffffff;
+// The dialog's own font: small enough that every label fits its button whole.
+constexpr int HUD_FONT_HEIGHT = 12;
+constexpr int HUD_TEXT_INSET = 4;  // the label's offset from the button's top-left corner
 
 struct HudButton {
     int id = 0;
@@ -39,6 +42,12 @@ int HudClick(int x, int y);
 // platform and do nothing; other controls are ignored.
 void HandleGuiEvent(int controlId);
 
-// Draws the buttons (screen quads of tech03 pass 2 and their texts in font A); the frame render
-// calls it only while the debug display is shown.
+// The dialog's font, made with the device and released with it.
+void HudOnDeviceCreated(GraphicsDevice& device);
+void HudOnDeviceDestroyed();
+// The width of a label in the dialog's font (0 without a device).
+int MeasureHudText(const wchar_t* text);
+
+// Draws the buttons (screen quads of tech03 pass 2 and their labels in the dialog's font); the
+// frame render calls it only while the debug display is shown.
 void RenderHud(GraphicsDevice& device, GraphicsEffect& effect);

@@ -31,6 +31,7 @@ protected:
         InstallPlatform(&backend.platform);
         ASSERT_TRUE(backend.window.Open("Velmora 3D", 64, 64, false));
         D3DServiceOnDeviceCreated(backend.graphics);
+        HudOnDeviceCreated(backend.graphics);
         D3DServiceOnDeviceReset(backend.graphics);
         cResTexture.Init();
         effect = backend.graphics.CreateEffectFromFile(VM_SOURCE_ROOT "content/Quillmesh3.fx");
@@ -46,6 +47,7 @@ protected:
         SetDrawerLookups(nullptr, nullptr);
         cResTexture.ReleaseAll();
         D3DServiceOnDeviceLost();
+        HudOnDeviceDestroyed();
         D3DServiceOnDeviceDestroyed();
         ResetRenderState();
         backend.window.Close();
@@ -102,14 +104,14 @@ TEST_F(RenderFrameTest, TraceOfAFrame) {
               "SetRenderTarget 1\n"
               "Effect SetTechnique tech03\nEffect BeginPass 9\nDrawPrimitive trianglefan 2\n"  // 3
               "DrawText 1 0 0 0 0 noclip ffffffff \"A\"\n"  // 1
-              // The HUD's buttons, while the debug display shows.
+              // The HUD's buttons, while the debug display shows, labelled in the dialog's font.
               "Effect SetTechnique tech03\n"
               "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
-              "DrawText 1 39 14 160 32 clip ffffffff \"Toggle full screen\"\n"
+              "DrawText 3 39 14 160 32 clip ffffffff \"Toggle full screen\"\n"
               "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
-              "DrawText 1 39 38 160 56 clip ffffffff \"Toggle REF (F3)\"\n"
+              "DrawText 3 39 38 160 56 clip ffffffff \"Toggle REF (F3)\"\n"
               "Effect BeginPass 2\nDrawPrimitive trianglefan 2\n"
-              "DrawText 1 39 62 160 80 clip ffffffff \"Change device (F2)\"\n",
+              "DrawText 3 39 62 160 80 clip ffffffff \"Change device (F2)\"\n",
               Trace());
     EXPECT_EQ(2, GetQuadCount());
     EXPECT_EQ(1, GetTriangleCount());

@@ -1,7 +1,8 @@
 // The front end of the real game on the sample world, headless on the SDL backend: after a
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
 // bits through the replay device) ends the title with 0, and "gamen.txt" opens the data select. The window is read back at fixed frames of each screen and compared with golden
-// pictures; on the disk audio driver the title's music writes sound.
+// pictures; on the disk audio driver the title's music writes sound, and back on the title after
+// the end-game menu's quit it plays on, looping.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "render_mesh_geometry.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
+#include "task/game/game_run.h"
+#include "task/game/sub_pchar.h"
 #include "task/logo/logo.h"
 #include "task/task_gamen.h"
 #include "task/title/title.h"
@@ -102,6 +105,33 @@ TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
         loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
     }
     EXPECT_GT(loudest, 300) << "the title's music is not silent";
+}
+
+TEST_F(GameFrontScreens, BackOnTheTitleAfterTheEndGameMenusQuitItsMusicLoops) {
+    // The disk driver writes to nowhere, ten times faster than real time: the music's pieces
+    // pass by in seconds.
+    EnvScope driver("SDL_AUDIODRIVER", "disk");
+    EnvScope file("SDL_DISKAUDIOFILE", "/dev/null");
+    EnvScope delay("SDL_DISKAUDIODELAY", "2");
+    ReachGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(RunUntil([] { return IsPlayerAlive() && GetGameRun().IsPlayStateLocked() == 0; }, 240), 0)
+        << "the walk-in is over";
+    // The end-game menu, down twice to its quit, decided: the title, without saving.
+    Play({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A}, 0);
+    ASSERT_GT(RunUntil(TitleRunning, 180), 0);
+    const MusicPlayer& music = GetSystemCore().musicPlayer;
+    EXPECT_TRUE(music.IsMusicLoaded("bgm\\feather.mid"));
+    // "bgm\feather.mid" lasts about ten seconds: a minute of it is played at least five times over.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+        ASSERT_EQ(1, App().RunFrames(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(music.IsMusicPlaying()) << "the title's music stopped after "
+                                            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+                                            << " s";
+    }
+    EXPECT_TRUE(TitleRunning());
 }
 
 }  // namespace

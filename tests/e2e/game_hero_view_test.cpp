@@ -98,7 +98,11 @@ TEST_F(E2eHeroViewTest, TheHeroIsSeenFromBehindAndFollowedThroughAWalkWithTurns)
     const std::vector<std::uint32_t> hidden = Frame();
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_NE(shown, hidden);
-    EXPECT_EQ(hidden, Frame()) << "nothing of him is left to go a frame later";
+    // The ground below the horizon, where he and his shadow stood (the sky above drifts).
+    const auto ground = [](const std::vector<std::uint32_t>& frame) {
+        return std::vector<std::uint32_t>(frame.begin() + kWindow * kWindow / 3, frame.end());
+    };
+    EXPECT_EQ(ground(hidden), ground(Frame())) << "nothing of him is left to go a frame later";
 }
 
 TEST_F(E2eHeroViewTest, AtTheDropOfTheTopTerraceTheEdgeViewComesInItsSixteenthFrame) {

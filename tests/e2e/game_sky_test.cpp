@@ -1,7 +1,7 @@
 // The sky, the weather and the spotlight on the sample world, headless, steered through the
-// replay device: walking north along the east field's east edge starts the sky, the rain, the
-// leaves and the spotlight from their spheres and the last sphere puts them out (the scene starts
-// afresh); the rain falls round the hero with its sound, the leaves drift down; the spotlight is
+// replay device: the meadow starts under the day sky's dome; walking north along the east field's
+// east edge starts the sun and moon, the rain, the leaves and the spotlight from their spheres and
+// the last sphere puts them out (the scene starts afresh under the dome); the rain falls round the hero with its sound, the leaves drift down; the spotlight is
 // lit by the lamp (item 15) on an item button and by "@SENDMSG SPOTLIGHT 666 1", and lettered
 // ground softens it. Golden pictures of the spotlight dark and lit and of the dome with the sun's
 // glare and flares (without rain or leaves, which draw at random).
@@ -70,13 +70,14 @@ protected:
 TEST_F(E2eSkyTest, TheEastEdgesSpheresStartTheSkyWeatherAndSpotlightAndTheLastPutsThemOut) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    for (const char* name : {"SUN", "MOON", "SKYDOOM", RAIN_NAME, FALLENLEAVES_NAME, SPOTLIGHT_NAME})
+    EXPECT_FALSE(Named("SKYDOOM").IsNull()) << "the meadow starts under the day sky";
+    for (const char* name : {"SUN", "MOON", RAIN_NAME, FALLENLEAVES_NAME, SPOTLIGHT_NAME})
         EXPECT_TRUE(Named(name).IsNull()) << name << " is not on at the start";
     PutHero({240.0f, 0.0f, 69.0f}, 0.0f);
     const struct {
         const char* name;
         float z;
-    } spheres[] = {{"SKYDOOM", 74}, {RAIN_NAME, 82}, {FALLENLEAVES_NAME, 90}, {SPOTLIGHT_NAME, 98}};
+    } spheres[] = {{"SUN", 74}, {RAIN_NAME, 82}, {FALLENLEAVES_NAME, 90}, {SPOTLIGHT_NAME, 98}};
     Hold(CTLBIT_UP, 1);
     for (const auto& s : spheres) {
         std::int32_t* entries = GetSystemCore().replayRecord.entries;
@@ -88,7 +89,6 @@ TEST_F(E2eSkyTest, TheEastEdgesSpheresStartTheSkyWeatherAndSpotlightAndTheLastPu
         EXPECT_GT(Position().z, s.z - 2.5f) << name << " starts at its sphere's edge";
         EXPECT_LT(Position().z, s.z - 1.0f) << name;
     }
-    EXPECT_FALSE(Named("SUN").IsNull());
     EXPECT_FALSE(Named("MOON").IsNull());
     // On into the last sphere: the scene starts again and every one of them is gone.
     std::int32_t* entries = GetSystemCore().replayRecord.entries;
@@ -96,8 +96,9 @@ TEST_F(E2eSkyTest, TheEastEdgesSpheresStartTheSkyWeatherAndSpotlightAndTheLastPu
     gReplayDevice.StartPlayback();
     ASSERT_GT(RunUntil([] { return Named(SPOTLIGHT_NAME).IsNull(); }, 200), 0);
     gReplayDevice.Stop();
-    for (const char* name : {"SUN", "MOON", "SKYDOOM", RAIN_NAME, FALLENLEAVES_NAME})
+    for (const char* name : {"SUN", "MOON", RAIN_NAME, FALLENLEAVES_NAME})
         EXPECT_TRUE(Named(name).IsNull()) << name;
+    EXPECT_FALSE(Named("SKYDOOM").IsNull()) << "the fresh scene has its day sky again";
 }
 
 TEST_F(E2eSkyTest, RainFallsRoundTheHeroWithItsSoundAndLeavesDriftDown) {

@@ -194,12 +194,14 @@ Picture MakeEffectSheet() {
         }
     }
     DrawConditionIcon(sheet);
-    // The blob shadow: a soft disc at (0, 176), 32 × 32.
+    // The blob shadow: a soft disc at (0, 176), 32 × 32: white (its sprite colours it) and opaque
+    // in the middle, its alpha falling off to nothing at the rim, so the shadow has no edge.
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const float d = std::sqrt((x + 0.5f - 16.0f) * (x + 0.5f - 16.0f) + (y + 0.5f - 16.0f) * (y + 0.5f - 16.0f));
-            const float v = std::clamp((15.0f - d) / 6.0f, 0.0f, 1.0f);
-            sheet.Put(x, 176 + y, Rgb(v, v, v));
+            const float a = std::clamp((15.0f - d) / 11.0f, 0.0f, 1.0f);
+            const auto alpha = static_cast<std::uint32_t>(a * a * (3.0f - 2.0f * a) * 255.0f + 0.5f);
+            sheet.Put(x, 176 + y, alpha << 24 | 0x00ffffffu);
         }
     }
     // The two glow frames at (64, 240) and (96, 240), 32 × 16: a warm oval, brighter in the second.
@@ -225,6 +227,6 @@ bool WriteFrontPictures(const std::filesystem::path& folder) {
     const std::filesystem::path common = folder / "common";
     return WritePicture(common / "spheremaps.bmp", MakeSphereMaps(kSphereTints, 12.0f)) &&
            WritePicture(common / "spheremaps2.bmp", MakeSphereMaps(kMetalTints, 30.0f)) &&
-           WritePicture(common / "title.bmp", MakeTitleSheet()) && WritePicture(common / "effect.bmp", MakeEffectSheet()) &&
+           WritePicture(common / "title.bmp", MakeTitleSheet()) && WritePictureWithAlpha(common / "effect.bmp", MakeEffectSheet()) &&
            WritePicture(common / "items.bmp", MakeItemSheet());
 }

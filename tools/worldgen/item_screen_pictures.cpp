@@ -21,6 +21,10 @@ void Outline(Picture& p, int x, int y, int w, int h, int thickness, std::uint32_
 }
 
 void Label(Picture& p, int x, int y, const char* text) { DrawPixelText(p, text, x + 1, y + 4, 1, LABEL); }
+// A label in the lowest rows of its cell, clear of what lies over the cell's top.
+void LowLabel(Picture& p, int x, int y, const char* text) {
+    DrawPixelText(p, text, x + 1, y + 16 - PIXEL_GLYPH_HEIGHT, 1, LABEL);
+}
 
 // A gem-like key item: a diamond of its own hue.
 void KeyItem(Picture& p, int i) {
@@ -76,17 +80,20 @@ void DrawItemScreenPieces(Picture& sheet) {
         Shield(sheet, i);
         Mask(sheet, i);
     }
-    Label(sheet, 160, 160, "OPTIONS");
+    // The options button's label at the right of its cell: the item names end left of it.
+    DrawPixelText(sheet, "OPTIONS", 160 + 64 - PixelTextWidth("OPTIONS", 1) - 1, 164, 1, LABEL);
     Label(sheet, 160, 176, "MASK");
     Label(sheet, 160, 192, "SWORD");
     Label(sheet, 160, 208, "SHIELD");
-    Label(sheet, 208, 192, "ITEMS");
+    // The grid's label lies in the status display's lower gauge cell, under its bar.
+    LowLabel(sheet, 208, 192, "ITEMS");
     Label(sheet, 208, 208, "KEYS");
     Outline(sheet, 192, 176, 64, 16, 1, OUTLINE);
     sheet.Fill(192, 224, 32, 32, CLEAR);
     Outline(sheet, 194, 226, 28, 28, 1, CELL);
     sheet.Fill(195, 227, 26, 26, 0xff181c24);
-    Outline(sheet, 224, 224, 32, 32, 2, OUTLINE);
+    // The cursor a texel inside its cell, so that at the key row's ends it stays off the edges.
+    Outline(sheet, 225, 225, 30, 30, 2, OUTLINE);
     // The none place: a cell with a cross; its cursor an outline of the same size.
     sheet.Fill(193, 97, 22, 30, 0xff181c24);
     for (int k = 0; k < 14; ++k) {

@@ -66,3 +66,7 @@ void DrawPixelText(Picture& picture, const char* text, int x, int y, int scale, 
 bool WritePicture(const std::filesystem::path& path, const Picture& picture) {
     return Written(WriteBmp24(path.string(), picture.width, picture.height, picture.pixels.data()), path);
 }
+
+bool WritePictureWithAlpha(const std::filesystem::path& path, const Picture& picture) {
+    return Written(WriteBmp32(path.string(), picture.width, picture.height, picture.pixels.data()), path);
+}

@@ -9,7 +9,8 @@
 constexpr int PIXEL_GLYPH_WIDTH = 5;
 constexpr int PIXEL_GLYPH_HEIGHT = 7;
 
-// A picture of width × height pixels 0xFFRRGGBB, rows top-down.
+// A picture of width × height pixels 0xAARRGGBB (opaque but where a picture with alpha says),
+// rows top-down.
 struct Picture {
     int width;
     int height;
@@ -33,3 +34,5 @@ void DrawPixelText(Picture& picture, const char* text, int x, int y, int scale, 
 
 // Writes the picture as a 24-bit bitmap; false (after naming the file) when it cannot be written.
 bool WritePicture(const std::filesystem::path& path, const Picture& picture);
+// The same as a 32-bit bitmap that keeps each pixel's alpha (the top byte of its word).
+bool WritePictureWithAlpha(const std::filesystem::path& path, const Picture& picture);

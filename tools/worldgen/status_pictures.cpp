@@ -48,21 +48,26 @@ void Heart(Picture& p, int x0, int y0, bool full) {
     }
 }
 
+// The gold counter's coin sits low in its cell: the item screen's key row ends a quarter of the
+// way down the cell, and the coin stays clear of it.
 void Coin(Picture& p, int x0, int y0) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
+            const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 21.0f;
             const float r = std::sqrt(dx * dx + dy * dy);
-            p.Put(x0 + x, y0 + y, r < 12.0f ? (r < 9.0f ? GOLD : 0xffb08010) : CLEAR);
+            p.Put(x0 + x, y0 + y, r < 10.5f ? (r < 8.0f ? GOLD : 0xffb08010) : CLEAR);
         }
     }
-    DrawPixelText(p, "G", x0 + 11, y0 + 9, 2, 0xff805000);
+    DrawPixelText(p, "G", x0 + 14, y0 + 18, 1, 0xff805000);
 }
 
+// A gauge: a slim bar along the top rows of its 80 × 16 cell. The gauges stack 16 apart under the
+// hearts, and the item screen's "ITEMS" label shares the lower gauge's cell: the bar leaves the
+// cell's lower rows to the label.
 void Gauge(Picture& p, int x, int y, std::uint32_t top, std::uint32_t bottom) {
-    for (int row = 0; row < 16; ++row) p.Fill(x, y + row, 80, 1, row < 8 ? top : bottom);
-    p.Fill(x, y, 80, 2, CLEAR);
-    p.Fill(x, y + 14, 80, 2, CLEAR);
+    p.Fill(x, y, 80, 16, CLEAR);
+    p.Fill(x, y, 80, 2, top);
+    p.Fill(x, y + 2, 80, 2, bottom);
 }
 
 void Frame(Picture& p, int x, int y, int w, int h, std::uint32_t colour, int thickness) {
@@ -102,9 +107,10 @@ void DrawStatusPictures(std::vector<std::uint32_t>& common) {
     Frame(p, 80, 32, 32, 32, 0xffe0e0e0, 2);
     Frame(p, 112, 32, 32, 32, 0xffe0e0e0, 2);
     Frame(p, 144, 32, 32, 32, 0xffe0e0e0, 2);
-    DrawPixelText(p, "X", 82, 34, 1, INK);
-    DrawPixelText(p, "Y", 114, 34, 1, INK);
-    DrawPixelText(p, "Z", 146, 34, 1, INK);
+    // Each item button's frame names the keyboard's default key of the button.
+    DrawPixelText(p, "A", 82, 34, 1, INK);
+    DrawPixelText(p, "S", 114, 34, 1, INK);
+    DrawPixelText(p, "D", 146, 34, 1, INK);
     // The data select.
     const char* rows[5] = {"FILE1", "FILE2", "FILE3", "COPY", "ERASE"};
     for (int r = 0; r < 5; ++r) TextBox(p, 0, 64 + 16 * r, 64, 16, rows[r], PANEL, r == 3 ? 0xff808080 : INK);

@@ -9,6 +9,11 @@ namespace {
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::uint32_t INFO_HEADER_MIN = 40;  // BITMAPINFOHEADER
 constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_BITFIELDS = 3;
+constexpr std::uint32_t INFO_HEADER_WITH_ALPHA_MASK = 56;  // BITMAPV3INFOHEADER and later
+// The one channel layout of 32-bit pictures with masks: A8R8G8B8, alpha optional.
+constexpr std::uint32_t RED_MASK = 0x00ff0000u, GREEN_MASK = 0x0000ff00u, BLUE_MASK = 0x000000ffu;
+constexpr std::uint32_t ALPHA_MASK = 0xff000000u;
 constexpr std::size_t BMP_STAGING_BYTES = std::size_t{1} << 20;  // a 512 x 512 picture of 32 bits
 
 std::uint32_t U32(const std::uint8_t* p) {
@@ -50,11 +55,28 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
         return Refuse(name, "size " + std::to_string(width) + " x " + std::to_string(height), image);
     if (planes != 1) return Refuse(name, std::to_string(planes) + " planes", image);
     if (bits != 8 && bits != 24 && bits != 32) return Refuse(name, std::to_string(bits) + " bits per pixel", image);
-    if (compression != BI_RGB) return Refuse(name, "compression " + std::to_string(compression), image);
+    const bool masked = compression == BI_BITFIELDS && bits == 32;
+    if (compression != BI_RGB && !masked) return Refuse(name, "compression " + std::to_string(compression), image);
+
+    // Masked 32-bit pictures: the red, green and blue masks follow a 40-byte info header or lie
+    // inside a longer one, which also holds the alpha mask. Only A8R8G8B8 is read; its alpha is
+    // kept, while every other picture is opaque.
+    std::size_t masksEnd = FILE_HEADER_SIZE + infoSize;
+    bool hasAlpha = false;
+    if (masked) {
+        const std::size_t masksAt = FILE_HEADER_SIZE + INFO_HEADER_MIN;
+        if (infoSize == INFO_HEADER_MIN) masksEnd += 12;
+        if (masksEnd > size) return Refuse(name, "channel masks beyond the end of the file", image);
+        const std::uint32_t alphaMask = infoSize >= INFO_HEADER_WITH_ALPHA_MASK ? U32(data + masksAt + 12) : 0;
+        if (U32(data + masksAt) != RED_MASK || U32(data + masksAt + 4) != GREEN_MASK ||
+            U32(data + masksAt + 8) != BLUE_MASK || (alphaMask != 0 && alphaMask != ALPHA_MASK))
+            return Refuse(name, "channel masks other than A8R8G8B8", image);
+        hasAlpha = alphaMask == ALPHA_MASK;
+    }
 
     // The palette of 8-bit pictures follows the info header: 4 bytes (blue, green, red, unused)
     // per colour, as many as the header says (0: all 256).
-    const std::size_t paletteStart = FILE_HEADER_SIZE + infoSize;
+    const std::size_t paletteStart = masksEnd;
     std::size_t paletteCount = 0;
     if (bits == 8) {
         paletteCount = coloursUsed == 0 ? 256 : coloursUsed;
@@ -79,7 +101,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
         const std::uint8_t* row = data + pixelOffset + r * rowSize;
         std::uint32_t* out = image.pixels.data() + y * static_cast<std::uint64_t>(width);
         for (std::int32_t x = 0; x < width; ++x) {
-            std::uint32_t b = 0, g = 0, red = 0;
+            std::uint32_t b = 0, g = 0, red = 0, alpha = 0xff;
             if (bits == 8) {
                 const std::size_t index = row[x];
                 if (index >= paletteCount)
@@ -94,8 +116,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
                 b = p[0];
                 g = p[1];
                 red = p[2];
+                if (hasAlpha) alpha = p[3];
             }
-            out[x] = 0xff000000u | red << 16 | g << 8 | b;
+            out[x] = alpha << 24 | red << 16 | g << 8 | b;
         }
     }
     return true;

@@ -19,8 +19,11 @@ const wchar_t MODE_NORMAL[] = L"通常";
 const wchar_t MODE_RECORD[] = L"■録画";
 const wchar_t MODE_PLAY[] = L"▲再生";
 
+// A text `cells` text cells wide and one high. The cell is the shared text size (the large
+// font's height, 30 at start), so the caption's ten cells hold a whole script path in the small
+// font the text is drawn with.
 TextSprite* MakeText(int x, int y, int cells, const wchar_t* text) {
-    const int cell = GetFontAHeight();
+    const int cell = GetFontBHeight();
     TextSprite* sprite = P1::NewSprite<TextSprite>();
     sprite->rec.text = text;
     sprite->rec.x = x;

@@ -125,6 +125,9 @@ Handle CreateShadowOption(Handle hOwner, float size) {
     w.pSprite->rec.colour = SHADOW_OPTION_COLOUR;
     w.pSprite->rec.attribute = SHADOW_ATTRIBUTE;
     w.pSprite->rec.alpha = SHADOW_OPTION_ALPHA;
+    // The disc lies flat by its own matrix: turned to the camera first, it would stand on its
+    // edge whenever the camera looks along the world's x axis.
+    w.pSprite->rec.axisMask = 0;
     PG::LinkSprite(w.pSprite, SHADOW_OPTION_LAYER, 0);
     return hTask;
 }

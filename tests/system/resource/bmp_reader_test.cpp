@@ -1,5 +1,5 @@
-// The BMP reader: the writer's 24-bit pictures come back pixel for pixel; 8-bit palettes, 32-bit
-// pixels and top-down rows read as they should; every malformed image is refused with the file's
+// The BMP reader: the writer's 24-bit pictures come back pixel for pixel, its 32-bit ones with
+// their alpha; 8-bit palettes, 32-bit pixels and top-down rows read as they should; every malformed image is refused with the file's
 // name and nothing read past its end.
 #include "system/resource/bmp_reader.h"
 
@@ -73,6 +73,48 @@ TEST(BmpReader, ReadsPaletteIndicesThirtyTwoBitPixelsAndTopDownRows) {
     for (std::uint8_t v : {0x10, 0x20, 0x30, 0x00, 0x40, 0x50, 0x60, 0x7f}) bytes.push_back(v);
     image = Decode(bytes);
     EXPECT_EQ((std::vector<std::uint32_t>{0xff302010, 0xff605040}), image.pixels);
+}
+
+TEST(BmpReader, KeepsTheAlphaOfMaskedThirtyTwoBitPicturesOnly) {
+    // The writer's alpha pictures (V4 header with the A8R8G8B8 masks) come back with their alpha.
+    const std::uint32_t pixels[6] = {0x00ffffff, 0x80112233, 0xff445566, 0x01778899, 0x7faabbcc, 0xffddeeff};
+    BmpImage image = Decode(EncodeBmp32(3, 2, pixels));
+    EXPECT_EQ(std::vector<std::uint32_t>(pixels, pixels + 6), image.pixels);
+
+    // A 40-byte header with the three colour masks after it has no alpha mask: opaque.
+    std::vector<std::uint8_t> bytes = Headers(1, 1, 32, 3);  // room for three mask words
+    PutU32(bytes, 30, 3);                                    // BI_BITFIELDS
+    bytes.resize(54);
+    for (std::uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu})
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(mask >> (8 * i)));
+    for (std::uint8_t v : {0x10, 0x20, 0x30, 0x40}) bytes.push_back(v);
+    image = Decode(bytes);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xff302010}), image.pixels);
+
+    // Masks of another layout, or masks past the file's end, are refused naming the file.
+    const struct {
+        const char* what;
+        std::size_t at;  // of the mask word changed in the writer's V4 header
+        std::uint32_t value;
+    } refused[] = {{"red and blue swapped", 54, 0x000000ffu},
+                   {"five-bit green", 58, 0x000007e0u},
+                   {"alpha in the low byte", 66, 0x000000ffu}};
+    for (const auto& c : refused) {
+        bytes = EncodeBmp32(3, 2, pixels);
+        PutU32(bytes, c.at, c.value);
+        ClearFileError();
+        EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image)) << c.what;
+        EXPECT_NE(std::string::npos, FileErrorText().find("masks.bmp")) << c.what;
+    }
+    bytes = Headers(1, 1, 32, 0);
+    PutU32(bytes, 30, 3);
+    bytes.resize(58);  // the file ends inside the masks
+    EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image));
+    // Masks belong to 32-bit pictures only.
+    const std::uint32_t pixel = 0xff00ff00;
+    bytes = EncodeBmp24(1, 1, &pixel);
+    PutU32(bytes, 30, 3);
+    EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image));
 }
 
 TEST(BmpReader, RefusesMalformedImagesNamingTheFile) {

@@ -1,7 +1,7 @@
 // Character options bound to owners: the blob shadow under the hero follows his visibility the
-// same frame and ends with him, the glow and the sparkle flash on their 8th and 5th frames, the
-// hero made with a glow when global flag 31 is set, the planar shadow flat from its first drawn
-// frame, the door gauge's fill width and visibility.
+// same frame, ends with him and lies flat however the camera looks at it; the glow and the sparkle
+// flash on their 8th and 5th frames, the hero made with a glow when global flag 31 is set, the
+// planar shadow flat from its first drawn frame, the door gauge's fill width and visibility.
 #include "task/game/task_option.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@
 
 #include "objpchar/pchar_fixture.h"
 #include "objpchar/moves_fixture.h"
+#include "render_camera.h"
 #include "system/tools/geometry_vector.h"
+#include "xgy/motion_matrix.h"
+#include "xgy/xservice.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_effect.h"
 
@@ -76,6 +79,30 @@ TEST_F(OptionTest, WithGlobalFlagThirtyOneTheHeroIsMadeWithAGlowCirclingHim) {
         for (std::size_t i = 1; i < flashes.size(); ++i) EXPECT_EQ(8, flashes[i] - flashes[i - 1]);
         MsgDelete.Send(Hero(), Handle());
         Frames(2);
+    }
+}
+
+TEST_F(OptionTest, TheBlobShadowLiesFlatOnTheGroundWhereverTheCameraLooksFrom) {
+    PlaceStanding(20, 20);
+    const Handle hShadow = CreateShadowOption(Hero(), PLAYER_SHADOW_SIZE);
+    Frames(1);
+    const BillboardDrawRec& rec = OptionWorkOf<ShadowOptionWork>(hShadow)->pSprite->rec;
+    // The drawer's placing of the unit quad: turned by the view's axes as the sprite asks, then its
+    // own matrix. Seen from the south, the east, above and at a slant, all four corners keep the
+    // ground's height and the disc keeps its size.
+    const Vector3 eyes[] = {{20.0f, 3.0f, 15.0f}, {15.0f, 3.0f, 20.0f}, {20.5f, 8.0f, 20.0f}, {24.0f, 2.0f, 23.0f}};
+    for (const Vector3& eye : eyes) {
+        RenderCamera camera;
+        camera.SetViewParams(eye, {20.0f, 1.5f, 20.0f});
+        const Matrix4 world = rec.axisMask != 0
+                                  ? MultiplyMatrix(ExtractMatrixAxes(camera.GetView(), rec.axisMask), rec.world.matrix)
+                                  : rec.world.matrix;
+        const Vector3 a = TransformCoord({-0.5f, 0.5f, 0.0f}, world), b = TransformCoord({0.5f, 0.5f, 0.0f}, world),
+                      c = TransformCoord({0.5f, -0.5f, 0.0f}, world);
+        for (const Vector3& corner : {a, b, c})
+            EXPECT_NEAR(1.5f + SHADOW_OPTION_LIFT, corner.y, 1e-4f) << "seen from " << eye.x << ", " << eye.z;
+        EXPECT_NEAR(PLAYER_SHADOW_SIZE, Length3(b - a), 1e-4f);
+        EXPECT_NEAR(PLAYER_SHADOW_SIZE, Length3(c - b), 1e-4f);
     }
 }
 

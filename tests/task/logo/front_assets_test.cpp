@@ -9,6 +9,7 @@
 #include "system/file/byte_order.h"
 #include "support/generated_world.h"
 #include "system/file/test_folder.h"
+#include "system/resource/bmp_reader.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
@@ -96,8 +97,24 @@ TEST_F(FrontAssets, PicturesHaveTheirSizesAndPieces) {
             for (int x = 160; x < 176; ++x) ink += Pixel(title, x, 16 * j + y) != GREEN ? 1 : 0;
         EXPECT_GT(ink, 0) << "drop frame " << j;
     }
-    const std::string effect = TestFolder::Read(File("common/effect.bmp"));
-    for (int f = 0; f < 4; ++f) EXPECT_NE(0u, Pixel(effect, 32 * f + 16, 80)) << "sparkle frame " << f;
+    BmpImage effect;
+    ASSERT_TRUE(LoadBmpFile(File("common/effect.bmp").c_str(), effect));
+    const auto at = [&effect](int x, int y) { return effect.pixels[static_cast<std::size_t>(y) * effect.width + x]; };
+    for (int f = 0; f < 4; ++f) EXPECT_NE(0u, at(32 * f + 16, 80) & 0xffffffu) << "sparkle frame " << f;
+    // The blob shadow's cell: opaque in the middle, its alpha falling steadily to nothing at the rim.
+    EXPECT_EQ(0xffu, at(16, 192) >> 24) << "the middle";
+    std::uint32_t last = 0xff;
+    for (int x = 17; x < 32; ++x) {
+        const std::uint32_t alpha = at(x, 192) >> 24;
+        EXPECT_LE(alpha, last) << "no step up at " << x;
+        last = alpha;
+    }
+    EXPECT_GT(at(24, 192) >> 24, 0x20u) << "half-way out";
+    EXPECT_LT(at(24, 192) >> 24, 0xe0u) << "half-way out";
+    for (int k = 0; k < 32; ++k) {
+        EXPECT_EQ(0u, at(k, 176) >> 24) << "the top edge at " << k;
+        EXPECT_EQ(0u, at(0, 176 + k) >> 24) << "the left edge at " << k;
+    }
 }
 
 }  // namespace
