@@ -9,9 +9,9 @@
 // after one frame (the most any one of its kind cost so far counts), and nothing is placed that
 // would take PG past a limit less a reserve: room for what the stage makes as it runs (shots,
 // hit flashes, dust). Tasks are the limit that binds (every object takes at least one task for
-// each control block and sprite it holds), so the reserve is of tasks: the monsters in view add
-// up to about 25 tasks as they shoot, more under some draws, so PG is filled to 250 tasks and
-// keeps 50 spare; with 24 spare some draws reached 300, where the next task stops the game. The monsters' shots and moves are drawn from the run's
+// each control block and sprite it holds), so the reserve is of tasks: as the monsters in view
+// shoot they add about 15 tasks, and up to 41 under some draws, so PG is filled to 240 tasks and
+// keeps 60 spare; with 24 spare some draws reached 300, where the next task stops the game. The monsters' shots and moves are drawn from the run's
 // random numbers, which are seeded afresh once the scene has begun (a fixed seed unless one is
 // given), so that the stage is the same in every run; the soak tests run it over many seeds.
 #pragma once
@@ -29,7 +29,7 @@
 #include "support/pool_figures.h"
 #include "support/stage_scenes.h"
 
-constexpr PoolFigures BUSY_STAGE_RESERVE{50, 0, 0, 0};
+constexpr PoolFigures BUSY_STAGE_RESERVE{60, 0, 0, 0};
 constexpr std::uint32_t BUSY_STAGE_SEED = 1;
 
 struct BusyKind {
