@@ -1,9 +1,11 @@
 // The frame move on the busiest stage the game can hold (tests/support/busy_stage.h): PG filled to
 // its limits with the hero, the camera, monsters of five kinds in equal shares (half of them inside
 // the camera's 7.0 view sphere, posed and drawn) and field objects, in the real game on a copy of
-// the sample world (null backend). Each iteration is one frame: the frame move is timed, the frame
-// render and present follow untimed. Reported: the frame move's mean (the benchmark's time) and its
-// median and 90th percentile over the frames (counters, in milliseconds), and what PG held.
+// the sample world (null backend), its random numbers seeded with the busy stage's fixed seed so
+// that every run draws the same (the soak tests show it inside PG's limits under many seeds).
+// Each iteration is one frame: the frame move is timed, the frame render and present follow
+// untimed. Reported: the frame move's mean (the benchmark's time) and its median and 90th
+// percentile over the frames (counters, in milliseconds), and what PG held.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,8 @@
-// A fuzz target's input as a file on disk, for readers that open files by name: one temporary
-// file per process, rewritten for every input and removed at exit.
+// A fuzz target's input as a file, for readers that open files by name. The files live in a
+// folder of the process's own in memory ("/dev/shm" where there is one, else $TMPDIR or /tmp),
+// so that rewriting a file for every input, and the readers' own writes beside it (a save written
+// through a temporary file, flushed and renamed), cost no disk work; the folder and everything in
+// it are removed at exit. Each file has its own name in the folder, so a target may keep several.
 #pragma once
 
 #include <unistd.h>
@@ -8,38 +11,50 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class FuzzInputFile {
 public:
-    // Makes the file in $TMPDIR (or /tmp) with the given tag in its name.
-    explicit FuzzInputFile(const char* tag) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vm_" + tag + "_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        int fd = mkstemp(name.data());
-        if (fd < 0) std::abort();
-        close(fd);
-        Path() = name.data();
-        std::atexit([] { unlink(Path().c_str()); });
-    }
+    // A file named after the tag in the process's folder.
+    explicit FuzzInputFile(const char* tag) : path_(Folder() + "/" + tag) {}
 
     // Replaces the file's content with these bytes; false when the file cannot be written.
     bool Write(const void* data, std::size_t size) const {
-        std::FILE* file = std::fopen(Path().c_str(), "wb");
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
         if (file == nullptr) return false;
         bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
         return std::fclose(file) == 0 && ok;
     }
 
-    const char* path() const { return Path().c_str(); }
+    const char* path() const { return path_.c_str(); }
 
 private:
-    // One file per process: the exit handler needs a place it can reach without a capture.
-    static std::string& Path() {
-        static std::string path;
-        return path;
+    // The process's folder, made on first use. It is never destroyed, so that the exit handler
+    // that removes it can still read its name.
+    static const std::string& Folder() {
+        static const std::string* folder = [] {
+            std::string pattern = Base() + "/vm_fuzz_XXXXXX";
+            std::vector<char> name(pattern.begin(), pattern.end());
+            name.push_back('\0');
+            if (mkdtemp(name.data()) == nullptr) std::abort();
+            auto* made = new std::string(name.data());
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(Folder(), ignored);
+            });
+            return made;
+        }();
+        return *folder;
     }
+    // Memory-backed where the system offers it.
+    static std::string Base() {
+        if (access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+        const char* base = std::getenv("TMPDIR");
+        return base != nullptr && base[0] != '\0' ? base : "/tmp";
+    }
+
+    std::string path_;
 };

@@ -1,11 +1,13 @@
 // The replayed play-through: the real game on a copy of the sample world, headless on the SDL
 // backend, played from the start-up on by an input track alone (tests/data/playthrough/), fed by
 // a track device bound beside the keyboard for the whole run, with the millisecond clock fixed
-// (1000 at start-up, 17 more each frame) so that every run draws the same seeds. Each run is
-// checked against the trace recorded with its track: the hero's position every 60 frames
-// (within 0.01), the screens' results in order, the frame count; at its marks the window is
-// compared with golden pictures and the slot written at the save point is read back; nothing on
-// stderr reports an "Invalid State" or a script error.
+// (1000 at start-up, 17 more each frame) so that every run draws the same seeds. The autopilot
+// that recorded the track follows each replay on its course without steering it: the replay's
+// marks are where its legs end in this run and the run lasts until its last leg ends. Each run's
+// own trace is checked against the one recorded with its track: the hero's position every 60
+// frames (within 0.01), the screens' results in order, the marks' frames, the frame count; at
+// its marks the window is compared with golden pictures and the slot written at the save point
+// is read back; any line on stderr fails the run unless the test expects it.
 //
 //   The main track: title → data select (a new game on slot 1, "00.dat") → the walk-in → a talk
 //   in the village (the message window, "yes") → the save point (the slot read back: flags,
@@ -90,9 +92,13 @@ protected:
         SetTimeMsSource(nullptr);
     }
 
-    // One run from the start-up: recorded by the pilot when one is given (the track and trace are
-    // filled), else replayed from the track. `check` runs at each mark, after its frame.
-    void Run(pilot::Autopilot* autopilot, InputTrack& track, const PlayTrace* expected, PlayTrace& trace,
+    // One run from the start-up, played by the autopilot on its course from start to end.
+    // Recording, its bits drive the game and are kept in the track; replaying, the track's bits
+    // drive the game and the autopilot only follows: its legs end, and make their marks, when what
+    // it reads of the game says so, and the run ends when its last leg does. A replay that goes
+    // astray so shows in its own trace (marks in other frames, another length) or fails a leg's
+    // limit. `check` runs at each mark, after its frame.
+    void Run(pilot::Autopilot& autopilot, bool recording, InputTrack& track, PlayTrace& trace,
              const std::function<void(const std::string&)>& check) {
         g_clockMs = kClockStart;
         SetTimeMsSource(&FixedClock);
@@ -102,34 +108,25 @@ protected:
         ASSERT_TRUE(StartGame(backend));
         started_ = true;
         GetSystemCore().controlSystem.AddDevice(&device);
-        if (autopilot != nullptr) device.Record(&track);
+        if (recording) device.Record(&track);
         else device.Play(&track);
         trace = PlayTrace{};
         ::testing::internal::CaptureStderr();
         TraceObserver observer;
-        std::size_t nextMark = 0;
         int frame = 0;
         std::string lastLeg;
         for (;;) {
-            std::vector<std::string> marks;
-            if (autopilot != nullptr) {
-                const std::uint32_t bits = autopilot->Next();
-                marks = autopilot->TakeMarks();
-                if (!autopilot->Failed().empty()) {
-                    ADD_FAILURE() << "the autopilot: " << autopilot->Failed() << " (frame " << frame << ")"
-                                  << HeroReport();
-                    break;
-                }
-                device.Feed(bits);
-            } else {
-                while (expected != nullptr && nextMark < expected->marks.size() && expected->marks[nextMark].frame == frame)
-                    marks.push_back(expected->marks[nextMark++].name);
+            const std::uint32_t bits = autopilot.Next();
+            if (!autopilot.Failed().empty()) {
+                ADD_FAILURE() << "the autopilot: " << autopilot.Failed() << " (frame " << frame << ")" << HeroReport();
+                break;
             }
-            for (const std::string& mark : marks) {
+            if (recording) device.Feed(bits);
+            for (const std::string& mark : autopilot.TakeMarks()) {
                 trace.marks.push_back({frame, mark});
                 check(mark);
             }
-            if (autopilot != nullptr ? autopilot->Finished() : frame >= track.frames) break;
+            if (autopilot.Finished()) break;
             g_clockMs += kClockStep;
             if (App().RunFrames(1) != 1) {
                 ADD_FAILURE() << "the window closed in frame " << frame + 1;
@@ -137,9 +134,9 @@ protected:
             }
             ++frame;
             observer.After(frame, trace);
-            if (autopilot != nullptr && (frame % 600 == 0 || autopilot->LegName() != lastLeg)) {
-                lastLeg = autopilot->LegName();
-                std::printf("frame %d: %s, scene %s\n", frame, autopilot->LegName().c_str(),
+            if (recording && (frame % 600 == 0 || autopilot.LegName() != lastLeg)) {
+                lastLeg = autopilot.LegName();
+                std::printf("frame %d: %s, scene %s\n", frame, autopilot.LegName().c_str(),
                             IsPlayerAlive() ? pilot::Scene().c_str() : "-");
                 if (std::getenv("VM_PLAYTHROUGH_VERBOSE") != nullptr) std::printf("  %s\n", HeroReport().c_str());
             }
@@ -181,9 +178,9 @@ protected:
                         const std::function<void(const std::string&)>& check, PlayTrace& trace) {
         InputTrack track;
         std::string error;
+        pilot::Autopilot autopilot(course());
         if (Recording()) {
-            pilot::Autopilot autopilot(course());
-            Run(&autopilot, track, nullptr, trace, check);
+            Run(autopilot, true, track, trace, check);
             ASSERT_TRUE(autopilot.Finished() && autopilot.Failed().empty()) << autopilot.Failed();
             ASSERT_TRUE(SaveInputTrack(DataPath(name + "_track.txt"), track, error)) << error;
             ASSERT_TRUE(SavePlayTrace(DataPath(name + "_trace.txt"), trace, error)) << error;
@@ -193,14 +190,25 @@ protected:
         ASSERT_TRUE(LoadInputTrack(DataPath(name + "_track.txt"), track, error)) << error;
         PlayTrace expected;
         ASSERT_TRUE(LoadPlayTrace(DataPath(name + "_trace.txt"), expected, error)) << error;
-        Run(nullptr, track, &expected, trace, check);
+        Run(autopilot, false, track, trace, check);
         EXPECT_EQ("", CompareTraces(expected, trace));
     }
 
-    // No report of a state a task did not expect and no script error on stderr.
-    void ExpectQuietStderr() {
-        EXPECT_EQ(std::string::npos, stderrText.find("Invalid State")) << stderrText;
-        EXPECT_EQ(std::string::npos, stderrText.find("@@@@@@@@")) << "a script error was reported:\n" << stderrText;
+    // Every line the last run wrote on stderr fails the test unless it contains one of the texts
+    // given (none by default).
+    void ExpectQuietStderr(const std::vector<std::string>& expected = {}) {
+        std::string unexpected;
+        std::size_t at = 0;
+        while (at < stderrText.size()) {
+            std::size_t end = stderrText.find('\n', at);
+            if (end == std::string::npos) end = stderrText.size();
+            const std::string line = stderrText.substr(at, end - at);
+            at = end + 1;
+            bool listed = line.empty();
+            for (const std::string& text : expected) listed = listed || line.find(text) != std::string::npos;
+            if (!listed) unexpected += line + "\n";
+        }
+        EXPECT_EQ("", unexpected) << "the run reported on stderr";
     }
 
     Application& App() { return backend.sdl.platform().GetApplication(); }
@@ -359,7 +367,9 @@ TEST_F(Playthrough, TheGameOverTrackDiesAndContinuesTheSameTwiceInOneProcess) {
     std::string error;
     ASSERT_TRUE(LoadInputTrack(DataPath("gameover_track.txt"), track, error)) << error;
     PlayTrace second;
-    Run(nullptr, track, &first, second, [](const std::string&) {});
+    pilot::Autopilot autopilot(GameOverCourse());
+    Run(autopilot, false, track, second, [](const std::string&) {});
+    ExpectQuietStderr();
     EXPECT_EQ("", CompareTraces(first, second));
 }
 

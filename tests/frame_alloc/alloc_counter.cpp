@@ -156,22 +156,43 @@ VM_ALLOC_HOOK void Note() {
     tInside = false;
 }
 
-// The program's own frames as "file:line function" lines by addr2line, the others by name.
+// The program's own frames as "function file:line" lines by addr2line, the others by name. One
+// addr2line run takes all of a stack's program frames: each run reads the program's debug
+// information afresh, which is slow.
 std::string Symbolise(void* const* frames, int depth) {
-    std::string out;
+    std::string addresses;
     for (int i = 0; i < depth; ++i) {
         const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
         const int object = ObjectOf(address);
-        if (object >= 0 && gObjects[object].program) {
-            char command[256];
-            std::snprintf(command, sizeof command, "addr2line -f -C -i -e /proc/%d/exe 0x%lx 2>/dev/null | paste -sd' '",
-                          static_cast<int>(getpid()), static_cast<unsigned long>(address - 1 - gObjects[object].base));
-            if (FILE* pipe = popen(command, "r")) {
-                char line[512] = {};
-                if (std::fgets(line, sizeof line, pipe) != nullptr) out += std::string("    ") + line;
-                pclose(pipe);
-                continue;
+        if (object < 0 || !gObjects[object].program) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, " 0x%lx", static_cast<unsigned long>(address - 1 - gObjects[object].base));
+        addresses += text;
+    }
+    // With -a each frame's lines follow a line of its address; inlined calls add lines.
+    std::vector<std::string> named;
+    if (!addresses.empty()) {
+        const std::string command = "addr2line -a -f -C -i -e /proc/" + std::to_string(getpid()) + "/exe" + addresses +
+                                    " 2>/dev/null";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, pipe) != nullptr) {
+                std::string text(line);
+                if (!text.empty() && text.back() == '\n') text.pop_back();
+                if (text.rfind("0x", 0) == 0) named.emplace_back();
+                else if (!named.empty()) named.back() += (named.back().empty() ? "" : " ") + text;
             }
+            pclose(pipe);
+        }
+    }
+    std::string out;
+    std::size_t next = 0;
+    for (int i = 0; i < depth; ++i) {
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+        const int object = ObjectOf(address);
+        if (object >= 0 && gObjects[object].program && next < named.size()) {
+            out += "    " + named[next++] + "\n";
+            continue;
         }
         out += std::string("    ") + (object >= 0 ? gObjects[object].name : "?") + "\n";
     }

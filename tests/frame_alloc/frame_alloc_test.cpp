@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "debug_display_flags.h"
@@ -31,6 +32,8 @@
 #include "task/game/sub_pchar.h"
 #include "task/gamedata_service.h"
 #include "task/task_gamen.h"
+#include "typesafeprocess/p_system/taskmessage.h"
+#include "typesafeprocess/p_system/typesafeprocess.h"
 
 namespace {
 
@@ -38,6 +41,16 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kCountedFrames = 600;
 
 bool ScreenRunning(const char* name) { return NullGameScreenRunning(name); }
+
+// A game task that allocates in each of its frames: the counter's positive control. What it
+// allocates is kept until its next frame, so that the allocation cannot be left out.
+std::unique_ptr<int> g_planted;
+int g_plantedFrames = 0;
+Param PlantedAllocationTask(Handle self) {
+    if (PG::GetTaskMessage(self).GetType() != TASKMSG_FRAME) return 0;
+    g_planted = std::make_unique<int>(++g_plantedFrames);
+    return 0;
+}
 
 template <class Backend>
 class FrameAllocations : public ::testing::Test {
@@ -152,6 +165,20 @@ TEST_F(OnTheNullBackend, TheBusyStageAllocatesNothing) {
     const AllocationCounts counts = CountSceneFrames("the busy stage");
     EXPECT_EQ("*busy", std::string(GetGameRun().stage.GetSceneLabel()));
     EXPECT_EQ(0, counts.game) << counts.gameSites;
+}
+
+TEST_F(OnTheNullBackend, AnAllocationPlantedInAGameTaskIsCountedInEveryFrame) {
+    ASSERT_TRUE(ReachStandingHeroInGame());
+    RunFramesAlive(kWarmUpFrames);
+    const Handle planted = PG::CreateTask(&PlantedAllocationTask, 6, nullptr);
+    ASSERT_FALSE(planted.IsNull());
+    g_plantedFrames = 0;
+    const AllocationCounts counts = CountSceneFrames("the hero standing beside a task that allocates");
+    PG::KillTask(planted);
+    g_planted.reset();
+    ASSERT_GE(g_plantedFrames, kCountedFrames) << "the task ran in every frame";
+    EXPECT_GE(counts.game, kCountedFrames) << counts.gameSites;
+    EXPECT_NE(std::string::npos, counts.gameSites.find("PlantedAllocationTask")) << counts.gameSites;
 }
 
 // The busiest scene: each scene the scripts reach is entered and run for a minute, and the one

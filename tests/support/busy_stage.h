@@ -9,9 +9,11 @@
 // after one frame (the most any one of its kind cost so far counts), and nothing is placed that
 // would take PG past a limit less a reserve: room for what the stage makes as it runs (shots,
 // hit flashes, dust). Tasks are the limit that binds (every object takes at least one task for
-// each control block and sprite it holds), so the reserve is of tasks: PG holds 276 tasks once
-// filled and peaks at about 290 as the monsters in view shoot; with less room it would reach
-// 300, where the next task stops the game.
+// each control block and sprite it holds), so the reserve is of tasks: as the monsters in view
+// shoot they add about 15 tasks, and up to 41 under some draws, so PG is filled to 240 tasks and
+// keeps 60 spare; with 24 spare some draws reached 300, where the next task stops the game. The monsters' shots and moves are drawn from the run's
+// random numbers, which are seeded afresh once the scene has begun (a fixed seed unless one is
+// given), so that the stage is the same in every run; the soak tests run it over many seeds.
 #pragma once
 
 #include <algorithm>
@@ -22,11 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "orvcore_random.h"
 #include "platform/application.h"
 #include "support/pool_figures.h"
 #include "support/stage_scenes.h"
 
-constexpr PoolFigures BUSY_STAGE_RESERVE{24, 0, 0, 0};
+constexpr PoolFigures BUSY_STAGE_RESERVE{60, 0, 0, 0};
+constexpr std::uint32_t BUSY_STAGE_SEED = 1;
 
 struct BusyKind {
     const char* word;    // the line's head and object word: "@ZEL VIEW", "@FIELD ITEM POT"
@@ -180,14 +184,16 @@ inline void Place(Application& app, BusyKind& kind, const std::array<float, 2>& 
 }  // namespace busy_stage
 
 // From a running game (on the sample stage, the world copy in `world`): writes the scene file,
-// enters it, holds the camera on its view and fills PG as described above. False when the scene
-// did not begin.
+// enters it, seeds the random numbers, holds the camera on its view and fills PG as described
+// above. False when the scene did not begin. It may be built again in the same game: entering
+// the scene starts PG afresh.
 inline bool BuildBusyStage(Application& app, const std::string& world, BusyStage& stage,
-                           const PoolFigures& reserve = BUSY_STAGE_RESERVE) {
+                           std::uint32_t seed = BUSY_STAGE_SEED, const PoolFigures& reserve = BUSY_STAGE_RESERVE) {
     using namespace busy_stage;
     const StageScene scene{"script/stage0/", kSceneFile, "*busy"};
     WriteSceneFile(world + "/" + scene.folder + scene.file);
     if (!EnterScene(app, scene, StageScenes{})) return false;
+    SeedRandom(seed);
     char view[128];
     std::snprintf(view, sizeof view, "@CAMERA LOOKAT %g %g %g %g %g %g", kEye[0], kEye[1], kEye[2], kLookAt[0],
                   kLookAt[1], kLookAt[2]);

@@ -33,6 +33,7 @@ inline std::uint32_t ReadTestClock() { return TestClockMs(); }
 class GameRunTest : public FrontScreenTest {
 protected:
     void SetUp() override {
+        waterLevelFound_ = GetGameRun().GetWaterLevel();
         TestClockMs() = 100000;
         SetTimeMsSource(&ReadTestClock);
         SetStageLabelTrace(&RecordLabel, &labels);
@@ -43,6 +44,8 @@ protected:
         SetStageLabelTrace(nullptr, nullptr);
         SetTimeMsSource(nullptr);
         FrontScreenTest::TearDown();
+        // The game keeps the water level from run to run; tests set it freely.
+        GetGameRun().SetWaterLevel(waterLevelFound_);
     }
 
     // A stage script file of CR LF lines (the default path is the new game's stage).
@@ -78,5 +81,6 @@ protected:
     std::vector<std::string> labels;
 
 private:
+    float waterLevelFound_ = 0.0f;
     static void RecordLabel(const char* label, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(label); }
 };
