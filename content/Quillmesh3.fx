@@ -31,7 +31,7 @@
 #          pass  2  V                        alpha      a plain colour, no texture
 #          pass  3  P, alpha T.a × A         addalpha
 #          pass  8  T × V                    alpha      the colour tints the picture
-#          pass  9  P                        alpha      the plain picture, its colour key left out
+#          pass  9  P                        alpha      the plain picture
 #          pass 10  mean of T over the pixel opaque    a region of the scene into the sun map
 #          pass 11  mean of all texels of T  opaque     the sun map into one pixel
 #          pass 12  P, alpha T.a × A × I     addalpha   I: the brightness of g_SunTexture
@@ -264,7 +264,6 @@ in vec2 v_texcoord;
 out vec4 o_colour;
 void main() {
     vec4 t = texture(g_MeshTexture, v_texcoord);
-    if (t.a <= 0.0) discard;
     o_colour = vec4(mix(t.rgb, v_colour.rgb, v_colour.a), g_Alpha);
 }
 

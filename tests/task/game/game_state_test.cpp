@@ -356,7 +356,8 @@ private:
 
 TEST_F(GameHudTest, ShowsTheModeThePlayTimeAndTheCaptionAtTheirPlaces) {
     EXPECT_EQ(std::wstring(L"script/stage0/stage0x.txt[](*main)"), Hud().captionText);
-    const int cell = GetFontAHeight();
+    const int cell = 30;  // the shared text cell: the large font's height
+    EXPECT_EQ(30, GetFontBHeight());
     EXPECT_EQ(470, Hud().mode->rec.x);
     EXPECT_EQ(490, Hud().mode->rec.y);
     EXPECT_EQ(5 * cell, Hud().mode->rec.clipWidth);
