@@ -22,9 +22,17 @@
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
+#include "system/tools/frame_timer.h"
 #include "task/game/sub_statusview.h"
 #include "task/gamedata_record.h"
 #include "task/task_gamen.h"
+
+// The clock read as one fixed moment while it lives: the run's seed, drawn from it at the game's
+// start, is then the same in every run.
+struct FixedRunClock {
+    FixedRunClock() { SetTimeMsSource([] { return 1000u; }); }
+    ~FixedRunClock() { SetTimeMsSource(nullptr); }
+};
 
 // True while the screen manager runs the screen of that name.
 inline bool ScreenRunning(const char* name) {

@@ -249,13 +249,6 @@ TEST_F(E2eChestDoorTest, TheLockedDoorRattlesTheSignUnlocksItItOpensInTenFramesT
     LookAt("@CAMERA LOOKAT END");
 }
 
-// The clock read as one fixed moment while it lives: the run's seed, drawn from it at the game's
-// start, is then the same in every run.
-struct FixedRunClock {
-    FixedRunClock() { SetTimeMsSource([] { return 1000u; }); }
-    ~FixedRunClock() { SetTimeMsSource(nullptr); }
-};
-
 TEST_F(E2eChestDoorTest, AnEventStartsAStruggleThatTheDoorWinsWhenTheHeroStopsPushing) {
     // The gauge's falls are drawn from the run's random numbers, which the monsters draw from too:
     // a fixed seed, and monsters that have drawn the same since the game's start, keep the struggle

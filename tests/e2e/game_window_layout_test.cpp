@@ -85,6 +85,9 @@ TEST_F(GameWindowLayout, TheItemScreenShowsItsLabelsRowsCounterAndLongestNameApa
 }
 
 TEST_F(GameWindowLayout, TheEquipmentScreenShowsEachRowsLabelBesideItsPieceName) {
+    // The mask's sparkles around the hero, behind the screen, are placed by the run's random
+    // numbers: a fixed seed keeps them where the picture has them.
+    const FixedRunClock clock;
     OpenItemScreen();
     ASSERT_FALSE(HasFatalFailure());
     Play({CTLBIT_VIEW}, 0);
