@@ -39,8 +39,10 @@ protected:
         for (int i = 0; i < SELECT_ITEM_NUM; ++i) status.selectItem[i] = SELECT_ITEM_EMPTY;
     }
     void TearDown() override {
-        for (Handle task : {GetItemScreenInputTask(), GetItemScreenTask(), GetOutfitScreenInputTask(), GetOutfitScreenTask()})
-            if (P1::EnableTaskHandle(task)) P1::KillTask(task);
+        // Closed as the run's end closes them: tasks ended and sprites given back, so that no
+        // screen is left open for the next test's run end to close again.
+        DestroyItemScreen();
+        DestroyOutfitScreen();
         StatusScreenTest::TearDown();
     }
     // Each word pressed in a frame of its own, each followed by a frame with nothing pressed (a
