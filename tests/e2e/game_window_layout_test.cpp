@@ -12,6 +12,7 @@
 
 #include "debug_display_flags.h"
 #include "e2e_game.h"
+#include "orvcore_random.h"
 #include "system/file/record_file.h"
 #include "task/gamedata_service.h"
 #include "d3dservice.h"
@@ -86,10 +87,12 @@ TEST_F(GameWindowLayout, TheItemScreenShowsItsLabelsRowsCounterAndLongestNameApa
 
 TEST_F(GameWindowLayout, TheEquipmentScreenShowsEachRowsLabelBesideItsPieceName) {
     // The mask's sparkles around the hero, behind the screen, are placed by the run's random
-    // numbers: a fixed seed keeps them where the picture has them.
+    // numbers: a fixed seed once the screen is open keeps them where the picture has them,
+    // whatever ran before in the process.
     const FixedRunClock clock;
     OpenItemScreen();
     ASSERT_FALSE(HasFatalFailure());
+    SeedRandom(1);
     Play({CTLBIT_VIEW}, 0);
     ASSERT_GT(RunUntil(&OutfitScreenStill, 30), 0);
     ASSERT_TRUE(InState(&GameStateOutfitScreen));
