@@ -17,6 +17,7 @@
 #include <string>
 
 #include "e2e/e2e_game.h"
+#include "e2e/e2e_screens.h"
 #include "system/file/byte_order.h"
 #include "system/file/record_file.h"
 #include "system/control/key_tables.h"
@@ -80,16 +81,7 @@ protected:
         ASSERT_EQ(1, SDL_PushEvent(&event));
     }
 
-    void AwaitScene() {
-        ASSERT_GT(RunUntil(
-                      [] {
-                          return (GetPostEffect(gServiceP0.FindSubTask("::MainScreen", true))->alpha & 0xFF) == 0;
-                      },
-                      120),
-                  0);
-    }
-    static bool ItemScreenStill() { return P1::EnableTaskHandle(GetItemScreenInputTask()); }
-    static bool OutfitScreenStill() { return P1::EnableTaskHandle(GetOutfitScreenInputTask()); }
+    void AwaitScene() { ASSERT_GT(RunUntil(&SceneFadedIn, 120), 0); }
     static bool Playing(int slot) { return GetSystemCore().soundSystem.IsSlotPlaying(slot); }
     static void StopSounds() {
         for (int slot : {10, 12, 13}) GetSystemCore().soundSystem.StopSoundSlot(slot);

@@ -12,6 +12,7 @@
 
 #include "debug_display_flags.h"
 #include "e2e_game.h"
+#include "e2e_screens.h"
 #include "system/file/record_file.h"
 #include "task/gamedata_service.h"
 #include "d3dservice.h"
@@ -51,16 +52,7 @@ protected:
         ASSERT_TRUE(WriteGameDataFile((std::filesystem::path(world.path()) / kGameDataFileNames[0]).c_str(), &fixture));
     }
 
-    void AwaitScene() {
-        ASSERT_GT(RunUntil(
-                      [] {
-                          return (GetPostEffect(gServiceP0.FindSubTask("::MainScreen", true))->alpha & 0xFF) == 0;
-                      },
-                      120),
-                  0);
-    }
-    static bool ItemScreenStill() { return P1::EnableTaskHandle(GetItemScreenInputTask()); }
-    static bool OutfitScreenStill() { return P1::EnableTaskHandle(GetOutfitScreenInputTask()); }
+    void AwaitScene() { ASSERT_GT(RunUntil(&SceneFadedIn, 120), 0); }
 
     // In the game with the scene faded in and the item screen open and still.
     void OpenItemScreen() {
