@@ -36,23 +36,14 @@ TEST_F(BusyStageSeeds, NoSeedTakesTheBusyStageToAPgLimit) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         BusyStage stage;
         ASSERT_TRUE(BuildBusyStage(App(), world.path(), stage, seed));
-        PoolFigures peak = ReadPoolFigures<PG>();
-        for (int i = 0; i < kFrames; ++i) {
-            RunFramesAlive(1);
-            const PoolFigures now = ReadPoolFigures<PG>();
-            peak.tasks = std::max(peak.tasks, now.tasks);
-            peak.ccbs = std::max(peak.ccbs, now.ccbs);
-            peak.sprites = std::max(peak.sprites, now.sprites);
-        }
+        const PoolFigures peak = RunFramesTakingPgPeaks(kFrames, ReadPoolFigures<PG>());
         ASSERT_EQ("*busy", std::string(GetGameRun().stage.GetSceneLabel()));
         std::printf("seed %10u: filled with %s; peaks tasks %d, control blocks %d, sprites %d\n", seed,
                     stage.full.Text().c_str(), peak.tasks, peak.ccbs, peak.sprites);
         EXPECT_LT(peak.tasks, 300);
         EXPECT_LT(peak.ccbs, 256);
         EXPECT_LT(peak.sprites, 256);
-        worst.tasks = std::max(worst.tasks, peak.tasks);
-        worst.ccbs = std::max(worst.ccbs, peak.ccbs);
-        worst.sprites = std::max(worst.sprites, peak.sprites);
+        worst.KeepTaskPeaks(peak);
     }
     std::printf("%d seeds: the highest peaks were tasks %d, control blocks %d, sprites %d\n", seeds, worst.tasks,
                 worst.ccbs, worst.sprites);

@@ -40,6 +40,16 @@ protected:
         }
     }
 
+    // Runs the frames as RunFramesAlive does; returns the peaks of PG's tasks, control blocks and
+    // sprites at the frames' ends, starting from the given figures.
+    PoolFigures RunFramesTakingPgPeaks(int frames, PoolFigures peak = {}) {
+        for (int i = 0; i < frames; ++i) {
+            RunFramesAlive(1);
+            peak.KeepTaskPeaks(ReadPoolFigures<PG>());
+        }
+        return peak;
+    }
+
     TestFolder world;
     InFolder inWorld{world.path()};
     NullGameBackend backend;

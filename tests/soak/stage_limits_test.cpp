@@ -25,14 +25,7 @@ TEST_F(StageLimits, EveryScenePeaksInsidePgLimitsWithAMargin) {
     for (const StageScene& scene : scenes.scenes) {
         SCOPED_TRACE(scene.Name());
         ASSERT_TRUE(EnterScene(App(), scene, scenes));
-        PoolFigures peak;
-        for (int i = 0; i < kFrames; ++i) {
-            RunFramesAlive(1);
-            const PoolFigures now = ReadPoolFigures<PG>();
-            peak.tasks = std::max(peak.tasks, now.tasks);
-            peak.ccbs = std::max(peak.ccbs, now.ccbs);
-            peak.sprites = std::max(peak.sprites, now.sprites);
-        }
+        const PoolFigures peak = RunFramesTakingPgPeaks(kFrames);
         ASSERT_EQ(scene.label, GetGameRun().stage.GetSceneLabel()) << "the scene ran its frames";
         std::printf("%-34s PG peaks: tasks %3d/%d, control blocks %3d/%d, sprites %3d/%d\n", scene.Name().c_str(),
                     peak.tasks, PG_TASK_LIMIT, peak.ccbs, PG_CCB_LIMIT, peak.sprites, PG_SPRITE_LIMIT);

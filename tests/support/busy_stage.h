@@ -33,6 +33,8 @@ constexpr PoolFigures BUSY_STAGE_RESERVE{60, 0, 0, 0};
 constexpr std::uint32_t BUSY_STAGE_SEED = 1;
 
 struct BusyKind {
+    BusyKind(const char* word, const char* prefix, const char* tail) : word(word), prefix(prefix), tail(tail) {}
+
     const char* word;    // the line's head and object word: "@ZEL VIEW", "@FIELD ITEM POT"
     const char* prefix;  // of the placed objects' names
     const char* tail;    // after the position: yaw, space

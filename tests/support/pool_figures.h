@@ -3,6 +3,7 @@
 // against a baseline; the stage tests read PG's against its limits.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -24,6 +25,12 @@ struct PoolFigures {
     std::uint32_t memory = 0;  // used 32-byte units
 
     bool operator==(const PoolFigures&) const = default;
+    // Raises each count of tasks, control blocks and sprites to the other's where that is higher.
+    void KeepTaskPeaks(const PoolFigures& other) {
+        tasks = std::max(tasks, other.tasks);
+        ccbs = std::max(ccbs, other.ccbs);
+        sprites = std::max(sprites, other.sprites);
+    }
     std::string Text() const {
         return "tasks " + std::to_string(tasks) + ", control blocks " + std::to_string(ccbs) + ", sprites " +
                std::to_string(sprites) + ", memory units " + std::to_string(memory);

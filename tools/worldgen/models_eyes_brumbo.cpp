@@ -89,10 +89,6 @@ constexpr float FRONT = -1.0f;  // he faces -z, as the people do
 constexpr std::uint32_t SKIN = 0xFFD8A070, VEST = 0xFF7A4A24, TROUSERS = 0xFF2C4A8A, BOOTS = 0xFF3A2A1A,
                         HAIR = 0xFF181010, BELT = 0xFF4A3020;
 
-void Limb(ModelBuilder& model, int from, int to, float radius) {
-    model.AddCapsule(ModelPosition(kBrumboBones, from), ModelPosition(kBrumboBones, to), radius, from, 8, 2);
-}
-
 bool WriteBrumboModel(const std::filesystem::path& dir, MCB& mcb) {
     const Vector3 hips = ModelPosition(kBrumboBones, BB_HIPS), chest = ModelPosition(kBrumboBones, BB_CHEST);
     const Vector3 head = ModelPosition(kBrumboBones, BB_HEAD);

@@ -34,7 +34,12 @@ void ReplayRecord::Deserialize(const unsigned char* in) {
     std::memset(padding, 0, sizeof padding);
 }
 
-void ReplayRecord::SetLabel(const char* label) { std::strncpy(sceneLabel, label, REPLAY_LABEL_SZ); }
+// The label's bytes, cut at the field's size and padded with zeros; the field needs no terminator.
+void ReplayRecord::SetLabel(const char* label) {
+    const std::size_t length = strnlen(label, REPLAY_LABEL_SZ);
+    std::memcpy(sceneLabel, label, length);
+    std::memset(sceneLabel + length, 0, REPLAY_LABEL_SZ - length);
+}
 
 void ReplayRecord::GetLabel(char (&out)[REPLAY_LABEL_SZ + 1]) const {
     std::memcpy(out, sceneLabel, REPLAY_LABEL_SZ);

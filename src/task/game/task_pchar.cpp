@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* PLAYER_FILE_STEM = "chr/Tobrin/Tobrin_";
 constexpr int PLAYER_LAST_MOTION = MOTION_BIGDAMAGE;  // loaded after the others
-constexpr int PATH_SZ = 64;
+constexpr int PATH_SZ = 96;  // the stem and the longest motion's name with its extension
 
 template <class Service>
 void LoadFile(typename Service::ResourceHandle& handle, const char* suffix) {
@@ -44,7 +44,7 @@ void LoadFile(typename Service::ResourceHandle& handle, const char* suffix) {
 
 // A motion must last at least one frame: phases divide by its length.
 void LoadMotion(int n) {
-    char suffix[PATH_SZ];
+    char suffix[PATH_SZ - 32];
     std::snprintf(suffix, sizeof suffix, "%s.kgy", kPlayerMotionNames[n]);
     KeyFileServiceP1::ResourceHandle& h = s_cPlayerResources.hMotion[n];
     LoadFile<KeyFileServiceP1>(h, suffix);

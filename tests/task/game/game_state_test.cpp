@@ -299,10 +299,12 @@ TEST_P(RunEndWithScreen, ClosesItWithItsTasksAndSprites) {
     // The pages that were opened hold no sprite any more.
     EXPECT_EQ(nullptr, GetItemScreenWork().gridCursor);
     EXPECT_EQ(nullptr, GetItemScreenWork().icons[0]);
-    if (GetParam() == OpenScreen::Equipment)
+    if (GetParam() == OpenScreen::Equipment) {
         for (const OutfitRow& row : GetOutfitScreenWork().rows) EXPECT_EQ(nullptr, row.cursor);
-    if (GetParam() == OpenScreen::Options || GetParam() == OpenScreen::KeyAssignment)
+    }
+    if (GetParam() == OpenScreen::Options || GetParam() == OpenScreen::KeyAssignment) {
         for (const Sprite2D* sprite : GetOptionScreenWork().sprites) EXPECT_EQ(nullptr, sprite);
+    }
     if (GetParam() == OpenScreen::KeyAssignment) {
         for (const Sprite2D* sprite : GetInputAssignWork().sprites) EXPECT_EQ(nullptr, sprite);
         EXPECT_EQ(nullptr, GetInputAssignWork().rows[0].label);

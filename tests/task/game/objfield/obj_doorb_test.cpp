@@ -216,7 +216,7 @@ TEST_F(DoorBTest, TheGaugeFallsOnlyInPressingEpisodesAndStillHoldsAfterFortyFall
                 EXPECT_NEAR(gauge - DOORB_GAUGE_STEP, now, 1e-6f);
                 EXPECT_EQ(sounds + 1, CountSound(DOORB_SOUND));
                 EXPECT_LE(episodeFalls, 10) << seed;
-                if (episodeFalls > 1) EXPECT_EQ(3, frame - lastFall) << seed;
+                if (episodeFalls > 1) { EXPECT_EQ(3, frame - lastFall) << seed; }
                 lastFall = frame;
                 ASSERT_NE(nullptr, Overlay(h));
                 EXPECT_NEAR(now, Overlay(h)->fFill, 1e-6f);

@@ -119,7 +119,7 @@ TEST_F(TreasureTest, AnUntrappedChestSwingsItsLidUpInTwentyFramesHingedLowerWhil
     while (ProcessOf(idle) == &TreasureOpeningState && frames < 40) {
         Frames(1);
         ++frames;
-        if (ProcessOf(idle) == &TreasureOpeningState) EXPECT_NEAR(0.332f, LidHinge(h).y, 1e-5f) << frames;
+        if (ProcessOf(idle) == &TreasureOpeningState) { EXPECT_NEAR(0.332f, LidHinge(h).y, 1e-5f) << frames; }
     }
     EXPECT_EQ(20, frames);
     EXPECT_EQ(&TreasureIdleState, ProcessOf(idle));
@@ -256,8 +256,8 @@ TEST_F(TreasureTest, MaskOneShowsAMarkEvery150IdleFramesOverAShutTrappedChestInV
         for (int n = 1; n <= 300; ++n) {
             if (c.inView) Latch(Chest(h).sphere, 0, SENSOR_MIDDLE);
             Frames(1);
-            if (n == 149) EXPECT_EQ(before, Count(&MarkRiseProc)) << c.bits;
-            if (n == 150 && c.marks > 0) EXPECT_EQ(before + 1, Count(&MarkRiseProc)) << "the first at the 150th frame";
+            if (n == 149) { EXPECT_EQ(before, Count(&MarkRiseProc)) << c.bits; }
+            if (n == 150 && c.marks > 0) { EXPECT_EQ(before + 1, Count(&MarkRiseProc)) << "the first at the 150th frame"; }
         }
         // Each mark lives 60 frames: the one of frame 300 is still there, the one of 150 is gone.
         EXPECT_EQ(before + (c.marks > 0 ? 1 : 0), Count(&MarkRiseProc)) << c.bits << " " << c.open << " " << c.inView;

@@ -197,7 +197,7 @@ TEST_F(DragoTest, ThreeStampsEachWithItsRingOnlyTheFirstTwoLeaveTheHurtingSphere
         if (sounds.Count(6) > static_cast<int>(stampFrames.size())) {
             stampFrames.push_back(frame);
             categories.push_back(w.cSphere.nCategory);
-            if (w.cSphere.nCategory == 10) EXPECT_EQ(2.0f, w.cSphere.sphere.radius);
+            if (w.cSphere.nCategory == 10) { EXPECT_EQ(2.0f, w.cSphere.sphere.radius); }
         } else if (State() == &StampProc) {
             EXPECT_EQ(7, w.cSphere.nCategory) << "frame " << frame;
         }

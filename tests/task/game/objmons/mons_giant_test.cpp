@@ -313,7 +313,7 @@ TEST_F(GiantTest, InShadowModeItWandersAndTurnsEveryThirtyFramesAndReturnsOnlyWi
     for (int n = 1; n <= 120; ++n) {
         Frame(w, ATTR_WIDE_VIEW | MONS_ATTR_DRAWN, MONS_HIT_VIEW);
         ASSERT_EQ(&WanderProc, AiState(w.hAI)) << n;
-        if (n == 30) EXPECT_NEAR(0.05f, Length3(w.vDir), 1e-6f) << "a new way at 0.05";
+        if (n == 30) { EXPECT_NEAR(0.05f, Length3(w.vDir), 1e-6f) << "a new way at 0.05"; }
     }
     EXPECT_TRUE(Same(w.vPos, w.cSphere.GetPosition()));
     EXPECT_TRUE(Same({10.0f, 0.0f, 12.0f}, w.cStomp.GetPosition())) << "the stomp sphere stays while wandering";

@@ -181,7 +181,7 @@ TEST_F(GrassBugTest, ALeapFallsWithGravityPoint038HurtsOnTouchAndEndsAtTheThirdL
         ++frames;
         if (AiState(w.hAI) != &LeapProc) break;
         // The first jump exactly (later ones aim from just under the ground, a little upwards).
-        if (landings == 0) EXPECT_NEAR(y, w.vPos.y, 1e-4f) << frames;
+        if (landings == 0) { EXPECT_NEAR(y, w.vPos.y, 1e-4f) << frames; }
         EXPECT_NEAR(z + 0.04f, w.vPos.z, 1e-4f) << frames;
         if (w.vPos.y == 0.0f) ++landings;
     }

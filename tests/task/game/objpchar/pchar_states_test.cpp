@@ -137,7 +137,7 @@ TEST_F(StateTest, StandingInShallowWaterSpreadsARingFromTheFeetEveryElevenFrames
             EXPECT_EQ(feet.z, ring.z) << c.what;
             EXPECT_EQ(0.96f, ring.fSize) << c.what;
         }
-        if (c.cameraPhase) EXPECT_EQ(&DescWait, Row()) << c.what << ": still in the standing row";
+        if (c.cameraPhase) { EXPECT_EQ(&DescWait, Row()) << c.what << ": still in the standing row"; }
         if (c.rings) {
             ASSERT_GE(rings.size(), 3u) << c.what;
             for (std::size_t i = 1; i < rings.size(); ++i) EXPECT_EQ(11, rings[i] - rings[i - 1]) << c.what;
