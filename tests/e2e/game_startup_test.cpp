@@ -71,6 +71,36 @@ TEST(GameStartUp, OnTheSampleWorldItRunsFramesUntilClosedAndReportsOnTheWay) {
     EXPECT_GT(std::stoi(renders[1]), 0);
 }
 
+// Asked by its environment to stop after its first frame (the start-up benchmark's way of timing
+// a start), the game presents one frame, prints when (on the steady clock) and how much CPU time
+// its start took, and ends as after a close, its profiler table counting that one frame.
+TEST(GameStartUp, AskedToStopAfterItsFirstFrameItPrintsWhenItPresentedItAndEnds) {
+    TestFolder world;
+    CopySampleWorld(world.path());
+    const std::string errors = world / "stderr.txt";
+    const std::string output = world / "stdout.txt";
+    const auto before = Clock::now();
+    setenv("VM_STOP_AFTER_FIRST_FRAME", "1", 1);
+    const pid_t pid = StartGameProcess(world.path().c_str(), errors.c_str(), output.c_str());
+    unsetenv("VM_STOP_AFTER_FIRST_FRAME");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status, 60s)) << "the game did not end by itself";
+    const auto after = Clock::now();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string printed = TestFolder::Read(output);
+    std::smatch line;
+    ASSERT_TRUE(std::regex_match(printed, line, std::regex("first frame presented ([0-9]+) cpu ([0-9]+)\n"))) << printed;
+    const auto presented = Clock::time_point(std::chrono::nanoseconds(std::stoll(line[1])));
+    EXPECT_LT(before, presented);
+    EXPECT_LT(presented, after);
+    EXPECT_GT(std::stoll(line[2]), 0);
+    const std::string debug = TestFolder::Read(errors);
+    EXPECT_TRUE(std::regex_search(debug, std::regex(": +1 : FrameMove\n"))) << debug;
+    EXPECT_TRUE(std::regex_search(debug, std::regex(": +1 : Render\n"))) << debug;
+}
+
 // Runs the game in the folder until it stops by itself (exit code 3) and reads what it wrote on
 // its error output.
 void RunUntilItStops(const char* folder, const std::string& errors, std::string& output) {
