@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "game_process.h"
+#include "platform/sdl/env_scope.h"
 #include "system/file/test_folder.h"
 
 namespace {
@@ -80,9 +81,11 @@ TEST(GameStartUp, AskedToStopAfterItsFirstFrameItPrintsWhenItPresentedItAndEnds)
     const std::string errors = world / "stderr.txt";
     const std::string output = world / "stdout.txt";
     const auto before = Clock::now();
-    setenv("VM_STOP_AFTER_FIRST_FRAME", "1", 1);
-    const pid_t pid = StartGameProcess(world.path().c_str(), errors.c_str(), output.c_str());
-    unsetenv("VM_STOP_AFTER_FIRST_FRAME");
+    pid_t pid = 0;
+    {
+        EnvScope stop("VM_STOP_AFTER_FIRST_FRAME", "1");
+        pid = StartGameProcess(world.path().c_str(), errors.c_str(), output.c_str());
+    }
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_TRUE(WaitForExit(pid, status, 60s)) << "the game did not end by itself";
