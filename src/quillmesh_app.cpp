@@ -53,9 +53,9 @@ public:
 };
 
 GameCallbacks g_gameCallbacks;
+Platform* g_pGamePlatform = nullptr;
 
 long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
-Platform* g_pGamePlatform = nullptr;
 
 }  // namespace
 

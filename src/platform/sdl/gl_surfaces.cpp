@@ -100,10 +100,11 @@ TextureId GlSurfaces::NewTexture(int width, int height, const std::uint32_t* arg
 void GlSurfaces::UploadMipLevels(int width, int height, const std::uint32_t* argb) {
     const std::size_t words = MipStagingWords(width, height);
     if (mipStaging_.size() < words) mipStaging_.resize(words);
-    const std::size_t oddLevels = static_cast<std::size_t>(HalfSide(width)) * static_cast<std::size_t>(HalfSide(height));
+    // Levels 1, 3, 5, … at the start of the staging words, levels 2, 4, … after level 1.
+    const std::size_t level1Words = static_cast<std::size_t>(HalfSide(width)) * static_cast<std::size_t>(HalfSide(height));
     const std::uint32_t* above = argb;
     for (int level = 1; width > 1 || height > 1; ++level) {
-        std::uint32_t* made = mipStaging_.data() + (level % 2 == 1 ? 0 : oddLevels);
+        std::uint32_t* made = mipStaging_.data() + (level % 2 == 1 ? 0 : level1Words);
         HalvePicture(above, width, height, made);
         width = HalfSide(width);
         height = HalfSide(height);
