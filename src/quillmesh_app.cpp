@@ -1,5 +1,10 @@
 #include "quillmesh_app.h"
 
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "d3dservice.h"
 #include "debug_display_flags.h"
 #include "orv.h"
@@ -49,6 +54,8 @@ public:
 
 GameCallbacks g_gameCallbacks;
 Platform* g_pGamePlatform = nullptr;
+
+long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
 }  // namespace
 
@@ -112,8 +119,26 @@ void EndGame() {
     InstallPlatform(nullptr);
 }
 
+bool StopsAfterFirstFrame() {
+    const char* stop = std::getenv(STOP_AFTER_FIRST_FRAME_VARIABLE);
+    return stop != nullptr && stop[0] != '\0';
+}
+
 int RunGame(GameBackend& backend) {
     if (!StartGame(backend)) return 1;
+    if (StopsAfterFirstFrame()) {
+        const bool presented = GetPlatform().GetApplication().Step();
+        timespec now{};
+        timespec cpu{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        if (presented) {
+            std::printf("first frame presented %lld cpu %lld\n", Nanoseconds(now), Nanoseconds(cpu));
+            std::fflush(stdout);
+        }
+        EndGame();
+        return presented ? 0 : 1;
+    }
     // The player's game runs at 60 frames a second; tests run the same frames unpaced.
     GetPlatform().GetApplication().SetPaced(true);
     GetPlatform().GetApplication().MainLoop();

@@ -46,4 +46,13 @@ bool StartGame(GameBackend& backend);
 void EndGame();
 // The whole sequence; the program's exit code: 0 after the window has closed, 1 when the game
 // could not start.
+//
+// Start-up timing: when the environment variable "VM_STOP_AFTER_FIRST_FRAME" is set (to anything
+// but an empty text), the game runs one unpaced frame, prints "first frame presented <t> cpu <c>"
+// on its standard output, t being CLOCK_MONOTONIC (the steady clock) and c the process's CPU time
+// (every thread, CLOCK_PROCESS_CPUTIME_ID), both in nanoseconds just after the frame's present,
+// and ends as after a close (exit code 0; 1 when not even that frame ran). The
+// start-up benchmark (bench/startup_process/) times its exec to that line.
+constexpr const char* STOP_AFTER_FIRST_FRAME_VARIABLE = "VM_STOP_AFTER_FIRST_FRAME";
+bool StopsAfterFirstFrame();
 int RunGame(GameBackend& backend);

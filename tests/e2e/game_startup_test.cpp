@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "game_process.h"
+#include "platform/sdl/env_scope.h"
 #include "system/file/test_folder.h"
 
 namespace {
@@ -69,6 +70,38 @@ TEST(GameStartUp, OnTheSampleWorldItRunsFramesUntilClosedAndReportsOnTheWay) {
     std::smatch renders;
     ASSERT_TRUE(std::regex_search(run.output, renders, std::regex(": +([0-9]+) : Render\n"))) << run.output;
     EXPECT_GT(std::stoi(renders[1]), 0);
+}
+
+// Asked by its environment to stop after its first frame (the start-up benchmark's way of timing
+// a start), the game presents one frame, prints when (on the steady clock) and how much CPU time
+// its start took, and ends as after a close, its profiler table counting that one frame.
+TEST(GameStartUp, AskedToStopAfterItsFirstFrameItPrintsWhenItPresentedItAndEnds) {
+    TestFolder world;
+    CopySampleWorld(world.path());
+    const std::string errors = world / "stderr.txt";
+    const std::string output = world / "stdout.txt";
+    const auto before = Clock::now();
+    pid_t pid = 0;
+    {
+        EnvScope stop("VM_STOP_AFTER_FIRST_FRAME", "1");
+        pid = StartGameProcess(world.path().c_str(), errors.c_str(), output.c_str());
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status, 60s)) << "the game did not end by itself";
+    const auto after = Clock::now();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string printed = TestFolder::Read(output);
+    std::smatch line;
+    ASSERT_TRUE(std::regex_match(printed, line, std::regex("first frame presented ([0-9]+) cpu ([0-9]+)\n"))) << printed;
+    const auto presented = Clock::time_point(std::chrono::nanoseconds(std::stoll(line[1])));
+    EXPECT_LT(before, presented);
+    EXPECT_LT(presented, after);
+    EXPECT_GT(std::stoll(line[2]), 0);
+    const std::string debug = TestFolder::Read(errors);
+    EXPECT_TRUE(std::regex_search(debug, std::regex(": +1 : FrameMove\n"))) << debug;
+    EXPECT_TRUE(std::regex_search(debug, std::regex(": +1 : Render\n"))) << debug;
 }
 
 // Runs the game in the folder until it stops by itself (exit code 3) and reads what it wrote on

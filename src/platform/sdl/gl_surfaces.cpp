@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_surfaces.h"
 
 #include "platform/debug_output.h"
+#include "platform/sdl/gl_mip_chain.h"
 
 namespace {
 
@@ -18,10 +19,15 @@ int MipLevels(int width, int height) {
 
 constexpr std::size_t TEXTURE_TABLE_START = 512;  // entries before the table grows
 constexpr std::size_t SPARE_TEXTURE_MAX = 64;
+// The largest picture whose mip levels are made without taking new memory.
+constexpr int MIP_STAGING_SIDE = 512;
+constexpr std::size_t MIP_STAGING_WORDS = MipStagingWords(MIP_STAGING_SIDE, MIP_STAGING_SIDE);
+static_assert(MIP_STAGING_WORDS == 256 * 256 + 128 * 128);
 
 void GlSurfaces::OnContextCreated() {
     textures_.reserve(TEXTURE_TABLE_START);
     spareTextures_.reserve(SPARE_TEXTURE_MAX);
+    mipStaging_.reserve(MIP_STAGING_WORDS);
     for (std::uint32_t i = 0; i < SPARE_TEXTURE_MAX; ++i) {
         textures_.emplace(i, Texture{});  // ids from nextTexture_ (1 up) are given out later
         spareTextures_.push_back(textures_.extract(i));
@@ -68,7 +74,10 @@ TextureId GlSurfaces::NewTexture(int width, int height, const std::uint32_t* arg
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Row 0 of the words is the picture's top row and becomes texture row 0 (v = 0).
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-    if (levels > 1) gl_.GenerateMipmap(GL_TEXTURE_2D);
+    if (levels > 1 && HalvesEvenly(width, height))
+        UploadMipLevels(width, height, argb);
+    else if (levels > 1)
+        gl_.GenerateMipmap(GL_TEXTURE_2D);
     if (!TraceGlErrors(gl_, "texture creation")) {
         DebugPrintf("OpenGL: a %d x %d texture cannot be made\n", width, height);
         state_.ForgetTexture(texture.name);
@@ -86,6 +95,22 @@ TextureId GlSurfaces::NewTexture(int width, int height, const std::uint32_t* arg
         textures_.insert(std::move(entry));
     }
     return static_cast<TextureId>(id);
+}
+
+void GlSurfaces::UploadMipLevels(int width, int height, const std::uint32_t* argb) {
+    const std::size_t words = MipStagingWords(width, height);
+    if (mipStaging_.size() < words) mipStaging_.resize(words);
+    // Levels 1, 3, 5, … at the start of the staging words, levels 2, 4, … after level 1.
+    const std::size_t level1Words = static_cast<std::size_t>(HalfSide(width)) * static_cast<std::size_t>(HalfSide(height));
+    const std::uint32_t* above = argb;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        std::uint32_t* made = mipStaging_.data() + (level % 2 == 1 ? 0 : level1Words);
+        HalvePicture(above, width, height, made);
+        width = HalfSide(width);
+        height = HalfSide(height);
+        gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, made);
+        above = made;
+    }
 }
 
 TextureId GlSurfaces::CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain) {

@@ -91,6 +91,8 @@ private:
     };
 
     TextureId NewTexture(int width, int height, const std::uint32_t* argb, int levels);
+    // Makes and uploads levels 1 to the last of the bound texture from level 0 (HalvesEvenly only).
+    void UploadMipLevels(int width, int height, const std::uint32_t* argb);
     // Deletes the framebuffers that attach `image` (a texture or renderbuffer name), or every one
     // that attaches a back-buffer image when `backBuffer` is set.
     void DeleteFramebuffers(GLuint image, bool backBuffer);
@@ -108,6 +110,7 @@ private:
     std::uint32_t nextTexture_ = 1;
     std::uint32_t nextSurface_ = 3;
     GLuint white_ = 0;
+    std::vector<std::uint32_t> mipStaging_;  // the levels below level 0 as they are made
     std::array<Framebuffer, GL_FRAMEBUFFER_MAX> framebuffers_{};
     std::array<bool, GL_FRAMEBUFFER_MAX> backBufferImage_{};  // per framebuffer: attaches one
     std::uint64_t binds_ = 0;

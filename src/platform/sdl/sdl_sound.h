@@ -1,6 +1,8 @@
 // Sound effects on SDL2_mixer: a clip is a Mix_Chunk; its gain is the chunk's own volume, so it
 // applies from the first sample and changes a clip that is playing at once. Each play takes a
-// free mixer channel; the clip remembers it, so it can be stopped and found playing.
+// free mixer channel; the clip remembers it, so it can be stopped and found playing. Loading a
+// wave file reads and checks it; the mixer converts it to its own format on the clip's first
+// play, so the start-up's many clips cost only their reads, and a clip never played costs no more.
 #pragma once
 
 #include "platform/sound.h"

@@ -175,6 +175,34 @@ TEST(SdlSoundDisk, APlayedEffectWritesSound) {
     EXPECT_GT(Loudest(samples), 1000);
 }
 
+// A clip plays what its file held when it loaded, though the file changed before its first play;
+// a clip never played stops and frees as any other.
+TEST(SdlSoundDisk, AClipPlaysTheFileAsItLoadedItAndOneNeverPlayedFreesQuietly) {
+    TestFolder folder;
+    const std::string wave = folder / "clip.wav";
+    ASSERT_TRUE(HostCopyFile(WorldFile("sound/se09.wav").c_str(), wave.c_str()));
+    SoundClip* clip = nullptr;
+    SoundClip* unplayed = nullptr;
+    const auto samples = RecordOnDisk(
+        [&](SdlAudio& audio) {
+            clip = audio.GetSound().LoadClip(wave.c_str());
+            unplayed = audio.GetSound().LoadClip(WorldFile("sound/se07.wav").c_str());
+            ASSERT_NE(nullptr, clip);
+            ASSERT_NE(nullptr, unplayed);
+            folder.Write("clip.wav", "not a wave any more");
+            ASSERT_TRUE(audio.GetSound().PlayClip(*clip, false, 1.0f));
+            EXPECT_FALSE(audio.GetSound().IsClipPlaying(*unplayed));
+            EXPECT_TRUE(audio.GetSound().StopClip(*unplayed));
+        },
+        400,
+        [&](SdlAudio& audio) {
+            audio.GetSound().FreeClip(clip);
+            audio.GetSound().FreeClip(unplayed);
+        });
+    ASSERT_GT(samples.size(), 1000u);
+    EXPECT_GT(Loudest(samples), 1000);
+}
+
 TEST(SdlSoundDisk, APlayedMidiPieceWritesSound) {
     const auto samples = RecordOnDisk(
         [](SdlAudio& audio) {
