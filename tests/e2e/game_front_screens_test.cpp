@@ -114,12 +114,13 @@ TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
     EXPECT_GT(LoudestSample(bytes, titleStart), 300) << "the title's music is not silent";
 }
 
-// A way back to the title from the game: where the end-game menu is opened and which of its
-// choices is decided: one down saves and quits, two down quits.
+// A way back to the title from the game: the end-game menu opened where the game starts or in
+// another stage, one down deciding its save-and-quit, two down its quit; or the staff roll that
+// follows the end of the adventure (no downs).
 struct WayBack {
     const char* what;
     const char* stage;  // null: the meadow where the game starts
-    int downs;
+    int downs;          // 0: the meadow's event "*staffroll" ends the adventure instead
 };
 
 void PrintTo(const WayBack& way, std::ostream* out) { *out << way.what; }
@@ -146,12 +147,14 @@ TEST_P(GameBackOnTheTitle, ItsMusicStillSoundsAfterThirtySeconds) {
             << "the stage's own music plays";
         ASSERT_GT(RunUntil(walkInOver, 240), 0);
     }
-    // The end-game menu, down to the choice, decided.
-    if (GetParam().downs == 1)
+    // The end-game menu, down to the choice, decided; or the staff roll, run to its end.
+    if (GetParam().downs == 0)
+        GetGameRun().stage.RequestEvent("*staffroll");
+    else if (GetParam().downs == 1)
         PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_A});
     else
         PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A});
-    ASSERT_GT(RunUntil(TitleRunning, 240), 0);
+    ASSERT_GT(RunUntil(TitleRunning, 3600), 0);
     gReplayDevice.Stop();
     const MusicPlayer& music = GetSystemCore().musicPlayer;
     EXPECT_TRUE(music.IsMusicLoaded("bgm\\feather.mid"));
@@ -174,7 +177,8 @@ TEST_P(GameBackOnTheTitle, ItsMusicStillSoundsAfterThirtySeconds) {
 INSTANTIATE_TEST_SUITE_P(
     WaysBack, GameBackOnTheTitle,
     ::testing::Values(WayBack{"QuitInTheMeadow", nullptr, 2}, WayBack{"SaveAndQuitInTheMeadow", nullptr, 1},
-                      WayBack{"QuitInTheEveningMeadowWithItsOwnMusic", "script/stage1/stage1x.txt", 2}),
+                      WayBack{"QuitInTheEveningMeadowWithItsOwnMusic", "script/stage1/stage1x.txt", 2},
+                      WayBack{"TheStaffRollsEnd", nullptr, 0}),
     [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.what); });
 
 }  // namespace
