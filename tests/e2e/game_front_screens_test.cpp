@@ -24,6 +24,9 @@
 #include "system/control/replay_device.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/sub_statusview.h"
+#include "task/game/task_gameover.h"
+#include "task/gamedata_service.h"
 #include "task/logo/logo.h"
 #include "task/task_gamen.h"
 #include "task/title/title.h"
@@ -115,12 +118,14 @@ TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
 }
 
 // A way back to the title from the game: the end-game menu opened where the game starts or in
-// another stage, one down deciding its save-and-quit, two down its quit; or the staff roll that
-// follows the end of the adventure (no downs).
+// another stage, one down deciding its save-and-quit, two down its quit; the staff roll that
+// follows the end of the adventure; or the game over, answered "no" twice.
+enum class Route { EndGameMenu, StaffRoll, GameOver };
 struct WayBack {
     const char* what;
+    Route route;
     const char* stage;  // null: the meadow where the game starts
-    int downs;          // 0: the meadow's event "*staffroll" ends the adventure instead
+    int downs;          // the end-game menu's choice
 };
 
 void PrintTo(const WayBack& way, std::ostream* out) { *out << way.what; }
@@ -147,13 +152,23 @@ TEST_P(GameBackOnTheTitle, ItsMusicStillSoundsAfterThirtySeconds) {
             << "the stage's own music plays";
         ASSERT_GT(RunUntil(walkInOver, 240), 0);
     }
-    // The end-game menu, down to the choice, decided; or the staff roll, run to its end.
-    if (GetParam().downs == 0)
-        GetGameRun().stage.RequestEvent("*staffroll");
-    else if (GetParam().downs == 1)
-        PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_A});
-    else
-        PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A});
+    switch (GetParam().route) {
+        case Route::EndGameMenu:  // down to the choice, decided
+            if (GetParam().downs == 1)
+                PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_A});
+            else
+                PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A});
+            break;
+        case Route::StaffRoll:  // the meadow's event that ends the adventure
+            GetGameRun().stage.RequestEvent("*staffroll");
+            break;
+        case Route::GameOver:  // the last life lost on the damaging patch north of the start
+            GetGameDataRecord().status.life = 1;
+            Hold(CTLBIT_UP, 75);
+            ASSERT_GT(RunUntil([] { return IsGameOverOpen() && IsSpriteVisible(GetGameOverWork().question); }, 600), 0);
+            PlayControls({0, CTLBIT_RIGHT, 0, CTLBIT_A, 0, CTLBIT_RIGHT, 0, CTLBIT_A});  // each starts on "yes"
+            break;
+    }
     ASSERT_GT(RunUntil(TitleRunning, 3600), 0);
     gReplayDevice.Stop();
     const MusicPlayer& music = GetSystemCore().musicPlayer;
@@ -176,9 +191,11 @@ TEST_P(GameBackOnTheTitle, ItsMusicStillSoundsAfterThirtySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     WaysBack, GameBackOnTheTitle,
-    ::testing::Values(WayBack{"QuitInTheMeadow", nullptr, 2}, WayBack{"SaveAndQuitInTheMeadow", nullptr, 1},
-                      WayBack{"QuitInTheEveningMeadowWithItsOwnMusic", "script/stage1/stage1x.txt", 2},
-                      WayBack{"TheStaffRollsEnd", nullptr, 0}),
+    ::testing::Values(WayBack{"QuitInTheMeadow", Route::EndGameMenu, nullptr, 2},
+                      WayBack{"SaveAndQuitInTheMeadow", Route::EndGameMenu, nullptr, 1},
+                      WayBack{"QuitInTheEveningMeadowWithItsOwnMusic", Route::EndGameMenu, "script/stage1/stage1x.txt", 2},
+                      WayBack{"TheStaffRollsEnd", Route::StaffRoll, nullptr, 0},
+                      WayBack{"TheGameOverAnsweredNoTwice", Route::GameOver, nullptr, 0}),
     [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.what); });
 
 }  // namespace
