@@ -2,8 +2,8 @@
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
 // bits through the replay device) ends the title with 0, and "gamen.txt" opens the data select. The window is read back at fixed frames of each screen and compared with golden
 // pictures; on the disk audio driver the title's music writes sound, and back on the title by
-// each of the end-game menu's ways there, from the meadow or from a stage with music of its own,
-// it plays on, looping.
+// each way there (the end-game menu's quit and save-and-quit, from the meadow or from a stage with
+// music of its own, the staff roll's end, the game over) it plays on, looping.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
