@@ -1,14 +1,16 @@
 // The front end of the real game on the sample world, headless on the SDL backend: after a
 // short pause "gamen.txt" runs the logo, then the title; the decide key (attack, given as input
 // bits through the replay device) ends the title with 0, and "gamen.txt" opens the data select. The window is read back at fixed frames of each screen and compared with golden
-// pictures; on the disk audio driver the title's music writes sound, and back on the title after
-// the end-game menu's quit it plays on, looping.
+// pictures; on the disk audio driver the title's music writes sound, and back on the title by
+// each way there (the end-game menu's quit and save-and-quit, from the meadow or from a stage with
+// music of its own, the staff roll's end, the game over) it plays on, looping.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,9 @@
 #include "system/control/replay_device.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/sub_statusview.h"
+#include "task/game/task_gameover.h"
+#include "task/gamedata_service.h"
 #include "task/logo/logo.h"
 #include "task/task_gamen.h"
 #include "task/title/title.h"
@@ -35,6 +40,17 @@ constexpr int kTolerance = 48;
 
 bool LogoRunning() { return ScreenRunning("LOGO"); }
 bool TitleRunning() { return ScreenRunning("TITLE"); }
+
+// The loudest 16-bit sample the disk driver wrote from byte `from` on.
+int LoudestSample(const std::string& bytes, std::uintmax_t from) {
+    int loudest = 0;
+    for (std::size_t i = from & ~std::uintmax_t{1}; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+}
 
 class GameFrontScreens : public E2eGameTest {
 protected:
@@ -98,40 +114,88 @@ TEST_F(GameFrontScreens, TheTitleMusicWritesSoundOnTheDiskDriver) {
     EXPECT_TRUE(TitleRunning());
     const std::string bytes = TestFolder::Read(raw);
     ASSERT_GT(bytes.size(), titleStart + 44100u) << "a quarter second or more of the title's sound";
-    int loudest = 0;
-    for (std::size_t i = titleStart & ~std::uintmax_t{1}; i + 1 < bytes.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
-        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    EXPECT_GT(loudest, 300) << "the title's music is not silent";
+    EXPECT_GT(LoudestSample(bytes, titleStart), 300) << "the title's music is not silent";
 }
 
-TEST_F(GameFrontScreens, BackOnTheTitleAfterTheEndGameMenusQuitItsMusicLoops) {
-    // The disk driver writes to nowhere, ten times faster than real time: the music's pieces
-    // pass by in seconds.
+// A way back to the title from the game: the end-game menu opened where the game starts or in
+// another stage, one down deciding its save-and-quit, two down its quit; the staff roll that
+// follows the end of the adventure; or the game over, answered "no" twice.
+enum class Route { EndGameMenu, StaffRoll, GameOver };
+struct WayBack {
+    const char* what;
+    Route route;
+    const char* stage;  // null: the meadow where the game starts
+    int downs;          // the end-game menu's choice
+};
+
+void PrintTo(const WayBack& way, std::ostream* out) { *out << way.what; }
+
+class GameBackOnTheTitle : public GameFrontScreens, public ::testing::WithParamInterface<WayBack> {};
+
+// The title's music, "bgm\feather.mid" (about ten seconds), loops on every visit: back on the title
+// it still sounds after more than thirty seconds of it were written, past the 26 seconds after
+// which it was once heard to stop.
+TEST_P(GameBackOnTheTitle, ItsMusicStillSoundsAfterThirtySeconds) {
+    TestFolder scratch;
+    const std::string raw = scratch / "out.raw";
+    // The disk driver, ten times faster than real time: the pieces pass by in seconds.
     EnvScope driver("SDL_AUDIODRIVER", "disk");
-    EnvScope file("SDL_DISKAUDIOFILE", "/dev/null");
+    EnvScope file("SDL_DISKAUDIOFILE", raw.c_str());
     EnvScope delay("SDL_DISKAUDIODELAY", "2");
+    const auto walkInOver = [] { return IsPlayerAlive() && GetGameRun().IsPlayStateLocked() == 0; };
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_GT(RunUntil([] { return IsPlayerAlive() && GetGameRun().IsPlayStateLocked() == 0; }, 240), 0)
-        << "the walk-in is over";
-    // The end-game menu, down twice to its quit, decided: the title, without saving.
-    Play({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A}, 0);
-    ASSERT_GT(RunUntil(TitleRunning, 180), 0);
+    ASSERT_GT(RunUntil(walkInOver, 240), 0) << "the walk-in is over";
+    if (GetParam().stage != nullptr) {
+        GetGameRun().stage.RequestStage(GetParam().stage);
+        ASSERT_GT(RunUntil([] { return GetSystemCore().musicPlayer.IsMusicPlaying(); }, 120), 0)
+            << "the stage's own music plays";
+        ASSERT_GT(RunUntil(walkInOver, 240), 0);
+    }
+    switch (GetParam().route) {
+        case Route::EndGameMenu:  // down to the choice, decided
+            if (GetParam().downs == 1)
+                PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_A});
+            else
+                PlayControls({ControlBit(CTLID_LS2), 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_A});
+            break;
+        case Route::StaffRoll:  // the meadow's event that ends the adventure
+            GetGameRun().stage.RequestEvent("*staffroll");
+            break;
+        case Route::GameOver:  // the last life lost on the damaging patch north of the start
+            GetGameDataRecord().status.life = 1;
+            Hold(CTLBIT_UP, 75);
+            ASSERT_GT(RunUntil([] { return IsGameOverOpen() && IsSpriteVisible(GetGameOverWork().question); }, 600), 0);
+            PlayControls({0, CTLBIT_RIGHT, 0, CTLBIT_A, 0, CTLBIT_RIGHT, 0, CTLBIT_A});  // each starts on "yes"
+            break;
+    }
+    ASSERT_GT(RunUntil(TitleRunning, 3600), 0);
+    gReplayDevice.Stop();
     const MusicPlayer& music = GetSystemCore().musicPlayer;
     EXPECT_TRUE(music.IsMusicLoaded("bgm\\feather.mid"));
-    // "bgm\feather.mid" lasts about ten seconds: a minute of it is played at least five times over.
+    constexpr std::uintmax_t kSecond = 44100 * 4;  // bytes: 16-bit stereo
+    const std::uintmax_t titleStart = std::filesystem::file_size(raw);
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+    while (std::filesystem::file_size(raw) < titleStart + 31 * kSecond) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the driver writes";
         ASSERT_EQ(1, App().RunFrames(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(music.IsMusicPlaying()) << "the title's music stopped after "
-                                            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-                                            << " s";
     }
     EXPECT_TRUE(TitleRunning());
+    EXPECT_TRUE(music.IsMusicPlaying());
+    // The last second written.
+    const std::string bytes = TestFolder::Read(raw);
+    EXPECT_GT(LoudestSample(bytes, bytes.size() - kSecond), 300)
+        << "the title's music is silent after " << (bytes.size() - titleStart) / kSecond << " s";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysBack, GameBackOnTheTitle,
+    ::testing::Values(WayBack{"QuitInTheMeadow", Route::EndGameMenu, nullptr, 2},
+                      WayBack{"SaveAndQuitInTheMeadow", Route::EndGameMenu, nullptr, 1},
+                      WayBack{"QuitInTheEveningMeadowWithItsOwnMusic", Route::EndGameMenu, "script/stage1/stage1x.txt", 2},
+                      WayBack{"TheStaffRollsEnd", Route::StaffRoll, nullptr, 0},
+                      WayBack{"TheGameOverAnsweredNoTwice", Route::GameOver, nullptr, 0}),
+    [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.what); });
 
 }  // namespace

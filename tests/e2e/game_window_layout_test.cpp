@@ -2,7 +2,8 @@
 // the item screen with its longest name under the key row's cursor, the equipment screen with the
 // longest piece name, and the F1 display over the game. Each is read back and compared with its
 // golden picture (labels, status bars, key row, gold counter, names and buttons apart and whole),
-// and the item buttons' boxes carry the keyboard's default item keys A, S and D.
+// the item screen leaves the window's side edges to the scene, and the item buttons' boxes carry
+// the keyboard's default item keys A, S and D.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -54,12 +55,14 @@ protected:
 
     void AwaitScene() { ASSERT_GT(RunUntil(&SceneFadedIn, 120), 0); }
 
-    // In the game with the scene faded in and the item screen open and still.
-    void OpenItemScreen() {
+    // In the game with the scene faded in and the item screen open and still; the scene's picture
+    // just before it opened, when asked for.
+    void OpenItemScreen(std::vector<std::uint32_t>* scene = nullptr) {
         ReachGame();
         if (HasFatalFailure()) return;
         AwaitScene();
         if (HasFatalFailure()) return;
+        if (scene != nullptr) *scene = Frame();
         Play({CTLBIT_START}, 0);
         ASSERT_TRUE(InState(&GameStateItemScreen));
         ASSERT_GT(RunUntil(&ItemScreenStill, 20), 0);
@@ -67,13 +70,34 @@ protected:
 };
 
 TEST_F(GameWindowLayout, TheItemScreenShowsItsLabelsRowsCounterAndLongestNameApart) {
-    OpenItemScreen();
+    std::vector<std::uint32_t> scene;
+    OpenItemScreen(&scene);
     ASSERT_FALSE(HasFatalFailure());
     // Down through the grid's four rows to the key row: its cursor on the mushroom.
     Play({CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_DOWN, 0, CTLBIT_DOWN}, 2);
     ASSERT_EQ(ITEMFOCUS_KEYROW, GetItemScreenWork().focus);
     ASSERT_EQ(0, GetItemScreenWork().keyIndex);
-    EXPECT_TRUE(MatchesGolden("e2e_item_screen", kWindow, kWindow, Frame(), kTolerance));
+    const std::vector<std::uint32_t> pixels = Frame();
+    EXPECT_TRUE(MatchesGolden("e2e_item_screen", kWindow, kWindow, pixels, kTolerance));
+    // Nothing of the screen comes within three pixels of the window's left and right edges (the
+    // key row's cursor and cells, the options label, then its highlight): there the paused scene
+    // shows as before, below the status display's top band.
+    const auto expectEdgesClear = [&scene](const std::vector<std::uint32_t>& drawn) {
+        constexpr int kBelowStatus = 90;
+        ASSERT_EQ(scene.size(), drawn.size());
+        for (int y = kBelowStatus; y < kWindow; ++y)
+            for (int x : {0, 1, 2, kWindow - 3, kWindow - 2, kWindow - 1}) {
+                const std::size_t i = static_cast<std::size_t>(y) * kWindow + static_cast<std::size_t>(x);
+                ASSERT_LE(ColourDistance(scene[i], drawn[i]), kTolerance) << "drawn at (" << x << ", " << y << ")";
+            }
+    };
+    expectEdgesClear(pixels);
+    Play({CTLBIT_DOWN}, 1);
+    ASSERT_EQ(ITEMFOCUS_OPTIONS, GetItemScreenWork().focus);
+    if (GetItemScreenWork().optionsHighlight->rec.attribute & ATR_HIDE)
+        ASSERT_GT(RunUntil([] { return !(GetItemScreenWork().optionsHighlight->rec.attribute & ATR_HIDE); }, 8), 0)
+            << "the highlight blinks on";
+    expectEdgesClear(Frame());
 }
 
 TEST_F(GameWindowLayout, TheEquipmentScreenShowsEachRowsLabelBesideItsPieceName) {

@@ -12,6 +12,7 @@ constexpr std::uint32_t CELL = 0xff303848;
 constexpr std::uint32_t METAL = 0xffc8ccd8;
 constexpr std::uint32_t WOOD = 0xff9a6a38;
 constexpr std::uint32_t GOLD = 0xffffd040;
+constexpr int OPTIONS_RIGHT_MARGIN = 3;  // texels clear right of the options label
 
 void Outline(Picture& p, int x, int y, int w, int h, int thickness, std::uint32_t colour) {
     p.Fill(x, y, w, thickness, colour);
@@ -80,20 +81,23 @@ void DrawItemScreenPieces(Picture& sheet) {
         Shield(sheet, i);
         Mask(sheet, i);
     }
-    // The options button's label at the right of its cell: the item names end left of it.
-    DrawPixelText(sheet, "OPTIONS", 160 + 64 - PixelTextWidth("OPTIONS", 1) - 1, 164, 1, LABEL);
+    // The options button's label toward the right of its cell, clear of the longest item name on
+    // its left and of the window's right edge, which the cell reaches; its highlight hugs it.
+    const int optionsX = 160 + 64 - PixelTextWidth("OPTIONS", 1) - OPTIONS_RIGHT_MARGIN;
+    DrawPixelText(sheet, "OPTIONS", optionsX, 164, 1, LABEL);
     Label(sheet, 160, 176, "MASK");
     Label(sheet, 160, 192, "SWORD");
     Label(sheet, 160, 208, "SHIELD");
     // The grid's label lies in the status display's lower gauge cell, under its bar.
     LowLabel(sheet, 208, 192, "ITEMS");
     Label(sheet, 208, 208, "KEYS");
-    Outline(sheet, 192, 176, 64, 16, 1, OUTLINE);
+    Outline(sheet, optionsX - 160 + 192 - 1, 176, PixelTextWidth("OPTIONS", 1) + 2, 16, 1, OUTLINE);
     sheet.Fill(192, 224, 32, 32, CLEAR);
     Outline(sheet, 194, 226, 28, 28, 1, CELL);
     sheet.Fill(195, 227, 26, 26, 0xff181c24);
-    // The cursor a texel inside its cell, so that at the key row's ends it stays off the edges.
-    Outline(sheet, 225, 225, 30, 30, 2, OUTLINE);
+    // The cursor over the cell's own outline, so that at the key row's ends it stays as far off
+    // the window's edges as the cells.
+    Outline(sheet, 226, 226, 28, 28, 2, OUTLINE);
     // The none place: a cell with a cross; its cursor an outline of the same size.
     sheet.Fill(193, 97, 22, 30, 0xff181c24);
     for (int k = 0; k < 14; ++k) {

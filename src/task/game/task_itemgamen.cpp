@@ -23,6 +23,9 @@ constexpr int GRID_X = 32, GRID_Y = 48;
 constexpr int KEY_ROW_Y = 196;
 constexpr int OPTIONS_X = 192, OPTIONS_Y = 232;
 constexpr int PAGE_PARKED = 255;  // the origin while the page is being built
+// The key row spans the whole 256-unit width: its cells let the clear margin of their picture
+// through, so that the row stands off the window's edges (the grid's cells draw it black).
+constexpr std::uint32_t KEY_CELL_ATTRIBUTE = ITEM_SHEET_CELL_ATTRIBUTE | ATR_ENABLE_TEXTUREALPHA;
 
 // The item buttons, slots 0, 1 and 2.
 constexpr int kItemButtons[SELECT_ITEM_NUM] = {CTLID_X, CTLID_Y, CTLID_Z};
@@ -96,6 +99,7 @@ void Build() {
                                 ITEM_SHEET_CELL};
         g_work.keyIcons[i] = NewItemSheetSprite(rect, ITEM_SHEET_ICON_PRIORITY);
         g_work.keyCells[i] = NewItemSheetCell();
+        g_work.keyCells[i]->rec.attribute = KEY_CELL_ATTRIBUTE;
     }
     g_work.keyCursor = NewItemSheetCursor();
     g_work.keyName = NewItemSheetText();

@@ -203,6 +203,64 @@ TEST(SdlSoundDisk, AClipPlaysTheFileAsItLoadedItAndOneNeverPlayedFreesQuietly) {
     EXPECT_GT(Loudest(samples), 1000);
 }
 
+// A MIDI piece of one second: a flute note held from the start to the end (96 ticks a quarter at
+// the default 120 beats a minute).
+std::string OneSecondMidi() {
+    const unsigned char bytes[] = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track, 96 ticks a quarter
+        'M', 'T', 'r', 'k', 0, 0, 0, 16,                    // the track's 16 bytes
+        0x00, 0xC0, 73,                                    // flute
+        0x00, 0x90, 72, 100,                               // note on
+        0x81, 0x40, 0x80, 72, 64,                          // 192 ticks later, note off
+        0x00, 0xFF, 0x2F, 0x00,                            // end of track
+    };
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A piece played looping still sounds after its length has passed, also when it follows another
+// piece that was played, stopped and freed (the title's music after another screen's); played
+// once it has fallen silent by then.
+TEST(SdlSoundDisk, AOneSecondPieceLoopingStillSoundsAfterThreeSecondsPlayedOnceItIsSilent) {
+    TestFolder folder;
+    const std::string piece = folder.Write("second.mid", OneSecondMidi());
+    struct Case {
+        const char* what;
+        bool pieceBefore;
+        int plays;
+        bool soundsAtEnd;
+    };
+    const Case cases[] = {
+        {"looping", false, -1, true},
+        {"looping after another piece played, stopped and freed", true, -1, true},
+        {"played once", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        bool playing = false;
+        const auto samples = RecordOnDisk(
+            [&](SdlAudio& audio) {
+                MusicOutput& music = audio.GetMusic();
+                if (c.pieceBefore) {
+                    ASSERT_TRUE(music.LoadMusic(WorldFile("bgm/1300.mid").c_str()));
+                    ASSERT_TRUE(music.PlayMusic(1));
+                    SDL_Delay(300);
+                    music.StopMusic();
+                    music.FreeMusic();
+                }
+                ASSERT_TRUE(music.LoadMusic(piece.c_str()));
+                ASSERT_TRUE(music.PlayMusic(c.plays));
+                music.SetMusicGain(1.0f);
+            },
+            3000, [&](SdlAudio& audio) { playing = audio.GetMusic().IsMusicPlaying(); });
+        // The last half second written (stereo, 44100 frames a second).
+        constexpr std::size_t kHalfSecond = 44100;
+        ASSERT_GT(samples.size(), 4 * kHalfSecond) << c.what;
+        const std::vector<std::int16_t> last(samples.end() - kHalfSecond, samples.end());
+        EXPECT_EQ(c.soundsAtEnd, Loudest(last) > 300) << c.what << ": loudest " << Loudest(last);
+        // (The end of a piece played once may be reported late: only the loop's playing is sure.)
+        if (c.soundsAtEnd) EXPECT_TRUE(playing) << c.what;
+    }
+}
+
 TEST(SdlSoundDisk, APlayedMidiPieceWritesSound) {
     const auto samples = RecordOnDisk(
         [](SdlAudio& audio) {

@@ -66,6 +66,8 @@ TEST_F(ItemScreen, OpensWithTheOwnedIconsOverEmptyCellsAndTheGridFocused) {
         EXPECT_EQ(p.shown, Shown(p.sprite)) << label;
     }
     EXPECT_EQ(ITEM_SHEET_CELL_ATTRIBUTE, Work().cells[5]->rec.attribute);
+    // The key row, as wide as the screen, lets its cells' clear margins through.
+    EXPECT_EQ(0x6000000u, Work().keyCells[0]->rec.attribute);
     EXPECT_EQ(ITEM_SHEET_ATTRIBUTE, Work().icons[0]->rec.attribute);
     EXPECT_EQ(0x00FF00u, Work().gridCursor->rec.colour);
     EXPECT_EQ(0x00FF00u, Work().optionsHighlight->rec.colour);
