@@ -33,6 +33,7 @@
 #include "frame_alloc/alloc_counter.h"
 #include "orv.h"
 #include "platform/clock.h"
+#include "platform/sdl/gl_device.h"
 #include "quillmesh_sdl.h"
 #include "support/null_game.h"
 #include "support/stage_scenes.h"
@@ -126,6 +127,7 @@ public:
     }
     bool started() const { return started_; }
     Application& app() { return backend_.GetGamePlatform().GetApplication(); }
+    GraphicsDevice& graphics() { return backend_.GetGamePlatform().GetGraphics(); }
 
     // Runs frames with the hero's life kept full, so that a long run stays in its scene.
     void RunAlive(int frames) {
@@ -191,6 +193,23 @@ bool Reach(SdlGame& game, Scene scene, std::string* problem) {
     return true;
 }
 
+// Runs the benchmark's frames, one an iteration, measured through the callbacks; `start` and
+// `stop` run just inside them.
+template <class Start, class Stop>
+void MeasureFrames(benchmark::State& state, SdlGame& game, Start start, Stop stop) {
+    gFigures = FrameFigures{};
+    gFigures.starts.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
+    gPacerWaits = 0;
+    start();
+    gMeasuring = true;
+    for (auto _ : state) {
+        SdlGame::KeepHeroAlive();
+        game.app().RunFrames(1);
+    }
+    gMeasuring = false;
+    stop();
+}
+
 void BM_GlFrameAllocations(benchmark::State& state) {
     const auto scene = static_cast<Scene>(state.range(0));
     SdlGame game;
@@ -199,17 +218,9 @@ void BM_GlFrameAllocations(benchmark::State& state) {
         state.SkipWithError(game.started() ? problem.c_str() : "the game did not start");
         return;
     }
-    gFigures = FrameFigures{};
-    gFigures.starts.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
+    AllocationCounts counts;
     const ThreadSample start = SampleThread();
-    StartCountingAllocations();
-    gMeasuring = true;
-    for (auto _ : state) {
-        SdlGame::KeepHeroAlive();
-        game.app().RunFrames(1);
-    }
-    gMeasuring = false;
-    const AllocationCounts counts = StopCountingAllocations();
+    MeasureFrames(state, game, StartCountingAllocations, [&counts] { counts = StopCountingAllocations(); });
     const ThreadSample end = SampleThread();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(counts.game + counts.libraries) / frames;
@@ -217,6 +228,10 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     state.counters["other_threads/frame"] = static_cast<double>(counts.otherThreads) / frames;
     state.counters["cpu_ms/frame"] = (end.cpu - start.cpu) * 1e3 / frames;
     state.counters["waits/frame"] = static_cast<double>(end.waits - start.waits) / frames;
+    if (const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics())) {
+        state.counters["ring_waits"] = gl->streamWaits();
+        state.counters["rings_mapped_for_good"] = gl->streamPersistent() ? 1 : 0;
+    }
     std::fprintf(stderr, "%s: %ld allocations over %lld frames, by library:\n%sunder the game's calls:\n%s",
                  SCENE_NAMES[state.range(0)], counts.game + counts.libraries, static_cast<long long>(state.iterations()),
                  counts.librarySummary.c_str(), counts.libraryCallers.c_str());
@@ -247,16 +262,8 @@ void BM_GlFramePaced(benchmark::State& state) {
     clock.sleep = CountedSleep;
     game.app().SetPaced(true, clock);
     game.RunAlive(60);  // the pacer settles on its grid
-    gFigures = FrameFigures{};
-    gFigures.starts.reserve(static_cast<std::size_t>(state.max_iterations) + 1);
-    gPacerWaits = 0;
     const ThreadSample start = SampleThread();
-    gMeasuring = true;
-    for (auto _ : state) {
-        SdlGame::KeepHeroAlive();
-        game.app().RunFrames(1);
-    }
-    gMeasuring = false;
+    MeasureFrames(state, game, [] {}, [] {});
     const ThreadSample end = SampleThread();
     game.app().SetPaced(false);
     const auto frames = static_cast<double>(state.iterations());
