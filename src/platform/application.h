@@ -60,6 +60,8 @@ public:
 
     // The engine's callbacks; null leaves every default in place.
     void SetCallbacks(ApplicationCallbacks* callbacks);
+    // The callbacks in force (the defaults when none were given).
+    ApplicationCallbacks& GetCallbacks() const { return *callbacks_; }
     // Pacing at 60 frames a second, by the display's vertical sync where its rate allows and by
     // the clock elsewhere. Off at first: the game's start-up turns it on, tests and benchmarks
     // run frames as fast as they are drawn. Tests pass a clock of their own.

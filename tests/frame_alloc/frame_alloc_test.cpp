@@ -187,17 +187,11 @@ TEST_F(OnTheNullBackend, TheBusiestSceneAllocatesNothing) {
     ASSERT_TRUE(ReachStandingHeroInGame());
     const StageScenes scenes = FindStageScenes(world.path());
     ASSERT_FALSE(scenes.scenes.empty());
-    const StageScene* busiest = nullptr;
-    int most = -1;
-    for (const StageScene& scene : scenes.scenes) {
-        ASSERT_TRUE(EnterScene(App(), scene, scenes)) << scene.Name();
-        RunFramesAlive(60);
-        const int tasks = ReadPoolFigures<PG>().tasks;
-        if (tasks > most) {
-            most = tasks;
-            busiest = &scene;
-        }
-    }
+    int most = 0;
+    std::string failed;
+    const StageScene* busiest =
+        FindBusiestScene(App(), scenes, 60, [this](int frames) { RunFramesAlive(frames); }, &most, &failed);
+    ASSERT_NE(nullptr, busiest) << failed;
     std::printf("the busiest scene: %s (%d PG tasks)\n", busiest->Name().c_str(), most);
     ASSERT_TRUE(EnterScene(App(), *busiest, scenes));
     const AllocationCounts counts = CountSceneFrames(busiest->Name().c_str());

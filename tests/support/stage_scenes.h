@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvcore.h"
+#include "support/pool_figures.h"
 #include "system/file/file_path.h"
 #include "platform/application.h"
 #include "system/script/script_test_text.h"
@@ -101,4 +102,27 @@ inline bool EnterScene(Application& app, const StageScene& scene, const StageSce
 inline bool ReenterScene(Application& app, const std::string& label) {
     RunLinesAsLabel(GetSystemCore().scriptSystem, {"@SCENE " + label});
     return RunUntilChangesDone(app) > 0 && GetGameRun().stage.GetSceneLabel() == label;
+}
+
+// Enters every scene in turn and runs `frames` frames in it with `run(frames)`; the scene whose PG
+// then holds the most tasks, and that count in `tasks`. Null when a scene cannot be entered (its
+// name in `failed`).
+template <class RunFrames>
+const StageScene* FindBusiestScene(Application& app, const StageScenes& world, int frames, RunFrames run, int* tasks,
+                                   std::string* failed) {
+    const StageScene* busiest = nullptr;
+    *tasks = -1;
+    for (const StageScene& scene : world.scenes) {
+        if (!EnterScene(app, scene, world)) {
+            *failed = scene.Name();
+            return nullptr;
+        }
+        run(frames);
+        const int now = ReadPoolFigures<PG>().tasks;
+        if (now > *tasks) {
+            *tasks = now;
+            busiest = &scene;
+        }
+    }
+    return busiest;
 }

@@ -12,6 +12,7 @@ GlGraphicsDevice::GlGraphicsDevice(SdlWindow& window)
       surfaces_(window.gl(), state_),
       geometry_(window.gl(), state_),
       text_(window.gl(), state_, geometry_),
+      copy_(window.gl(), state_),
       effectContext_{window.gl(), state_, surfaces_} {
     window_.SetContextListener(this);
 }
@@ -23,6 +24,7 @@ void GlGraphicsDevice::OnContextCreated() {
     surfaces_.OnContextCreated();
     geometry_.OnContextCreated();
     text_.OnContextCreated();
+    copy_.OnContextCreated();
     ResetTargets();
     depthTest_ = true;
     depthWrite_ = true;
@@ -48,6 +50,7 @@ void GlGraphicsDevice::OnContextDestroying() {
     backClear_ = BackBufferClear{};
     effectContext_.activeProgram = nullptr;
     effects_.clear();
+    copy_.OnContextDestroying();
     text_.OnContextDestroying();
     geometry_.OnContextDestroying();
     surfaces_.OnContextDestroying();
@@ -116,11 +119,15 @@ void GlGraphicsDevice::WaitForFrameBefore() {
     const GlFunctions& gl = window_.gl();
     const GLsync frameBefore = lastFrame_;
     lastFrame_ = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (frameBefore == nullptr) return;
-    constexpr GLuint64 SECOND_NS = 1000000000;
-    while (gl.ClientWaitSync(frameBefore, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND_NS) == GL_TIMEOUT_EXPIRED) {
+    if (frameBefore != nullptr) {
+        constexpr GLuint64 SECOND_NS = 1000000000;
+        while (gl.ClientWaitSync(frameBefore, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND_NS) == GL_TIMEOUT_EXPIRED) {
+        }
+        gl.DeleteSync(frameBefore);
+    } else if (lastFrame_ == nullptr) {
+        gl.Finish();  // no fence to wait on next time either: everything queued is drawn now
     }
-    gl.DeleteSync(frameBefore);
+    geometry_.OnFrameDrawn();
 }
 
 BackBufferSize GlGraphicsDevice::GetBackBufferSize() const {
@@ -283,6 +290,9 @@ bool GlGraphicsDevice::CopySurfaceOpaque(SurfaceId source) {
     // Render targets keep their top row first and the back buffer its bottom row: a copy between
     // the two turns the rows over.
     const bool sourceFlipped = source != GL_BACK_BUFFER_SURFACE;
+    const GLuint texture = surfaces_.ColourTexture(source);
+    if (texture != 0) return copy_.Draw(texture, from.height, sourceFlipped != to.flipped);
+    // The back buffer is no texture: it is blitted, and its alpha made opaque.
     const GLint y0 = sourceFlipped == to.flipped ? 0 : to.height;
     const GLint y1 = sourceFlipped == to.flipped ? to.height : 0;
     const GlFunctions& gl = window_.gl();

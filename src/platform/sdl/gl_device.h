@@ -10,7 +10,9 @@
 // Direct3D's reset does: drawing goes to the back buffer with a viewport over all of it.
 //
 // Each present waits for the driver to finish the frame presented before it: the driver never has
-// more than two frames of work queued, and the game, not the driver, holds what it waits on.
+// more than two frames of work queued, and the game, not the driver, holds what it waits on. It is
+// the frame's only wait: the stream rings then know which of their space is free again, and the
+// copy of a render target onto the back buffer is a draw (gl_copy.h), not a read-back.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 
 #include "platform/graphics.h"
 #include "platform/sdl/gl_context_listener.h"
+#include "platform/sdl/gl_copy.h"
 #include "platform/sdl/gl_effect.h"
 #include "platform/sdl/gl_geometry.h"
 #include "platform/sdl/gl_state.h"
@@ -86,6 +89,9 @@ public:
     // For tests: framebuffers made for render-target pairs, and times a stream ring started again.
     int framebuffersMade() const { return surfaces_.framebuffersMade(); }
     int streamWraps() const { return geometry_.wraps(); }
+    // Times a stream ring had to wait for queued draws, and whether the rings are mapped for good.
+    int streamWaits() const { return geometry_.waits(); }
+    bool streamPersistent() const { return geometry_.persistent(); }
     int geometriesKept() const { return geometry_.kept(); }
 
 private:
@@ -112,6 +118,7 @@ private:
     GlSurfaces surfaces_;
     GlGeometry geometry_;
     GlText text_;
+    GlCopy copy_;
     GlEffectContext effectContext_;
     std::vector<std::unique_ptr<GlEffect>> effects_;
     bool ready_ = false;

@@ -101,6 +101,8 @@ bool LoadGlFunctions(GlFunctions& gl) {
     ok = ok && Load(gl.FenceSync, "glFenceSync");
     ok = ok && Load(gl.ClientWaitSync, "glClientWaitSync");
     ok = ok && Load(gl.DeleteSync, "glDeleteSync");
+    if (ok && SDL_GL_ExtensionSupported("GL_ARB_buffer_storage") == SDL_TRUE)
+        gl.BufferStorage = reinterpret_cast<PFNGLBUFFERSTORAGEPROC>(SDL_GL_GetProcAddress("glBufferStorage"));
     return ok;
 }
 

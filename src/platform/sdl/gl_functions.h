@@ -89,6 +89,8 @@ struct GlFunctions {
     PFNGLFENCESYNCPROC FenceSync = nullptr;
     PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
     PFNGLDELETESYNCPROC DeleteSync = nullptr;
+    // Optional (null when the context lacks GL_ARB_buffer_storage, core from OpenGL 4.4).
+    PFNGLBUFFERSTORAGEPROC BufferStorage = nullptr;
 };
 
 // Loads every function of `gl` from the current context; false (naming the first missing

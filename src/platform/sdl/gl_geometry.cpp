@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_geometry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/debug_output.h"
@@ -31,19 +32,20 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 }  // namespace
 
 void GlGeometry::OnContextCreated() {
-    vertices_ = Ring{0, GL_ARRAY_BUFFER, GL_VERTEX_RING_BYTES, 0};
-    indices_ = Ring{0, GL_ELEMENT_ARRAY_BUFFER, GL_INDEX_RING_BYTES, 0};
-    gl_.GenBuffers(1, &vertices_.buffer);
-    gl_.GenBuffers(1, &indices_.buffer);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.buffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.capacity), nullptr, GL_STREAM_DRAW);
     for (Stream& stream : streams_) {
         gl_.GenVertexArrays(1, &stream.vertexArray);
         stream.stride = 0;
-        state_.VertexArray(stream.vertexArray);
-        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.buffer);
     }
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.capacity), nullptr, GL_STREAM_DRAW);
+    vertices_ = Ring{};
+    vertices_.target = GL_ARRAY_BUFFER;
+    vertices_.capacity = GL_VERTEX_RING_BYTES;
+    indices_ = Ring{};
+    indices_.target = GL_ELEMENT_ARRAY_BUFFER;
+    indices_.capacity = GL_INDEX_RING_BYTES;
+    Create(vertices_);
+    state_.VertexArray(streams_[0].vertexArray);
+    Create(indices_);
+    AttachIndexRing();
     state_.VertexArray(0);
     TraceGlErrors(gl_, "vertex stream set-up");
 }
@@ -56,10 +58,81 @@ void GlGeometry::OnContextDestroying() {
         if (stream.vertexArray != 0) gl_.DeleteVertexArrays(1, &stream.vertexArray);
         stream = Stream{};
     }
-    for (Ring* ring : {&vertices_, &indices_}) {
-        if (ring->buffer != 0) gl_.DeleteBuffers(1, &ring->buffer);
-        *ring = Ring{};
+    Destroy(vertices_);
+    Destroy(indices_);
+}
+
+bool GlGeometry::Create(Ring& ring) {
+    const auto size = static_cast<GLsizeiptr>(ring.capacity);
+    gl_.GenBuffers(1, &ring.buffer);
+    gl_.BindBuffer(ring.target, ring.buffer);
+    ring.mapped = nullptr;
+    if (gl_.BufferStorage != nullptr) {
+        constexpr GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        gl_.BufferStorage(ring.target, size, nullptr, flags);
+        ring.mapped = static_cast<std::uint8_t*>(gl_.MapBufferRange(ring.target, 0, size, flags));
+        if (ring.mapped != nullptr) return TraceGlErrors(gl_, "stream ring mapping");
+        // Its storage cannot be given again: a buffer of the other kind takes its place.
+        TraceGlErrors(gl_, "stream ring mapping");
+        gl_.DeleteBuffers(1, &ring.buffer);
+        gl_.GenBuffers(1, &ring.buffer);
+        gl_.BindBuffer(ring.target, ring.buffer);
     }
+    gl_.BufferData(ring.target, size, nullptr, GL_STREAM_DRAW);
+    return TraceGlErrors(gl_, "stream ring set-up");
+}
+
+void GlGeometry::Destroy(Ring& ring) {
+    // Deleting a buffer ends its mapping.
+    if (ring.buffer != 0) gl_.DeleteBuffers(1, &ring.buffer);
+    ring = Ring{};
+}
+
+void GlGeometry::AttachIndexRing() {
+    for (Stream& stream : streams_) {
+        state_.VertexArray(stream.vertexArray);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.buffer);
+    }
+}
+
+void GlGeometry::OnFrameDrawn() {
+    for (Ring* ring : {&vertices_, &indices_}) {
+        ring->readable = std::max(ring->readable, ring->frameStart);
+        ring->frameStart = ring->head;
+    }
+}
+
+void GlGeometry::WaitForQueuedDraws() {
+    const GLsync queued = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (queued != nullptr) {
+        constexpr GLuint64 SECOND_NS = 1000000000;
+        while (gl_.ClientWaitSync(queued, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND_NS) == GL_TIMEOUT_EXPIRED) {
+        }
+        gl_.DeleteSync(queued);
+    } else {
+        gl_.Finish();
+    }
+    for (Ring* ring : {&vertices_, &indices_}) ring->readable = ring->head;
+    ++waits_;
+}
+
+bool GlGeometry::Grow(Ring& ring, std::size_t bytes) {
+    std::size_t capacity = ring.capacity;
+    while (capacity < bytes) capacity *= 2;
+    // Draws still queued keep the old buffer; the new one starts empty.
+    gl_.DeleteBuffers(1, &ring.buffer);
+    const GLenum target = ring.target;
+    ring = Ring{};
+    ring.target = target;
+    ring.capacity = capacity;
+    const bool made = Create(ring);
+    if (target == GL_ELEMENT_ARRAY_BUFFER) {
+        AttachIndexRing();
+    } else {
+        for (Stream& stream : streams_) stream.stride = 0;  // their attributes name the old buffer
+    }
+    ++wraps_;
+    return made;
 }
 
 void GlGeometry::Describe(VertexFormat format, Stream& stream, int stride) {
@@ -85,21 +158,33 @@ void GlGeometry::Describe(VertexFormat format, Stream& stream, int stride) {
 }
 
 void* GlGeometry::Reserve(Ring& ring, std::size_t bytes, std::size_t align, std::size_t* offset) {
-    std::size_t at = (ring.used + align - 1) / align * align;
-    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (bytes > ring.capacity && !Grow(ring, bytes)) return nullptr;
+    std::uint64_t lap = ring.lap;
+    std::size_t at = (static_cast<std::size_t>(ring.head - lap) + align - 1) / align * align;
     if (at + bytes > ring.capacity) {
-        // Draws still queued keep the old storage; the new one is written from its front.
-        while (ring.capacity < bytes) ring.capacity *= 2;
-        gl_.BufferData(ring.target, static_cast<GLsizeiptr>(ring.capacity), nullptr, GL_STREAM_DRAW);
+        lap += ring.capacity;
         at = 0;
-        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
-        ++wraps_;
     }
-    void* mapped = gl_.MapBufferRange(ring.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), access);
-    if (mapped == nullptr) return nullptr;
-    ring.used = at + bytes;
+    // The bytes written over held places one capacity back: none of them may still be read.
+    if (lap + at + bytes - ring.readable > ring.capacity) {
+        WaitForQueuedDraws();
+        lap = ring.head;
+        at = 0;
+    }
+    if (lap != ring.lap) ++wraps_;
+    ring.lap = lap;
+    void* out = ring.mapped != nullptr
+                    ? static_cast<void*>(ring.mapped + at)
+                    : gl_.MapBufferRange(ring.target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (out == nullptr) return nullptr;
+    ring.head = lap + at + bytes;
     *offset = at;
-    return mapped;
+    return out;
+}
+
+void GlGeometry::Written(Ring& ring) {
+    if (ring.mapped == nullptr) gl_.UnmapBuffer(ring.target);
 }
 
 bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount,
@@ -129,7 +214,8 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
             out[i] = indices[i];
             highest = highest > indices[i] ? highest : indices[i];
         }
-        gl_.UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        Written(indices_);
+        state_.VertexArray(stream.vertexArray);  // a larger ring was attached through every stream
         if (highest >= static_cast<unsigned>(vertexCount)) {
             int bad = 0;
             while (indices[bad] < vertexCount) ++bad;
@@ -148,7 +234,7 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
         return false;
     }
     std::memcpy(out, vertices, bytes);
-    gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    Written(vertices_);
     Describe(format, stream, stride);
     const auto first = static_cast<GLint>(vertexOffset / static_cast<std::size_t>(stride));
     if (indices != nullptr)

@@ -1,10 +1,16 @@
-// Primitives drawn from the caller's memory, streamed through two buffers made once with the
-// context: each draw's vertices (and indices) are written behind the previous draw's into a
-// ring (mapped without waiting, since nothing queued reads the space ahead), and when a ring is
-// full its storage is orphaned and writing starts again at its front. Both vertex formats share
-// the rings, each through its own vertex array. Counts are checked against what the caller gave
-// before anything is read, and indices while they are copied: a draw with an index beyond its
-// vertices is refused.
+// Primitives drawn from the caller's memory, streamed through two rings (vertices, indices) made
+// once with the context: each draw's vertices (and indices) are written behind the previous
+// draw's, and at the ring's end writing goes on at its front. Where the context can
+// (GL_ARB_buffer_storage), each ring is mapped once for good and written straight through that
+// mapping, so a draw makes no call into the driver to reach its memory; elsewhere each draw maps
+// its range without waiting. Nothing written may land on what queued draws may still read: the
+// device tells the rings at each present that every frame before the one just presented is
+// drawn (it waits for that at the present), so the space of the older frames is free again. A
+// frame that would fill a ring by itself waits for the driver to draw what is queued before
+// starting again at the front (the rings are sized so that the game's frames never do); a draw
+// larger than a ring makes the ring larger. Both vertex formats share the rings, each through its
+// own vertex array. Counts are checked against what the caller gave before anything is read,
+// and indices while they are copied: a draw with an index beyond its vertices is refused.
 //
 // Geometry kept on the device (meshes that do not change) lives in buffers of its own, one pair
 // and a vertex array per geometry, filled once; its indices are checked when it is made, and a
@@ -42,17 +48,30 @@ public:
     void Release(GeometryId geometry);
     bool DrawKept(PrimitiveType type, GeometryId geometry, int firstIndex, int count);
 
-    // Times a ring was full and started again (for tests).
+    // After a present: every frame before the one just presented has been drawn.
+    void OnFrameDrawn();
+
+    // Times a ring reached its end and started again at its front, and times that had to wait
+    // for queued draws first (for tests).
     int wraps() const { return wraps_; }
+    int waits() const { return waits_; }
+    // Whether the rings are mapped for good (for tests).
+    bool persistent() const { return vertices_.mapped != nullptr; }
     // Geometries kept now (for tests).
     int kept() const { return keptCount_; }
 
 private:
+    // Places in a ring are counted in bytes written since it was made (its offset is the place
+    // less the starts of the laps before it), so that what may still be read is one range.
     struct Ring {
         GLuint buffer = 0;
         GLenum target = 0;
         std::size_t capacity = 0;
-        std::size_t used = 0;  // bytes written since the storage was last orphaned
+        std::uint8_t* mapped = nullptr;  // the whole buffer, mapped for good; null: mapped per draw
+        std::uint64_t lap = 0;           // the place of the buffer's front in this lap
+        std::uint64_t head = 0;          // where the next write goes
+        std::uint64_t frameStart = 0;    // where the frame being built began
+        std::uint64_t readable = 0;      // queued draws may read from here on
     };
     struct Stream {
         GLuint vertexArray = 0;
@@ -70,8 +89,19 @@ private:
     // The kept geometry of an id; null for none or a released one.
     Kept* Find(GeometryId geometry);
     void Free(Kept& kept);
-    // Maps room for `bytes` at a multiple of `align` in the ring (bound); null when it cannot.
+    // Makes the ring's buffer (bound) of its capacity, mapped for good where the context can.
+    bool Create(Ring& ring);
+    void Destroy(Ring& ring);
+    // Binds the index ring in each stream's vertex array (which stays bound).
+    void AttachIndexRing();
+    // Room for `bytes` at a multiple of `align` in the ring (bound), to be written before `Written`;
+    // null when it cannot be had.
     void* Reserve(Ring& ring, std::size_t bytes, std::size_t align, std::size_t* offset);
+    void Written(Ring& ring);
+    // Waits until the driver has drawn everything queued: then the whole ring is free.
+    void WaitForQueuedDraws();
+    // Makes the ring at least `bytes` large, its old buffer left to the draws that read it.
+    bool Grow(Ring& ring, std::size_t bytes);
     void Describe(VertexFormat format, Stream& stream, int stride);
 
     const GlFunctions& gl_;
@@ -80,6 +110,7 @@ private:
     Ring vertices_;
     Ring indices_;
     int wraps_ = 0;
+    int waits_ = 0;
     Kept kept_[GL_GEOMETRY_MAX];
     int keptCount_ = 0;
 };

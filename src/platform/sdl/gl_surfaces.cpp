@@ -304,6 +304,13 @@ GlTarget GlSurfaces::Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer&
     return target;
 }
 
+GLuint GlSurfaces::ColourTexture(SurfaceId colour) const {
+    const auto it = surfaces_.find(static_cast<std::uint32_t>(colour));
+    if (it == surfaces_.end() || it->second.texture == TextureId::None) return 0;
+    const auto texture = textures_.find(static_cast<std::uint32_t>(it->second.texture));
+    return texture != textures_.end() ? texture->second.name : 0;
+}
+
 GLuint GlSurfaces::ReadFramebuffer(SurfaceId colour, const GlBackBuffer& backBuffer) {
     if (colour == GL_BACK_BUFFER_SURFACE) return backBuffer.framebuffer();
     const auto it = surfaces_.find(static_cast<std::uint32_t>(colour));

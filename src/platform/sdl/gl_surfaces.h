@@ -59,6 +59,8 @@ public:
 
     // Binds the framebuffer that draws into the pair; `ok` false (traced) when it cannot.
     GlTarget Bind(SurfaceId colour, SurfaceId depth, const GlBackBuffer& backBuffer);
+    // The texture a colour surface draws into; 0 for the back buffer and for other surfaces.
+    GLuint ColourTexture(SurfaceId colour) const;
     // The framebuffer that holds the colour surface alone, to read it (made as `Bind` makes one;
     // the back buffer's own); 0 (traced) when there is none. Making one may bind it for drawing.
     GLuint ReadFramebuffer(SurfaceId colour, const GlBackBuffer& backBuffer);

@@ -194,6 +194,33 @@ TEST_F(GlDeviceTest, ACopyOfASurfaceShowsWhatItsPlainPictureDraws) {
     }
 }
 
+// The copy is the same whatever the engine left set for its draws: a depth test that every pixel
+// fails, culling of either winding, wireframe.
+TEST_F(GlDeviceTest, ACopyIgnoresTheRenderStatesSetForDraws) {
+    const TextureId source = device().CreateRenderTargetTexture(16, 12);
+    ASSERT_NE(TextureId::None, source);
+    ASSERT_TRUE(device().SetRenderTarget(device().GetTextureSurface(source)));
+    ASSERT_TRUE(device().SetDepthSurface(SurfaceId::None));
+    FillWithPattern(device(), 16, 12);
+    const std::vector<std::uint32_t> pattern = Read(source);
+    for (CullMode cull : {CullMode::Clockwise, CullMode::CounterClockwise}) {
+        DrawIntoTarget();
+        device().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlue, 0.0f);
+        device().SetDepthTest(true);
+        device().SetDepthWrite(true);
+        device().SetCullMode(cull);
+        device().SetFillMode(FillMode::Wireframe);
+        DrawScreen(PrimitiveType::PointList, 1, {{5, 2, 0, 1, kRed, 0, 0}});  // the states reach OpenGL
+        ASSERT_TRUE(device().CopySurfaceOpaque(device().GetTextureSurface(source)));
+        const std::vector<std::uint32_t> copied = Read(target);
+        ASSERT_EQ(pattern.size(), copied.size());
+        for (std::size_t i = 0; i < copied.size(); ++i)
+            ASSERT_EQ(pattern[i] | 0xff000000u, copied[i]) << "pixel " << i;
+    }
+    device().SetFillMode(FillMode::Solid);
+    device().ReleaseTexture(source);
+}
+
 // Copies the device cannot make exactly are refused and change nothing: another size, a viewport
 // over part of the target, the target itself, no surface or a depth surface.
 TEST_F(GlDeviceTest, ACopyThatCannotBeExactIsRefusedAndDrawsNothing) {

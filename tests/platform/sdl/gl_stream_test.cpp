@@ -1,5 +1,5 @@
 // What the device keeps between draws, checked by the pictures it draws: vertices and indices
-// streamed through rings that wrap and grow, effect values given to each program only when they
+// streamed through rings that wrap, wait only when one frame fills them, and grow, effect values given to each program only when they
 // changed since that program last got them, and one framebuffer per pair of surfaces that goes
 // with either surface.
 #include <gtest/gtest.h>
@@ -99,12 +99,31 @@ protected:
 
 TEST_F(GlStreamTest, DrawsThatFillTheRingsManyTimesOverKeepTheirOwnVertices) {
     // 40,000 vertices of 36 bytes each: the vertex ring is full every three draws, and a large
-    // stride takes one draw beyond its size.
+    // stride takes one draw beyond its size. No frame is presented in between: a ring that comes
+    // round to space its own frame wrote must wait for the driver first.
     const std::uint32_t colours[3] = {kRed, kGreen, kBlue};
     for (int x = 0; x < kSize; ++x) DrawQuad(x, colours[x % 3], x == 9 ? 65000 : 40000, x == 9 ? 100 : 36);
     EXPECT_GE(gl->streamWraps(), 5);
+    EXPECT_GE(gl->streamWaits(), 1);
     for (int x = 0; x < kSize; ++x)
         for (int y : {0, kSize - 1}) EXPECT_EQ(colours[x % 3], At(target, x, y)) << "column " << x << " row " << y;
+}
+
+// Frames streamed at the game's pace: once a frame is presented the frame before it is drawn, so
+// its space in the rings is free again. Over many presented frames the rings come round again and
+// again without ever waiting for the driver, and each frame draws its own vertices.
+TEST_F(GlStreamTest, PresentedFramesGoRoundTheRingsWithoutWaiting) {
+    const std::uint32_t colours[3] = {kRed, kGreen, kBlue};
+    const int wraps = gl->streamWraps();
+    for (int frame = 0; frame < 20; ++frame) {
+        UseTarget(target);
+        // 16 draws of 2,004 screen vertices of 28 bytes: nearly a megabyte a frame.
+        for (int x = 0; x < kSize; ++x) DrawQuad(x, colours[(x + frame) % 3], 2000);
+        device().Present();
+    }
+    EXPECT_GE(gl->streamWraps() - wraps, 3);
+    EXPECT_EQ(0, gl->streamWaits());
+    for (int x = 0; x < kSize; ++x) EXPECT_EQ(colours[(x + 19) % 3], At(target, x, 7)) << "column " << x;
 }
 
 TEST_F(GlStreamTest, AnIndexBeyondTheVerticesIsRefusedAndTheNextDrawIsWhole) {
