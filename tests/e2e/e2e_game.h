@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "debug_display_flags.h"
@@ -18,6 +19,7 @@
 #include "quillmesh_app.h"
 #include "quillmesh_sdl.h"
 #include "render_frame.h"
+#include "support/game_end.h"
 #include "system/control/control_ids.h"
 #include "system/control/replay_device.h"
 #include "system/file/test_folder.h"
@@ -75,11 +77,7 @@ protected:
         started_ = true;
     }
     // Ends a started game and leaves the engine as before the first start-up.
-    void TearDown() override {
-        gReplayDevice.Stop();  // a playback a test left running
-        if (started_) EndGame();
-        OrvDiscard();
-    }
+    void TearDown() override { EndGameAndDiscard(std::exchange(started_, false)); }
 
     Application& App() { return backend.sdl.platform().GetApplication(); }
     GraphicsDevice& Device() { return backend.sdl.platform().GetGraphics(); }

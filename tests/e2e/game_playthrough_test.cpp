@@ -29,9 +29,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_game.h"
+#include "support/game_end.h"
 #include "support/playthrough/play_files.h"
 #include "support/playthrough/track_device.h"
 #include "playthrough_pilot.h"
@@ -155,11 +157,7 @@ protected:
         return text;
     }
 
-    void Stop() {
-        EndGame();
-        OrvDiscard();
-        started_ = false;
-    }
+    void Stop() { EndGameAndDiscard(std::exchange(started_, false)); }
 
     // At a mark named for a picture: recording, the window becomes the golden picture; replaying,
     // it is compared with it.

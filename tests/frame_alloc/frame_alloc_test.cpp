@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "debug_display_flags.h"
 #include "frame_alloc/alloc_counter.h"
 #include "support/busy_stage.h"
+#include "support/game_end.h"
 #include "support/null_game.h"
 #include "support/pool_figures.h"
 #include "support/stage_scenes.h"
@@ -56,10 +58,7 @@ template <class Backend>
 class FrameAllocations : public ::testing::Test {
 protected:
     FrameAllocations() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
-    void TearDown() override {
-        if (started_) EndGame();
-        OrvDiscard();
-    }
+    void TearDown() override { EndGameAndDiscard(std::exchange(started_, false)); }
 
     // Starts the game, warms up, counts the frames; the logo must run before and the title after.
     AllocationCounts CountFrames() {

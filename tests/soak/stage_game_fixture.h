@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "orv.h"
+#include "support/game_end.h"
 #include "support/null_game.h"
 #include "support/pool_figures.h"
 #include "support/stage_scenes.h"
@@ -17,11 +19,7 @@
 class StageGameTest : public ::testing::Test {
 protected:
     StageGameTest() { std::filesystem::copy(VM_WORLD_DIR, world.path(), std::filesystem::copy_options::recursive); }
-    void TearDown() override {
-        gReplayDevice.Stop();
-        if (started_) EndGame();
-        OrvDiscard();
-    }
+    void TearDown() override { EndGameAndDiscard(std::exchange(started_, false)); }
 
     void ReachGame() {
         scenes = FindStageScenes(world.path());

@@ -20,6 +20,9 @@
 #include "task/game/game_run.h"
 #include "task/game/game_state.h"
 #include "task/game/stage_controller.h"
+#include "task/game/task_itemgamen.h"
+#include "task/game/task_optiongamen.h"
+#include "task/game/task_outfitgamen.h"
 #include "task/gamedata_service.h"
 #include "task/logo/front_screen_fixture.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
@@ -40,6 +43,12 @@ protected:
         FrontScreenTest::SetUp();
     }
     void TearDown() override {
+        // The in-game screens a test left open close as the run's end closes them (tasks ended,
+        // sprites given back): their records outlive the run, and the next test's run would
+        // otherwise close them again, giving back sprites of pools that are gone.
+        DestroyItemScreen();
+        DestroyOutfitScreen();
+        DestroyOptionScreen();
         gReplayDevice.Stop();
         SetStageLabelTrace(nullptr, nullptr);
         SetTimeMsSource(nullptr);
