@@ -5,6 +5,7 @@
 // it are removed at exit. Each file has its own name in the folder, so a target may keep several.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,12 +22,19 @@ public:
     // A file named after the tag in the process's folder.
     explicit FuzzInputFile(const char* tag) : path_(Folder() + "/" + tag) {}
 
-    // Replaces the file's content with these bytes; false when the file cannot be written.
+    // Replaces the file's content with these bytes; false when the file cannot be written. Plain
+    // system calls: no stream buffer is allocated for each input.
     bool Write(const void* data, std::size_t size) const {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        if (file == nullptr) return false;
-        bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-        return std::fclose(file) == 0 && ok;
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t written = ::write(fd, bytes + done, size - done);
+            if (written <= 0) break;
+            done += static_cast<std::size_t>(written);
+        }
+        return ::close(fd) == 0 && done == size;
     }
 
     const char* path() const { return path_.c_str(); }

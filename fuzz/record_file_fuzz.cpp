@@ -1,19 +1,19 @@
 // Fuzzes the record-file reader with option files: size, version and checksum checks, then the
 // record's own reading. An accepted file must give a record whose key configuration index is in
-// range and that writes back and reads again to the same record.
+// range and that writes back and reads again to the same record. The file's bytes are read and
+// written in memory, through the checks and the record code the file reader and writer use.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/report.h"
-#include "fuzz_input_file.h"
 #include "system/file/record_file.h"
 #include "system/option/optiondata.h"
 
 namespace {
 
-const FuzzInputFile* g_input = nullptr;
+constexpr const char* kName = "opt.dat";
 
 bool SameRecord(const OptionData& a, const OptionData& b) {
     unsigned char x[OptionData::RECORD_SIZE], y[OptionData::RECORD_SIZE];
@@ -26,28 +26,26 @@ bool SameRecord(const OptionData& a, const OptionData& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetStopAction(StopAction::Throw);
-    static FuzzInputFile file("record_file_fuzz");
-    g_input = &file;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!g_input->Write(data, size)) return 0;
     try {
         OptionData option;
         option.SetDefaults();
         OptionData before;
         before.Assign(option);
-        if (!ReadGameDataFile(g_input->path(), &option)) {
+        if (!ReadGameDataImage(kName, data, size, &option)) {
             if (!SameRecord(before, option)) std::abort();  // a rejected file changed the record
             return 0;
         }
         if (size != OptionData::FILE_SIZE) std::abort();
         if (option.keyConfigIndex < 0 || option.keyConfigIndex >= KEYCONFIG_NUM) std::abort();
-        if (!WriteGameDataFile(g_input->path(), &option)) return 0;
+        unsigned char written[OptionData::FILE_SIZE];
+        EncodeGameDataImage(&option, written);
         OptionData again;
         again.SetDefaults();
-        if (!ReadGameDataFile(g_input->path(), &again) || !SameRecord(option, again)) std::abort();
+        if (!ReadGameDataImage(kName, written, sizeof written, &again) || !SameRecord(option, again)) std::abort();
     } catch (const StopError&) {
     }
     return 0;

@@ -2,21 +2,21 @@
 // checksum checks, which a rejected file must pass without touching the record), and with its
 // bytes from offset 12 placed as the record of a valid 272-byte image, so that every record value
 // reaches the record's own reading. An accepted record must keep every index inside its table and
-// must write back and read again to the same record.
+// must write back and read again to the same record. The file's bytes are read and written in
+// memory, through the checks and the record code the file reader and writer use.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/report.h"
-#include "fuzz_input_file.h"
 #include "system/file/byte_order.h"
 #include "system/file/record_file.h"
 #include "task/gamedata_record.h"
 
 namespace {
 
-const FuzzInputFile* g_input = nullptr;
+constexpr const char* kName = "fuzz.dat";
 
 bool SameRecord(const GameData& a, const GameData& b) {
     unsigned char x[GameData::RECORD_SIZE], y[GameData::RECORD_SIZE];
@@ -37,35 +37,34 @@ bool IndicesInRange(const GameData& data) {
     return st.gaugeMax != 0 || st.gauge == 0;
 }
 
-// Reads the file at the input path; checks what an accepted or a rejected file must give.
-void CheckRead(std::size_t size, bool mustAccept) {
+// Reads the file's bytes; checks what an accepted or a rejected file must give.
+void CheckRead(const unsigned char* bytes, std::size_t size, bool mustAccept) {
     GameData data;
     ResetGameData(data);
     GameData before;
     before.Assign(data);
-    if (!ReadGameDataFile(g_input->path(), &data)) {
+    if (!ReadGameDataImage(kName, bytes, size, &data)) {
         if (mustAccept || !SameRecord(before, data)) std::abort();
         return;
     }
     if (size != GameData::FILE_SIZE || !IndicesInRange(data)) std::abort();
-    if (!WriteGameDataFile(g_input->path(), &data)) return;
+    unsigned char written[GameData::FILE_SIZE];
+    EncodeGameDataImage(&data, written);
     GameData again;
     ResetGameData(again);
-    if (!ReadGameDataFile(g_input->path(), &again) || !SameRecord(data, again)) std::abort();
+    if (!ReadGameDataImage(kName, written, sizeof written, &again) || !SameRecord(data, again)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetStopAction(StopAction::Throw);
-    static FuzzInputFile file("savefile_fuzz");
-    g_input = &file;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        if (g_input->Write(data, size)) CheckRead(size, false);
+        CheckRead(data, size, false);
 
         unsigned char image[GameData::FILE_SIZE] = {};
         std::memcpy(image, GameData::FILE_VERSION, sizeof GameData::FILE_VERSION);
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         rest < sizeof image - GAMEDATAFILE_HEADER_SZ ? rest : sizeof image - GAMEDATAFILE_HEADER_SZ);
         }
         PutLE32(image + GAMEDATAFILE_VERSION_SZ, RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, GameData::RECORD_SIZE));
-        if (g_input->Write(image, sizeof image)) CheckRead(sizeof image, true);
+        CheckRead(image, sizeof image, true);
     } catch (const StopError&) {
     }
     return 0;

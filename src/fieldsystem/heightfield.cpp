@@ -47,32 +47,49 @@ int HeightField::Load(const char* path, MCB& mcb) {
 
 int HeightField::BuildGrid(MCB& mcb) {
     ForgetGrid();
-    // Triangles are taken in ascending index, so every cell's list ends up ascending.
-    std::vector<std::int32_t> lists[HEIGHTFIELD_CELL_NUM][HEIGHTFIELD_CELL_NUM];
+    constexpr int kCells = HEIGHTFIELD_CELL_NUM * HEIGHTFIELD_CELL_NUM;
+    // Every (cell, triangle) pair that overlaps, in one growable list. Triangles are taken in
+    // ascending index, so every cell's pairs come in ascending order.
+    struct Pair {
+        std::int32_t cell;
+        std::int32_t triangle;
+    };
+    std::vector<Pair> pairs;
     for (int t = 0; t < triangles_.GetNum(); ++t) {
         const FieldTriangle& tri = *triangles_.Get(t);
         const Vector2 points[3] = {{tri.vP.x, tri.vP.z}, {tri.vQ.x, tri.vQ.z}, {tri.vR.x, tri.vR.z}};
         const Polygon outline{3, points};
+        const Rect bounds{std::min({tri.vP.x, tri.vQ.x, tri.vR.x}), std::min({tri.vP.z, tri.vQ.z, tri.vR.z}),
+                          std::max({tri.vP.x, tri.vQ.x, tri.vR.x}), std::max({tri.vP.z, tri.vQ.z, tri.vR.z})};
         int firstColumn, lastColumn, firstRow, lastRow;
-        CellSpan(std::min({tri.vP.x, tri.vQ.x, tri.vR.x}), std::max({tri.vP.x, tri.vQ.x, tri.vR.x}), firstColumn, lastColumn);
-        CellSpan(std::min({tri.vP.z, tri.vQ.z, tri.vR.z}), std::max({tri.vP.z, tri.vQ.z, tri.vR.z}), firstRow, lastRow);
+        CellSpan(bounds.minX, bounds.maxX, firstColumn, lastColumn);
+        CellSpan(bounds.minY, bounds.maxY, firstRow, lastRow);
         for (int i = firstRow; i <= lastRow; ++i) {
             for (int j = firstColumn; j <= lastColumn; ++j) {
                 const Rect square{HEIGHTFIELD_CELL_SIZE * j, HEIGHTFIELD_CELL_SIZE * i, HEIGHTFIELD_CELL_SIZE * (j + 1),
                                   HEIGHTFIELD_CELL_SIZE * (i + 1)};
-                if (PolygonTouchesRect(square, outline)) lists[i][j].push_back(t);
+                // The bounding boxes are the overlap test's own first step, taken here without
+                // building the square's outline.
+                if (RectsOverlap(square, bounds) && PolygonTouchesRect(square, outline))
+                    pairs.push_back({i * HEIGHTFIELD_CELL_NUM + j, t});
             }
         }
     }
-    for (int i = 0; i < HEIGHTFIELD_CELL_NUM; ++i) {
-        for (int j = 0; j < HEIGHTFIELD_CELL_NUM; ++j) {
-            const std::vector<std::int32_t>& list = lists[i][j];
-            if (list.empty()) continue;
-            auto* indices = static_cast<std::int32_t*>(mcb.McbAlloc(list.size() * sizeof(std::int32_t)));
-            if (indices == nullptr) return 0;
-            std::copy(list.begin(), list.end(), indices);
-            cells_[i][j] = {indices, static_cast<std::int32_t>(list.size())};
-        }
+    // The pairs sorted by cell, keeping their order within a cell: each cell's list is one slice.
+    std::vector<std::int32_t> start(kCells + 1, 0);
+    for (const Pair& pair : pairs) ++start[pair.cell + 1];
+    for (int c = 0; c < kCells; ++c) start[c + 1] += start[c];
+    std::vector<std::int32_t> sorted(pairs.size());
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    for (const Pair& pair : pairs) sorted[next[pair.cell]++] = pair.triangle;
+
+    for (int c = 0; c < kCells; ++c) {
+        const std::int32_t count = start[c + 1] - start[c];
+        if (count == 0) continue;
+        auto* indices = static_cast<std::int32_t*>(mcb.McbAlloc(count * sizeof(std::int32_t)));
+        if (indices == nullptr) return 0;
+        std::copy(sorted.begin() + start[c], sorted.begin() + start[c + 1], indices);
+        cells_[c / HEIGHTFIELD_CELL_NUM][c % HEIGHTFIELD_CELL_NUM] = {indices, count};
     }
     return 1;
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "field_fixture.h"
 #include "support/stop_matchers.h"
 #include "system/file/test_folder.h"
+#include "system/tools/geometry_hit2d.h"
 
 namespace {
 
@@ -169,6 +171,41 @@ TEST_F(HeightFields, LoadReadsTheFileAndAFailedLoadStops) {
     const std::string bad = folder.Write("bad.tcs", std::string("\x05\x00\x00\x00", 4));
     EXPECT_STOP(field.Load(bad.c_str(), mcb), "0");
     EXPECT_STOP(field.Load((folder / "missing.tcs").c_str(), mcb), "fp && \"LoadTriangleCellSet erro\"");
+}
+
+TEST_F(HeightFields, EveryCellListsExactlyTheTrianglesTheOverlapTestFindsInAscendingOrder) {
+    // Triangles of every scale at pseudo-random places, some reaching outside the area: each
+    // cell's list must be what the polygon overlap test gives for that square and every triangle.
+    HeightField field;
+    TriangleCellSet& set = field.Triangles();
+    constexpr int kTriangles = 120;
+    ASSERT_EQ(kTriangles, set.Create(kTriangles, mcb));
+    std::uint32_t state = 12345;
+    auto next = [&state](float range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    for (int t = 0; t < kTriangles; ++t) {
+        const float size = t % 3 == 0 ? 3.0f : t % 3 == 1 ? 25.0f : 400.0f;
+        const float x = next(300.0f) - 25.0f, z = next(300.0f) - 25.0f;
+        set.Get(t)->Set({x, 0, z}, {x + next(size), 1, z + next(size)}, {x - next(size), 2, z + next(size)});
+    }
+    set.Get(0)->Set({10, 0, 10}, {10, 0, 20}, {20, 0, 10});  // corners on the cell lines
+    ASSERT_EQ(1, field.BuildGrid(mcb));
+
+    for (int i = 0; i < HEIGHTFIELD_CELL_NUM; ++i) {
+        for (int j = 0; j < HEIGHTFIELD_CELL_NUM; ++j) {
+            const Rect square{10.0f * j, 10.0f * i, 10.0f * (j + 1), 10.0f * (i + 1)};
+            std::vector<int> expected;
+            for (int t = 0; t < kTriangles; ++t) {
+                const FieldTriangle& tri = *set.Get(t);
+                const Vector2 points[3] = {{tri.vP.x, tri.vP.z}, {tri.vQ.x, tri.vQ.z}, {tri.vR.x, tri.vR.z}};
+                if (PolygonTouchesRect(square, Polygon{3, points})) expected.push_back(t);
+            }
+            EXPECT_EQ(expected, CellList(field, i, j)) << "cell " << i << ", " << j;
+            if (expected.empty()) EXPECT_EQ(nullptr, field.Cell(i, j).pIndices) << "cell " << i << ", " << j;
+        }
+    }
 }
 
 TEST_F(HeightFields, ReleaseGivesEveryBlockBack) {

@@ -17,6 +17,30 @@ bool VersionBytes(const char* pVersion, unsigned char (&bytes)[GAMEDATAFILE_VERS
     return true;
 }
 
+// A file of `size` bytes (-1: unknown) is a record file of fileSize bytes; a mismatch is reported.
+bool SizeMatches(const char* fileName, std::int64_t size, std::size_t fileSize) {
+    if (size >= 0 && static_cast<std::uint64_t>(size) == fileSize) return true;
+    std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
+                       std::to_string(fileSize) + " expected";
+    ReportFileError(fileName, what.c_str());
+    return false;
+}
+
+// The image starts with the version and carries the byte sum of its record; a mismatch is
+// reported.
+bool HeaderMatches(const char* fileName, const unsigned char* image, std::size_t recordSize, const char* pVersion) {
+    unsigned char version[GAMEDATAFILE_VERSION_SZ];
+    if (!VersionBytes(pVersion, version) || std::memcmp(image, version, sizeof version) != 0) {
+        ReportFileError(fileName, (std::string("not of version ") + pVersion).c_str());
+        return false;
+    }
+    if (GetLE32(image + GAMEDATAFILE_VERSION_SZ) != RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, recordSize)) {
+        ReportFileError(fileName, "checksum does not match the record");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size) {
@@ -33,35 +57,27 @@ bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t
         if (HostIsFolder(fileName)) ReportFileError(fileName, "is a folder, not a file: read as a missing file");
         return false;
     }
-    const std::int64_t size = reader.GetSize();
-    if (size < 0 || static_cast<std::uint64_t>(size) != fileSize) {
-        std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
-                           std::to_string(fileSize) + " expected";
-        ReportFileError(fileName, what.c_str());
-        return false;
-    }
+    if (!SizeMatches(fileName, reader.GetSize(), fileSize)) return false;
     if (!reader.ReadExact(image, fileSize)) return false;
     reader.Close();
-
-    unsigned char version[GAMEDATAFILE_VERSION_SZ];
-    if (!VersionBytes(pVersion, version) || std::memcmp(image, version, sizeof version) != 0) {
-        ReportFileError(fileName, (std::string("not of version ") + pVersion).c_str());
-        return false;
-    }
-    if (GetLE32(image + GAMEDATAFILE_VERSION_SZ) != RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, recordSize)) {
-        ReportFileError(fileName, "checksum does not match the record");
-        return false;
-    }
-    return true;
+    return HeaderMatches(fileName, image, recordSize, pVersion);
 }
 
-bool WriteRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
-                          const char* pVersion) {
+bool ParseRecordFileImage(const char* fileName, const unsigned char* bytes, std::size_t size, unsigned char* image,
+                          std::size_t fileSize, std::size_t recordSize, const char* pVersion) {
+    if (!SizeMatches(fileName, static_cast<std::int64_t>(size), fileSize)) return false;
+    std::memcpy(image, bytes, fileSize);
+    return HeaderMatches(fileName, image, recordSize, pVersion);
+}
+
+void FillRecordFileHeader(unsigned char* image, std::size_t recordSize, const char* pVersion) {
     unsigned char version[GAMEDATAFILE_VERSION_SZ];
     VersionBytes(pVersion, version);
     std::memcpy(image, version, sizeof version);
     PutLE32(image + GAMEDATAFILE_VERSION_SZ, RecordByteSum(image + GAMEDATAFILE_HEADER_SZ, recordSize));
+}
 
+bool WriteRecordFileImage(const char* fileName, const unsigned char* image, std::size_t fileSize) {
     FileWriter writer;
     if (!writer.Open(fileName)) return false;
     bool written = writer.Write(image, fileSize);

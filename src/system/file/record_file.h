@@ -16,7 +16,9 @@
 //   void Assign(const R& source)              copies a record
 // Reading checks the file's size, version and checksum before anything reaches the record, so a
 // rejected file leaves the record as it was; writing goes through a temporary file that replaces
-// the old one only when every byte was written.
+// the old one only when every byte was written. The same reading and writing exist for an image
+// already in memory (`ReadGameDataImage`, `EncodeGameDataImage`), with the same checks and
+// reports, for callers that hold the bytes (the fuzz targets among them).
 #pragma once
 
 #include <cstddef>
@@ -49,11 +51,24 @@ std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size);
 // noted only, as it is an expected answer).
 bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
                          const char* pVersion);
-// Fills the header of an image whose record is already at 12 (version zero-padded, byte sum) and
-// writes all fileSize bytes in place of the file. False (reported with the file's name, the old
-// file left as it was) when the file could not be written whole.
-bool WriteRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
-                          const char* pVersion);
+// The same checks on `size` bytes already in memory, reported under `fileName`; the checked
+// bytes are copied into the image of fileSize bytes.
+bool ParseRecordFileImage(const char* fileName, const unsigned char* bytes, std::size_t size, unsigned char* image,
+                          std::size_t fileSize, std::size_t recordSize, const char* pVersion);
+// Fills the header of an image whose record is already at 12: the version zero-padded, the byte
+// sum.
+void FillRecordFileHeader(unsigned char* image, std::size_t recordSize, const char* pVersion);
+// Writes all fileSize bytes of a whole image in place of the file. False (reported with the
+// file's name, the old file left as it was) when the file could not be written whole.
+bool WriteRecordFileImage(const char* fileName, const unsigned char* image, std::size_t fileSize);
+
+// Reads the record of a checked image into *pGDat.
+template <GameDataRecord R>
+void AssignRecordFromImage(const unsigned char* image, R* pGDat) {
+    R record;
+    record.Deserialize(image + GAMEDATAFILE_HEADER_SZ);
+    pGDat->Assign(record);
+}
 
 // Replaces the record with the file's when the file is valid; true then. A rejected file leaves
 // the record untouched. A null record stops.
@@ -62,10 +77,32 @@ bool ReadGameDataFile(const char* fileName, R* pGDat, const char* pVersion = R::
     VM_VERIFY(NULL!=pGDat);
     unsigned char image[R::FILE_SIZE];
     if (!ReadRecordFileImage(fileName, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion)) return false;
-    R record;
-    record.Deserialize(image + GAMEDATAFILE_HEADER_SZ);
-    pGDat->Assign(record);
+    AssignRecordFromImage(image, pGDat);
     return true;
+}
+
+// ReadGameDataFile on a file's bytes already in memory; failures are reported under `fileName`.
+template <GameDataRecord R>
+bool ReadGameDataImage(const char* fileName, const unsigned char* bytes, std::size_t size, R* pGDat,
+                       const char* pVersion = R::FILE_VERSION) {
+    VM_VERIFY(NULL!=pGDat);
+    unsigned char image[R::FILE_SIZE];
+    if (!ParseRecordFileImage(fileName, bytes, size, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion)) return false;
+    AssignRecordFromImage(image, pGDat);
+    return true;
+}
+
+// The bytes WriteGameDataFile writes for the record, the header included. A null record or a
+// version longer than 8 characters stops.
+template <GameDataRecord R>
+void EncodeGameDataImage(const R* pGDat, unsigned char (&image)[R::FILE_SIZE], const char* pVersion = R::FILE_VERSION) {
+    VM_VERIFY(NULL!=pGDat);
+    VM_VERIFY(strlen(pVersion)<=GAMEDATAFILE_VERSION_SZ);
+    R record;
+    record.Assign(*pGDat);
+    std::memset(image, 0, sizeof image);
+    record.Serialize(image + GAMEDATAFILE_HEADER_SZ);
+    FillRecordFileHeader(image, R::RECORD_SIZE, pVersion);
 }
 
 // Writes the record to the file, replacing any old one; the reserved bytes are zeros. True when
@@ -73,11 +110,7 @@ bool ReadGameDataFile(const char* fileName, R* pGDat, const char* pVersion = R::
 // null record or a version longer than 8 characters stops.
 template <GameDataRecord R>
 bool WriteGameDataFile(const char* fileName, const R* pGDat, const char* pVersion = R::FILE_VERSION) {
-    VM_VERIFY(NULL!=pGDat);
-    VM_VERIFY(strlen(pVersion)<=GAMEDATAFILE_VERSION_SZ);
-    R record;
-    record.Assign(*pGDat);
-    unsigned char image[R::FILE_SIZE] = {};
-    record.Serialize(image + GAMEDATAFILE_HEADER_SZ);
-    return WriteRecordFileImage(fileName, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion);
+    unsigned char image[R::FILE_SIZE];
+    EncodeGameDataImage(pGDat, image, pVersion);
+    return WriteRecordFileImage(fileName, image, R::FILE_SIZE);
 }

@@ -59,13 +59,18 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, const char* name, Bmp
     if (compression != BI_RGB && !masked) return Refuse(name, "compression " + std::to_string(compression), image);
 
     // Masked 32-bit pictures: the red, green and blue masks follow a 40-byte info header or lie
-    // inside a longer one, which also holds the alpha mask. Only A8R8G8B8 is read; its alpha is
+    // inside a longer one of at least 52 bytes, which from 56 bytes on also holds the alpha mask. Only A8R8G8B8 is read; its alpha is
     // kept, while every other picture is opaque.
     std::size_t masksEnd = FILE_HEADER_SIZE + infoSize;
     bool hasAlpha = false;
     if (masked) {
         const std::size_t masksAt = FILE_HEADER_SIZE + INFO_HEADER_MIN;
-        if (infoSize == INFO_HEADER_MIN) masksEnd += 12;
+        if (infoSize == INFO_HEADER_MIN) {
+            masksEnd += 12;
+        } else if (infoSize < INFO_HEADER_MIN + 12) {  // neither after the header nor inside it
+            return Refuse(name, "info header of " + std::to_string(infoSize) + " bytes ends inside the channel masks",
+                          image);
+        }
         if (masksEnd > size) return Refuse(name, "channel masks beyond the end of the file", image);
         const std::uint32_t alphaMask = infoSize >= INFO_HEADER_WITH_ALPHA_MASK ? U32(data + masksAt + 12) : 0;
         if (U32(data + masksAt) != RED_MASK || U32(data + masksAt + 4) != GREEN_MASK ||

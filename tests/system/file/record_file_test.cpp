@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,24 @@ TEST(RecordFile, WritesVersionByteSumRecordAndZeroedReserveAndReadsThemBack) {
     EXPECT_EQ(std::vector<std::string>{"00.dat"}, folder.Names());  // no temporary file left
 }
 
+TEST(RecordFile, InMemoryTheRecordEncodesToTheFileBytesAndReadsBackFromThem) {
+    unsigned char image[Sample::FILE_SIZE];
+    std::memset(image, 0xEE, sizeof image);  // the reserved bytes must come out as zeros
+    EncodeGameDataImage(&kWritten, image);
+    EXPECT_EQ(WrittenImage(), std::string(reinterpret_cast<const char*>(image), sizeof image));
+
+    Sample read = kUntouched;
+    EXPECT_TRUE(ReadGameDataImage("00.dat", image, sizeof image, &read));
+    EXPECT_EQ(kWritten, read);
+
+    EncodeGameDataImage(&kWritten, image, "ABCDEFGH");
+    EXPECT_EQ("ABCDEFGH\x89\x01", std::string(reinterpret_cast<const char*>(image), 10));
+    read = kUntouched;
+    EXPECT_FALSE(ReadGameDataImage("00.dat", image, sizeof image, &read));
+    EXPECT_TRUE(ReadGameDataImage("00.dat", image, sizeof image, &read, "ABCDEFGH"));
+    EXPECT_EQ(kWritten, read);
+}
+
 TEST(RecordFile, AVersionOfEightCharactersFillsTheFieldWithoutTerminator) {
     TestFolder folder;
     std::string path = folder / "x.dat";
@@ -102,6 +121,14 @@ TEST(RecordFile, RejectedFilesLeaveTheRecordAsItWasAndNameTheFile) {
         EXPECT_FALSE(ReadGameDataFile(path.c_str(), &read)) << c.what;
         EXPECT_EQ(kUntouched, read) << c.what;
         EXPECT_NE(std::string::npos, FileErrorText().find(path)) << c.what << ": " << FileErrorText();
+        const std::string fileError = FileErrorText();
+
+        // The same bytes in memory: the same verdict and report, under the name given.
+        ClearFileError();
+        EXPECT_FALSE(ReadGameDataImage(path.c_str(), reinterpret_cast<const unsigned char*>(image.data()), image.size(), &read))
+            << c.what;
+        EXPECT_EQ(kUntouched, read) << c.what;
+        EXPECT_EQ(fileError, FileErrorText()) << c.what;
     }
 }
 
@@ -129,6 +156,11 @@ TEST(RecordFile, NullRecordsAndLongVersionsStop) {
     EXPECT_STOP(WriteGameDataFile(path.c_str(), static_cast<const Sample*>(nullptr)), "NULL!=pGDat");
     EXPECT_STOP(WriteGameDataFile(path.c_str(), &kWritten, "VMOPT1.23"), "strlen(pVersion)<=GAMEDATAFILE_VERSION_SZ");
     EXPECT_TRUE(folder.Names().empty());
+
+    unsigned char image[Sample::FILE_SIZE] = {};
+    EXPECT_STOP(ReadGameDataImage("00.dat", image, sizeof image, static_cast<Sample*>(nullptr)), "NULL!=pGDat");
+    EXPECT_STOP(EncodeGameDataImage(static_cast<const Sample*>(nullptr), image), "NULL!=pGDat");
+    EXPECT_STOP(EncodeGameDataImage(&kWritten, image, "VMOPT1.23"), "strlen(pVersion)<=GAMEDATAFILE_VERSION_SZ");
 }
 
 TEST(RecordFile, TheByteSumWrapsAtThirtyTwoBits) {

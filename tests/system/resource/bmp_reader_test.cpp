@@ -110,6 +110,22 @@ TEST(BmpReader, KeepsTheAlphaOfMaskedThirtyTwoBitPicturesOnly) {
     PutU32(bytes, 30, 3);
     bytes.resize(58);  // the file ends inside the masks
     EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image));
+    // An info header longer than 40 bytes but too short to hold the three masks: they are not
+    // looked for past its end, even where bytes that would do follow it.
+    for (std::uint32_t infoSize : {41u, 44u, 51u}) {
+        bytes = Headers(1, 1, 32, 0);
+        PutU32(bytes, 14, infoSize);
+        PutU32(bytes, 30, 3);
+        for (std::uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu})
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(mask >> (8 * i)));
+        PutU32(bytes, 10, static_cast<std::uint32_t>(bytes.size()));
+        for (std::uint8_t v : {0x10, 0x20, 0x30, 0x40}) bytes.push_back(v);
+        ClearFileError();
+        EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image)) << infoSize;
+        EXPECT_NE(std::string::npos, FileErrorText().find("masks.bmp")) << infoSize;
+        bytes.resize(14 + infoSize);  // the file ends with the header
+        EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), "masks.bmp", image)) << infoSize;
+    }
     // Masks belong to 32-bit pictures only.
     const std::uint32_t pixel = 0xff00ff00;
     bytes = EncodeBmp24(1, 1, &pixel);
