@@ -72,7 +72,7 @@ TEST_F(E2eLurkersTest, WalkingIntoTheMimikkuWakesItAndItsBiteHurtsFromItsTenthFr
         Hold(0, 1);
         ++frame;
         if (Life() < lives) hurtAt = frame;
-        if (frame < 10) EXPECT_EQ(0u, w.cSphere.dwAttribute & mimikku::ATTR_BITES) << frame;
+        if (frame < 10) { EXPECT_EQ(0u, w.cSphere.dwAttribute & mimikku::ATTR_BITES) << frame; }
     }
     std::printf("the bite took a life in its frame %d\n", hurtAt);
     EXPECT_EQ(lives - 1, Life());

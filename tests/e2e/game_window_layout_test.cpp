@@ -94,9 +94,10 @@ TEST_F(GameWindowLayout, TheItemScreenShowsItsLabelsRowsCounterAndLongestNameApa
     expectEdgesClear(pixels);
     Play({CTLBIT_DOWN}, 1);
     ASSERT_EQ(ITEMFOCUS_OPTIONS, GetItemScreenWork().focus);
-    if (GetItemScreenWork().optionsHighlight->rec.attribute & ATR_HIDE)
+    if (GetItemScreenWork().optionsHighlight->rec.attribute & ATR_HIDE) {
         ASSERT_GT(RunUntil([] { return !(GetItemScreenWork().optionsHighlight->rec.attribute & ATR_HIDE); }, 8), 0)
             << "the highlight blinks on";
+    }
     expectEdgesClear(Frame());
 }
 

@@ -203,7 +203,7 @@ TEST_F(HeightFields, EveryCellListsExactlyTheTrianglesTheOverlapTestFindsInAscen
                 if (PolygonTouchesRect(square, Polygon{3, points})) expected.push_back(t);
             }
             EXPECT_EQ(expected, CellList(field, i, j)) << "cell " << i << ", " << j;
-            if (expected.empty()) EXPECT_EQ(nullptr, field.Cell(i, j).pIndices) << "cell " << i << ", " << j;
+            if (expected.empty()) { EXPECT_EQ(nullptr, field.Cell(i, j).pIndices) << "cell " << i << ", " << j; }
         }
     }
 }
