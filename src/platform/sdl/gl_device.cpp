@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_convention.h"
@@ -37,6 +38,7 @@ void GlGraphicsDevice::OnContextCreated() {
 }
 
 void GlGraphicsDevice::OnBackBufferChanged() {
+    state_.Settle();
     // The window bound its new buffer behind the device's back.
     state_.Forget();
     surfaces_.OnBackBufferChanged();
@@ -45,6 +47,7 @@ void GlGraphicsDevice::OnBackBufferChanged() {
 }
 
 void GlGraphicsDevice::OnContextDestroying() {
+    state_.Settle();
     if (lastFrame_ != nullptr) window_.gl().DeleteSync(lastFrame_);
     lastFrame_ = nullptr;
     backClear_ = BackBufferClear{};
@@ -105,6 +108,7 @@ void GlGraphicsDevice::Clear(std::uint32_t flags, std::uint32_t argb, float dept
 }
 
 void GlGraphicsDevice::Present() {
+    state_.Settle();
     ClearBackBufferNow();
     window_.Present();
     // The copy to the window bound other framebuffers and viewports.
@@ -139,6 +143,7 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
     pixels.clear();
     const BackBufferSize size = GetBackBufferSize();
     if (window_.handle() == nullptr || size.width <= 0 || size.height <= 0) return false;
+    state_.Settle();
     ClearBackBufferNow();
     const GlFunctions& gl = window_.gl();
     const std::size_t width = static_cast<std::size_t>(size.width);
@@ -165,14 +170,17 @@ bool GlGraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
 }
 
 TextureId GlGraphicsDevice::CreateTexture(int width, int height, const std::uint32_t* argb, bool mipChain) {
+    state_.Settle();
     return IsReady() ? surfaces_.CreateTexture(width, height, argb, mipChain) : TextureId::None;
 }
 
 TextureId GlGraphicsDevice::CreateRenderTargetTexture(int width, int height) {
+    state_.Settle();
     return IsReady() ? surfaces_.CreateRenderTarget(width, height) : TextureId::None;
 }
 
 void GlGraphicsDevice::ReleaseTexture(TextureId texture) {
+    state_.Settle();
     if (IsReady()) surfaces_.ReleaseTexture(texture);
 }
 
@@ -183,17 +191,20 @@ bool GlGraphicsDevice::ReadTexture(TextureId texture, std::vector<std::uint32_t>
         argb.clear();
         return false;
     }
+    state_.Settle();
     return surfaces_.Read(texture, argb);
 }
 
 SurfaceId GlGraphicsDevice::GetTextureSurface(TextureId texture) const { return surfaces_.GetSurface(texture); }
 
 SurfaceId GlGraphicsDevice::CreateDepthSurface(int width, int height) {
+    state_.Settle();
     return IsReady() ? surfaces_.CreateDepth(width, height) : SurfaceId::None;
 }
 
 void GlGraphicsDevice::ReleaseSurface(SurfaceId surface) {
     if (!IsReady()) return;
+    state_.Settle();
     if (surface == depth_ && surfaces_.IsDepth(surface) && surface != GL_BACK_BUFFER_DEPTH_SURFACE)
         depth_ = SurfaceId::None;
     surfaces_.ReleaseDepth(surface);
@@ -223,6 +234,7 @@ void GlGraphicsDevice::SetViewport(const Viewport& viewport) { viewport_ = viewp
 
 GraphicsEffect* GlGraphicsDevice::CreateEffectFromFile(const char* path) {
     if (!IsReady() || path == nullptr) return nullptr;
+    state_.Settle();
     auto effect = std::make_unique<GlEffect>(effectContext_);
     if (!effect->Load(path)) return nullptr;
     effects_.push_back(std::move(effect));
@@ -230,6 +242,7 @@ GraphicsEffect* GlGraphicsDevice::CreateEffectFromFile(const char* path) {
 }
 
 void GlGraphicsDevice::ReleaseEffect(GraphicsEffect* effect) {
+    state_.Settle();
     effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
                                   [effect](const std::unique_ptr<GlEffect>& e) { return e.get() == effect; }),
                    effects_.end());
@@ -238,24 +251,28 @@ void GlGraphicsDevice::ReleaseEffect(GraphicsEffect* effect) {
 bool GlGraphicsDevice::PrepareDraw(const GlProgram& program, bool points) {
     target_ = BindTarget();
     if (!target_.ok) return false;
-    const GlFunctions& gl = window_.gl();
     state_.Program(program.name);
-    if (program.flipY >= 0) gl.Uniform1f(program.flipY, target_.flipped ? -1.0f : 1.0f);
-    if (program.viewport >= 0) {
-        const float viewport[4] = {static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
-                                   static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)};
-        gl.Uniform4fv(program.viewport, 1, viewport);
-    }
-    if (program.pointOffset >= 0) {
-        const float offset[2] = {points ? 0.5f : 0.0f, points ? 0.5f : 0.0f};
-        gl.Uniform2fv(program.pointOffset, 1, offset);
-    }
-    if (program.fogEnable >= 0) gl.Uniform1i(program.fogEnable, fogEnable_ ? 1 : 0);
-    if (program.fogColour >= 0) {
-        float colour[4];
-        ArgbToRgba(fogColour_, colour);
-        gl.Uniform4fv(program.fogColour, 1, colour);
-    }
+    DrawValues values;
+    values.flipY = target_.flipped ? -1.0f : 1.0f;
+    values.viewport[0] = static_cast<float>(viewport_.x);
+    values.viewport[1] = static_cast<float>(viewport_.y);
+    values.viewport[2] = static_cast<float>(viewport_.width);
+    values.viewport[3] = static_cast<float>(viewport_.height);
+    values.pointOffset[0] = values.pointOffset[1] = points ? 0.5f : 0.0f;
+    values.fogEnable = fogEnable_ ? 1 : 0;
+    ArgbToRgba(fogColour_, values.fogColour);
+    // While draws are held back nothing has changed since the last draw, the program included:
+    // the program holds the values it was last given.
+    const bool same = std::memcmp(&values, &drawValues_, sizeof values) == 0;
+    if (geometry_.holding() && same) return true;
+    state_.Settle();
+    drawValues_ = values;
+    const GlFunctions& gl = window_.gl();
+    if (program.flipY >= 0) gl.Uniform1f(program.flipY, values.flipY);
+    if (program.viewport >= 0) gl.Uniform4fv(program.viewport, 1, values.viewport);
+    if (program.pointOffset >= 0) gl.Uniform2fv(program.pointOffset, 1, values.pointOffset);
+    if (program.fogEnable >= 0) gl.Uniform1i(program.fogEnable, values.fogEnable);
+    if (program.fogColour >= 0) gl.Uniform4fv(program.fogColour, 1, values.fogColour);
     return true;
 }
 
@@ -280,6 +297,7 @@ bool GlGraphicsDevice::DrawWithEffect(PrimitiveType type, int count, const void*
 
 bool GlGraphicsDevice::CopySurfaceOpaque(SurfaceId source) {
     if (!IsReady() || source == colour_ || !surfaces_.IsColour(source)) return false;
+    state_.Settle();
     const TextureSize from = surfaces_.GetColourSize(source, window_.backBuffer());
     const GLuint reading = surfaces_.ReadFramebuffer(source, window_.backBuffer());
     if (reading == 0) return false;
@@ -309,7 +327,9 @@ bool GlGraphicsDevice::CopySurfaceOpaque(SurfaceId source) {
 
 GeometryId GlGraphicsDevice::CreateGeometry(const GfxMeshVertex* vertices, int vertexCount,
                                             const std::uint16_t* indices, int indexCount) {
-    return IsReady() ? geometry_.Keep(vertices, vertexCount, indices, indexCount) : GeometryId::None;
+    if (!IsReady()) return GeometryId::None;
+    state_.Settle();
+    return geometry_.Keep(vertices, vertexCount, indices, indexCount);
 }
 
 void GlGraphicsDevice::ReleaseGeometry(GeometryId geometry) {
@@ -331,12 +351,20 @@ bool GlGraphicsDevice::DrawIndexedPrimitive(PrimitiveType type, int vertexCount,
     return DrawWithEffect(type, count, vertices, vertexCount, stride, indices);
 }
 
-FontId GlGraphicsDevice::CreateFont(int height) { return IsReady() ? text_.CreateFont(height) : FontId::None; }
+FontId GlGraphicsDevice::CreateFont(int height) {
+    if (!IsReady()) return FontId::None;
+    state_.Settle();
+    return text_.CreateFont(height);
+}
 
-void GlGraphicsDevice::ReleaseFont(FontId font) { text_.ReleaseFont(font); }
+void GlGraphicsDevice::ReleaseFont(FontId font) {
+    state_.Settle();
+    text_.ReleaseFont(font);
+}
 
 int GlGraphicsDevice::DrawText(FontId font, const wchar_t* text, TextRect* rect, std::uint32_t format,
                                std::uint32_t argb) {
     if (!IsReady()) return 0;
+    state_.Settle();  // the text's picture is written into a texture that held draws may read
     return text_.Draw(font, text, rect, format, argb, *this);
 }

@@ -13,6 +13,11 @@
 // more than two frames of work queued, and the game, not the driver, holds what it waits on. It is
 // the frame's only wait: the stream rings then know which of their space is free again, and the
 // copy of a render target onto the back buffer is a draw (gl_copy.h), not a read-back.
+//
+// Screen quads drawn one after another with nothing changed in between are merged into one draw
+// call (gl_geometry.h): every entry here that reaches OpenGL other than by a draw gives it the
+// held quads first, and the values each draw gives its program are given again only when they
+// change.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +98,8 @@ public:
     int streamWaits() const { return geometry_.waits(); }
     bool streamPersistent() const { return geometry_.persistent(); }
     int geometriesKept() const { return geometry_.kept(); }
+    // Draw calls given to OpenGL so far.
+    long drawCalls() const { return geometry_.drawCalls(); }
 
 private:
     void OnContextCreated() override;
@@ -136,6 +143,15 @@ private:
     std::uint32_t fogColour_ = 0;
     VertexFormat format_ = VertexFormat::Mesh;
     GlTarget target_;  // the target of the last prepared draw
+    // The values a draw gives its program, as last given.
+    struct DrawValues {
+        float flipY = 0.0f;
+        float viewport[4] = {};
+        float pointOffset[2] = {};
+        int fogEnable = 0;
+        float fogColour[4] = {};
+    };
+    DrawValues drawValues_;
     GLsync lastFrame_ = nullptr;  // done when the driver has drawn the last presented frame
 
     // The back buffer's clear, waiting for its next use.

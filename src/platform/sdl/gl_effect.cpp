@@ -192,6 +192,7 @@ void GlEffect::Upload(std::size_t i) {
     held = p.version;
     const GLint location = programs_[static_cast<std::size_t>(running_)].parameters[i];
     if (location < 0) return;
+    context_.state.Settle();  // draws held back read the value before this one
     const GlFunctions& gl = context_.gl;
     ++uploads_;
     switch (p.type) {

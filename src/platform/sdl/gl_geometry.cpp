@@ -51,6 +51,7 @@ void GlGeometry::OnContextCreated() {
 }
 
 void GlGeometry::OnContextDestroying() {
+    Submit();
     state_.VertexArray(0);
     for (Kept& kept : kept_)
         if (kept.id != 0) Free(kept);
@@ -198,6 +199,51 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
                     stride);
         return false;
     }
+    if (type == PrimitiveType::TriangleFan && indices == nullptr && Hold(format, needed, vertices, stride)) return true;
+    Submit();
+    return DrawNow(format, type, count, vertices, vertexCount, stride, indices);
+}
+
+bool GlGeometry::Hold(VertexFormat format, int vertexCount, const void* vertices, int stride) {
+    const std::size_t bytes = static_cast<std::size_t>(vertexCount) * static_cast<std::size_t>(stride);
+    const int indices = 3 * (vertexCount - 2);
+    if (held_.fans > 0 &&
+        (held_.format != format || held_.stride != stride || held_.vertices + vertexCount > GL_HELD_VERTICES ||
+         held_.indices + indices > GL_HELD_INDICES ||
+         static_cast<std::size_t>(held_.vertices) * static_cast<std::size_t>(stride) + bytes > GL_HELD_BYTES))
+        Submit();
+    if (vertexCount > GL_HELD_VERTICES || indices > GL_HELD_INDICES || bytes > GL_HELD_BYTES) return false;
+    if (held_.fans == 0) held_ = Held{format, stride, 0, 0, 0};
+    std::memcpy(heldBytes_ + static_cast<std::size_t>(held_.vertices) * static_cast<std::size_t>(stride), vertices,
+                bytes);
+    // Triangle i of a fan is (0, i + 1, i + 2), as OpenGL makes it.
+    const auto first = static_cast<std::uint16_t>(held_.vertices);
+    std::uint16_t* out = heldIndices_ + held_.indices;
+    for (int i = 0; i + 2 < vertexCount; ++i) {
+        *out++ = first;
+        *out++ = static_cast<std::uint16_t>(first + i + 1);
+        *out++ = static_cast<std::uint16_t>(first + i + 2);
+    }
+    held_.vertices += vertexCount;
+    held_.indices += indices;
+    ++held_.fans;
+    return true;
+}
+
+void GlGeometry::Submit() {
+    if (held_.fans == 0) return;
+    const Held run = held_;
+    held_.fans = 0;  // given to OpenGL now: what the draw changes must not submit it again
+    if (run.fans == 1)
+        DrawNow(run.format, PrimitiveType::TriangleFan, run.vertices - 2, heldBytes_, run.vertices, run.stride, nullptr);
+    else
+        DrawNow(run.format, PrimitiveType::TriangleList, run.indices / 3, heldBytes_, run.vertices, run.stride,
+               heldIndices_);
+}
+
+bool GlGeometry::DrawNow(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount,
+                        int stride, const std::uint16_t* indices) {
+    const int needed = PrimitiveVertexCount(type, count);
     Stream& stream = streams_[format == VertexFormat::Mesh ? 0 : 1];
     state_.VertexArray(stream.vertexArray);
 
@@ -241,6 +287,7 @@ bool GlGeometry::Draw(VertexFormat format, PrimitiveType type, int count, const 
         gl_.DrawElementsBaseVertex(GlMode(type), needed, GL_UNSIGNED_SHORT, Offset(indexOffset), first);
     else
         gl_.DrawArrays(GlMode(type), first, needed);
+    ++drawCalls_;
     return TraceGlErrors(gl_, "draw");
 }
 
@@ -321,8 +368,10 @@ bool GlGeometry::DrawKept(PrimitiveType type, GeometryId geometry, int firstInde
                     static_cast<unsigned>(geometry), firstIndex);
         return false;
     }
+    Submit();
     state_.VertexArray(kept->vertexArray);
     gl_.DrawElements(GlMode(type), needed, GL_UNSIGNED_SHORT,
                      Offset(static_cast<std::size_t>(firstIndex) * sizeof(std::uint16_t)));
+    ++drawCalls_;
     return TraceGlErrors(gl_, "draw");
 }

@@ -12,6 +12,15 @@
 // own vertex array. Counts are checked against what the caller gave before anything is read,
 // and indices while they are copied: a draw with an index beyond its vertices is refused.
 //
+// The software driver's cost grows with the number of draw calls (each one shades its vertices
+// into memory it allocates for that call), and the game draws its screen quads one fan at a
+// time. So fans drawn one after another with nothing changed in between are held back here and
+// given to OpenGL as one list of triangles, each fan's triangles in the order OpenGL makes them of
+// a fan; a lone fan is drawn as the fan it is. The run is given to OpenGL (`Submit`) before
+// anything else reaches it: through the state's setters, which submit before they change
+// anything, through every other draw here, and through `GlState::Settle` wherever the device
+// reaches OpenGL another way.
+//
 // Geometry kept on the device (meshes that do not change) lives in buffers of its own, one pair
 // and a vertex array per geometry, filled once; its indices are checked when it is made, and a
 // draw of it checks only that its range lies inside them. Ids carry their slot and a count of the
@@ -29,19 +38,31 @@
 constexpr std::size_t GL_VERTEX_RING_BYTES = std::size_t{4} << 20;
 constexpr std::size_t GL_INDEX_RING_BYTES = std::size_t{1} << 20;
 constexpr int GL_GEOMETRY_MAX = 1024;  // geometries kept at once
+constexpr int GL_HELD_VERTICES = 2048;  // vertices of the fans held back as one list
+constexpr std::size_t GL_HELD_BYTES = std::size_t{64} << 10;  // their bytes
+constexpr int GL_HELD_INDICES = 3 * GL_HELD_VERTICES;          // a fan's triangles take 3 (n - 2) indices
+static_assert(GL_HELD_VERTICES <= 65536, "held vertices are numbered by 16-bit indices");
+static_assert(GL_HELD_BYTES >= 4 * 1024, "a quad of the largest stride a draw may have fits");
 
-class GlGeometry {
+class GlGeometry : public GlHeldWork {
 public:
-    GlGeometry(const GlFunctions& gl, GlState& state) : gl_(gl), state_(state) {}
+    GlGeometry(const GlFunctions& gl, GlState& state) : gl_(gl), state_(state) { state_.HoldWith(this); }
+    ~GlGeometry() { state_.HoldWith(nullptr); }
+    GlGeometry(const GlGeometry&) = delete;
+    GlGeometry& operator=(const GlGeometry&) = delete;
 
     void OnContextCreated();
     void OnContextDestroying();
 
     // `indices` null: `count` primitives of the vertices in order (`vertexCount` of them must be
     // given). Otherwise `count` primitives of indices into `vertexCount` vertices. False (traced)
-    // when a count, the stride or an index does not fit.
+    // when a count, the stride or an index does not fit. A fan without indices may be held back
+    // (see above).
     bool Draw(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
               const std::uint16_t* indices);
+    // Gives OpenGL the fans held back, if any.
+    void Submit() override;
+    bool holding() const { return held_.fans > 0; }
 
     // Kept geometry (see above); none when a count or index does not fit or every slot is taken.
     GeometryId Keep(const GfxMeshVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount);
@@ -59,6 +80,8 @@ public:
     bool persistent() const { return vertices_.mapped != nullptr; }
     // Geometries kept now (for tests).
     int kept() const { return keptCount_; }
+    // Draw calls given to OpenGL so far (for tests and benchmarks).
+    long drawCalls() const { return drawCalls_; }
 
 private:
     // Places in a ring are counted in bytes written since it was made (its offset is the place
@@ -86,6 +109,20 @@ private:
         std::uint32_t id = 0;  // 0: the slot is free
     };
 
+    // Fans held back: their vertices one after another, and the triangles of each.
+    struct Held {
+        VertexFormat format = VertexFormat::Mesh;
+        int stride = 0;
+        int fans = 0;
+        int vertices = 0;
+        int indices = 0;
+    };
+
+    // Holds the fan back when it fits (submitting the run first when it cannot join it).
+    bool Hold(VertexFormat format, int vertexCount, const void* vertices, int stride);
+    // The draw given to OpenGL now.
+    bool DrawNow(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
+                const std::uint16_t* indices);
     // The kept geometry of an id; null for none or a released one.
     Kept* Find(GeometryId geometry);
     void Free(Kept& kept);
@@ -113,4 +150,8 @@ private:
     int waits_ = 0;
     Kept kept_[GL_GEOMETRY_MAX];
     int keptCount_ = 0;
+    Held held_;
+    alignas(16) std::uint8_t heldBytes_[GL_HELD_BYTES];
+    std::uint16_t heldIndices_[GL_HELD_INDICES];
+    long drawCalls_ = 0;
 };

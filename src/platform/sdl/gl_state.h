@@ -2,6 +2,11 @@
 // fill, blending and clears. Each setter remembers what it set and skips a call that would change
 // nothing; `Forget` makes the next call of each kind reach OpenGL again (after the context is
 // made, and after the window's copy to the screen rebinds the back buffer behind the device).
+//
+// Draws may be held back to be merged with the draws that follow them (see GlGeometry): every
+// setter that changes something, and every forgotten texture or program, first gives OpenGL the
+// work held back, so that it is drawn with the state it was asked for. Code that reaches OpenGL
+// by other ways (uniform values, uploads, blits, read-back, the present) calls `Settle` first.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +18,25 @@
 constexpr int GL_TEXTURE_UNIT_MAX = EFFECT_TEXTURE_MAX + 1;    // the effect's units and the editing unit
 constexpr int GL_EDIT_TEXTURE_UNIT = GL_TEXTURE_UNIT_MAX - 1;  // creation, upload, read-back and text
 
+// Work held back from OpenGL, to be given to it before anything else reaches OpenGL.
+class GlHeldWork {
+public:
+    virtual void Submit() = 0;
+
+protected:
+    ~GlHeldWork() = default;
+};
+
 class GlState {
 public:
     explicit GlState(const GlFunctions& gl) : gl_(gl) {}
+
+    // Who holds work back (null: nobody).
+    void HoldWith(GlHeldWork* holder) { holder_ = holder; }
+    // Gives OpenGL the work held back.
+    void Settle() {
+        if (holder_ != nullptr) holder_->Submit();
+    }
 
     void Forget();
     // A texture or program about to be deleted: OpenGL unbinds it, and its name may come back.
@@ -64,5 +85,6 @@ private:
     };
 
     const GlFunctions& gl_;
+    GlHeldWork* holder_ = nullptr;
     Known k_;
 };
