@@ -5,7 +5,8 @@
 //   and every other library's included, on the logo, the title and the busiest scene (the scene
 //   whose PG holds the most tasks after a second in it). Counted by the frame-allocation test's
 //   counter, which replaces the C library's allocator in this program; what allocated is written
-//   to stderr, library by library, with the game's calls they were made under.
+//   to stderr, library by library, with the game's calls they were made under. Mesa's software
+//   driver allocates once per draw call, so the draw calls given to OpenGL per frame go with it.
 // - BM_GlFramePaced: the busiest scene at 60 frames a second through the real frame pacer, with
 //   the main thread's CPU per frame, its waits per frame and the 50th/99th-percentile interval
 //   between frames.
@@ -219,6 +220,8 @@ void BM_GlFrameAllocations(benchmark::State& state) {
         return;
     }
     AllocationCounts counts;
+    const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics());
+    const long drawCalls = gl != nullptr ? gl->drawCalls() : 0;
     const ThreadSample start = SampleThread();
     MeasureFrames(state, game, StartCountingAllocations, [&counts] { counts = StopCountingAllocations(); });
     const ThreadSample end = SampleThread();
@@ -228,7 +231,8 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     state.counters["other_threads/frame"] = static_cast<double>(counts.otherThreads) / frames;
     state.counters["cpu_ms/frame"] = (end.cpu - start.cpu) * 1e3 / frames;
     state.counters["waits/frame"] = static_cast<double>(end.waits - start.waits) / frames;
-    if (const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics())) {
+    if (gl != nullptr) {
+        state.counters["draw_calls/frame"] = static_cast<double>(gl->drawCalls() - drawCalls) / frames;
         state.counters["ring_waits"] = gl->streamWaits();
         state.counters["rings_mapped_for_good"] = gl->streamPersistent() ? 1 : 0;
     }
