@@ -235,14 +235,15 @@ void GlGeometry::Submit() {
     const Held run = held_;
     held_.fans = 0;  // given to OpenGL now: what the draw changes must not submit it again
     if (run.fans == 1)
-        DrawNow(run.format, PrimitiveType::TriangleFan, run.vertices - 2, heldBytes_, run.vertices, run.stride, nullptr);
+        DrawNow(run.format, PrimitiveType::TriangleFan, run.vertices - 2, heldBytes_, run.vertices, run.stride,
+                nullptr);
     else
         DrawNow(run.format, PrimitiveType::TriangleList, run.indices / 3, heldBytes_, run.vertices, run.stride,
-               heldIndices_);
+                heldIndices_);
 }
 
 bool GlGeometry::DrawNow(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount,
-                        int stride, const std::uint16_t* indices) {
+                         int stride, const std::uint16_t* indices) {
     const int needed = PrimitiveVertexCount(type, count);
     Stream& stream = streams_[format == VertexFormat::Mesh ? 0 : 1];
     state_.VertexArray(stream.vertexArray);

@@ -122,7 +122,7 @@ private:
     bool Hold(VertexFormat format, int vertexCount, const void* vertices, int stride);
     // The draw given to OpenGL now.
     bool DrawNow(VertexFormat format, PrimitiveType type, int count, const void* vertices, int vertexCount, int stride,
-                const std::uint16_t* indices);
+                 const std::uint16_t* indices);
     // The kept geometry of an id; null for none or a released one.
     Kept* Find(GeometryId geometry);
     void Free(Kept& kept);

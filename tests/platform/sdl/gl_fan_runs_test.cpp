@@ -89,9 +89,11 @@ std::vector<std::vector<GfxScreenVertex>> AwkwardFans() {
             const float angle = (static_cast<float>(c) + static_cast<float>(next(50)) / 100.0f) * 6.2831853f /
                                 static_cast<float>(corners);
             const float radius = 3.0f + static_cast<float>(next(90)) / 10.0f;
-            const auto colour = static_cast<std::uint32_t>(next(1 << 16)) << 16 | static_cast<std::uint32_t>(next(1 << 16));
-            fan.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0, 1, colour,
-                           static_cast<float>(next(300)) / 100.0f - 1.0f, static_cast<float>(next(300)) / 100.0f - 1.0f});
+            const auto high = static_cast<std::uint32_t>(next(1 << 16));
+            const std::uint32_t colour = high << 16 | static_cast<std::uint32_t>(next(1 << 16));
+            const float u = static_cast<float>(next(300)) / 100.0f - 1.0f;
+            const float v = static_cast<float>(next(300)) / 100.0f - 1.0f;
+            fan.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0, 1, colour, u, v});
         }
         fans.push_back(fan);
     }
