@@ -243,7 +243,7 @@ Param AnswerLiftable(Handle self, const LiftState<W>& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<W, typename W::Holder>(self);
+        ReleaseGameObject<W, typename W::Holder>(self);
         return 0;
     }
     W* w = LiftWorkOf<W>(self);
