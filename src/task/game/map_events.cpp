@@ -262,8 +262,6 @@ Handle CreateSpaceEvent(Handle hTarget) {
 
 Param SpaceEventTaskProc(Handle self) { return AnswerNamedEffect<SpaceEventWork>(self, SPACEEVENT_NAME, &SpaceEventFrame); }
 
-const char* GetSpaceEventLabel() { return s_szSpaceEventLabel; }
-
 Handle CreateEventDie(const char* label, const char* name) {
     const Handle hTarget = gServiceP0.FindSubTask(name, true);
     Handle hTask;
