@@ -9,7 +9,7 @@
 //   Param PuffProc(Handle self) { return AnswerEffect<PuffWork>(self, &PuffFrame); }
 //   ... in PuffFrame, when it is over: DeleteGameObject(w.entry); and touch w no more.
 //
-// `MsgDelete` frees the kind's parts, then the control block, and kills the task. A kind with one
+// `MsgDelete` kills the task, frees the kind's parts, then the control block. A kind with one
 // sprite in `pSprite` needs nothing more; a kind with other parts (several sprites, a collision
 // sphere) gives W a member `void ReleaseParts()` that frees all of them, and that runs instead.
 #pragma once
@@ -20,6 +20,7 @@
 #include "common/math3d.h"
 #include "common/report.h"
 #include "system/spellcasting/spellname.h"
+#include "task/game/game_object_release.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -104,29 +105,20 @@ inline void SetEffectImage(BillboardSprite* sprite, const SpriteImageRec& image)
 // "Invalid State": the answer to a message the effect does not know.
 Param AnswerUnknownEffectMessage();
 
-// MsgDelete: the kind's parts, the control block and the task go (and the registry entry, when the
-// message did not come through DeleteGameObject).
+// An effect's parts: W's own `ReleaseParts()`, or its one sprite `pSprite`.
 template <class W>
-void ReleaseEffect(Handle self) {
-    auto* pCcb = static_cast<EffectCcb<W>*>(PG::GetTaskParam(self));
-    PG::KillTask(self);
-    if (pCcb == nullptr) return;
-    W& w = *pCcb->GetWork(self);
-    // A delete not sent through DeleteGameObject: the entry leaves the registry before its block
-    // can be handed to anyone else.
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
+void ReleaseEffectParts(W& w) {
     if constexpr (requires { w.ReleaseParts(); }) {
         w.ReleaseParts();
     } else {
         FreeEffectSprite(w.pSprite);
     }
-    EffectCcb<W>::Destroy(pCcb);
-    PG::SetTaskParam(self, nullptr);
 }
 
 // The common answers of an effect (reply 0 unless stated): 1 and 2 nothing, 3 the kind's frame
-// step, `MsgDelete` the release above, `MsgIsName` 0, anything else "Invalid State" and -1. A kind
-// that answers more (a position, message 666, an entry action) tests for those first.
+// step, `MsgDelete` the release (`ReleaseGameObject` with the parts above), `MsgIsName` 0,
+// anything else "Invalid State" and -1. A kind that answers more (a position, message 666, an
+// entry action) tests for those first.
 template <class W>
 Param AnswerEffect(Handle self, const TaskMessage& message, void (*frame)(Handle, W&)) {
     const Param type = message.GetType();
@@ -136,7 +128,7 @@ Param AnswerEffect(Handle self, const TaskMessage& message, void (*frame)(Handle
         return 0;
     }
     if (type == MsgDelete.GetId()) {
-        ReleaseEffect<W>(self);
+        ReleaseGameObject<W>(self, &ReleaseEffectParts<W>);
         return 0;
     }
     if (type == MsgIsName.GetId()) return 0;

@@ -9,6 +9,7 @@
 #include "spacesystem/sectorsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/effect_common.h"
+#include "task/game/game_object_release.h"
 #include "task/game/game_run.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_3dmap.h"
@@ -41,12 +42,6 @@ auto* WorkOf(Handle self) {
     return holder != nullptr ? holder->GetWork(self) : nullptr;
 }
 
-// A record whose delete did not come through `DeleteGameObject` leaves the registry before its
-// memory goes.
-void Unregister(GameObjectEntry& entry) {
-    if (entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&entry);
-}
-
 // The text copied into a field of `size` bytes, at most `limit` characters, always terminated.
 void CopyLabel(char* field, std::size_t size, std::size_t limit, const char* text) {
     std::size_t n = std::strlen(text);
@@ -64,19 +59,6 @@ void RunLabel(const char* label, bool async) {
     } else {
         RunStageLabel(run->stage, label);
     }
-}
-
-// Frees a block-held record: task, registry entry, parts, block.
-template <class Holder, class W>
-void ReleaseBlock(Handle self, void (*release)(W&)) {
-    auto* holder = static_cast<Holder*>(PG::GetTaskParam(self));
-    PG::KillTask(self);
-    if (holder == nullptr) return;
-    W& w = *holder->GetWork(self);
-    Unregister(w.entry);
-    if (release != nullptr) release(w);
-    Holder::Destroy(holder);
-    PG::SetTaskParam(self, nullptr);
 }
 
 void ReleaseSphere(EventSphere& sphere) { sphere.Release(); }
@@ -152,7 +134,7 @@ Param EventSphereTaskProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseBlock<EventSpherePcb, EventSphere>(self, &ReleaseSphere);
+        ReleaseGameObject<EventSphere, EventSpherePcb>(self, &ReleaseSphere);
         return 0;
     }
     if (type == MsgIsName.GetId()) {
@@ -208,7 +190,7 @@ Param EventTimerMgrTaskProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseBlock<EventTimerPcb, EventTimerMgr>(self, nullptr);
+        ReleaseGameObject<EventTimerMgr, EventTimerPcb>(self, nullptr);
         return 0;
     }
     if (type == MsgIsName.GetId()) {
@@ -279,8 +261,6 @@ Handle CreateSpaceEvent(Handle hTarget) {
 }
 
 Param SpaceEventTaskProc(Handle self) { return AnswerNamedEffect<SpaceEventWork>(self, SPACEEVENT_NAME, &SpaceEventFrame); }
-
-const char* GetSpaceEventLabel() { return s_szSpaceEventLabel; }
 
 Handle CreateEventDie(const char* label, const char* name) {
     const Handle hTarget = gServiceP0.FindSubTask(name, true);

@@ -125,8 +125,6 @@ Handle CreateSpaceEvent(Handle hTarget);
 // name at once. No sector (a space of the tree is none), or a target that has ended, changes
 // nothing.
 Param SpaceEventTaskProc(Handle self);
-// The label the space event ran last.
-const char* GetSpaceEventLabel();
 
 // ---- EventDie ----
 

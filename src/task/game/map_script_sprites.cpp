@@ -216,11 +216,6 @@ Handle CreateDisplayAreaName(const char* text) {
 
 Param DisplayAreaNameTaskProc(Handle self) { return AnswerNamedEffect<DisplayAreaName>(self, AREANAME_NAME, &CaptionFrame); }
 
-const DisplayAreaName* FindDisplayAreaName(Handle hTask) {
-    if (!PG::EnableTaskHandle(hTask) || RESTCB::GetTask(hTask)->process != &DisplayAreaNameTaskProc) return nullptr;
-    return EffectWorkOf<DisplayAreaName>(hTask);
-}
-
 // ---- Texture scroll ----
 
 void ScrollMeshItemU(MeshItem& item, float speed) {

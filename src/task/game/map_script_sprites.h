@@ -126,8 +126,6 @@ struct DisplayAreaName {
 // and `Show`. The task ends itself in its 90th running frame.
 Handle CreateDisplayAreaName(const char* text);
 Param DisplayAreaNameTaskProc(Handle self);
-// The caption's record, null when the handle names no live caption (tests).
-const DisplayAreaName* FindDisplayAreaName(Handle hTask);
 
 // ---- Texture scroll ----
 

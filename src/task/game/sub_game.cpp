@@ -44,6 +44,10 @@ void DeleteGameObject(GameObjectEntry& entry) {
     MsgDelete.Send(hTask, Handle());
 }
 
+void LeaveGameObjectRegistry(GameObjectEntry& entry) {
+    if (entry.pNext != nullptr && g_pRegistryLink != nullptr) g_pRegistryLink->subTasks.Remove(&entry);
+}
+
 void NotifyGameTasks(TypedMessage<GameRun*, int>& message, GameRun& run) {
     gServicePG.Broadcast(message.GetId(), message.ToParam(&run));
 }

@@ -41,6 +41,9 @@ ServiceLink* GetGameObjectRegistryLink();
 void RegisterGameObject(GameObjectEntry& entry, Handle hTask);
 // Sends `MsgDelete` to the entry's task, then unlinks it (an unlinked entry only gets the message).
 void DeleteGameObject(GameObjectEntry& entry);
+// Takes the entry out of the registry while it is still linked there (a delete that did not come
+// through `DeleteGameObject`); nothing without a registry.
+void LeaveGameObjectRegistry(GameObjectEntry& entry);
 
 // Sends one notification to every task registered with the PG service.
 void NotifyGameTasks(TypedMessage<GameRun*, int>& message, GameRun& run);

@@ -55,8 +55,6 @@ constexpr int RAIN_SPLASH_FADE = 31;
 
 constexpr SpriteImageRec kWhirlpoolImage{9, 192, 128, 32, 32};
 
-int s_nHitFlashes = 0;
-
 // The leaf images: x 128 to 240 at y 224, then the same at y 240.
 SpriteImageRec LeafImage(int n) {
     return {9, static_cast<std::int16_t>(128 + 16 * (n % 8)), static_cast<std::int16_t>(224 + 16 * (n / 8 % 2)), 16, 16};
@@ -269,13 +267,10 @@ Param LeafLandedProc(Handle self) {
 // ---- hit flash ----
 
 void CreateHitFlashEffect(float x, float y, float z) {
-    ++s_nHitFlashes;
     HitFlashWork& w = CreateEffect<HitFlashWork>(&HitFlashProc);
     w.pSprite = NewEffectBillboard({kHitFlashImages[0], 0xFFFFFFFF, 255, FLASH_ATTRIBUTE}, EffectWorld(HIT_FLASH_SCALE, {x, y, z}));
     w.x = x, w.y = y, w.z = z;
 }
-
-int CountHitFlashes() { return s_nHitFlashes; }
 
 Param HitFlashProc(Handle self) { return AnswerEffect<HitFlashWork>(self, &HitFlashFrame); }
 

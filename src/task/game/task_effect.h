@@ -120,8 +120,6 @@ void SpawnDustAt(const Vector3& p, float scale, int row, std::uint32_t colour, s
 void CreateLeafEffect(float x, float y, float z);
 // A short white flash at the point.
 void CreateHitFlashEffect(float x, float y, float z);
-// The flashes made since start-up (tests count them).
-int CountHitFlashes();
 // The small burst that ends a shot.
 void CreateShotBurstEffect(float x, float y, float z, float scale);
 // One rain drop's splash.

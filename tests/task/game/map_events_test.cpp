@@ -201,7 +201,6 @@ TEST_F(MapEventTest, TheSpaceEventRunsTheSectorLabelOnEachChangeAndNothingForNon
         Frames(1);
         EXPECT_EQ(s.run, TakeLabels()) << "step " << step++;
     }
-    EXPECT_STREQ("*SA", GetSpaceEventLabel());
 }
 
 // On the real space tree the hero outside every sector stands in the tree's leaf "Root": that is

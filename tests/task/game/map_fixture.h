@@ -16,6 +16,12 @@
 #include "task/game/map_script_sprites.h"
 #include "task/game/task_3dmap.h"
 
+// The area caption's record, null when the handle names no live caption.
+inline const DisplayAreaName* FindDisplayAreaName(Handle hTask) {
+    if (ProcessOf(hTask) != &DisplayAreaNameTaskProc) return nullptr;
+    return EffectWorkOf<DisplayAreaName>(hTask);
+}
+
 class MapTest : public PlayerTest {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "effect_fixture.h"
+#include "hit_flash_watch.h"
 
 namespace {
 
@@ -154,9 +155,9 @@ TEST_F(EffectKindsTest, AFallingLeafSinksDriftsAndTurnsItsPictureEveryFifthFrame
 }
 
 TEST_F(EffectKindsTest, FlashesStepTheirPictures) {
-    const int flashes = CountHitFlashes();
+    HitFlashWatch flashes;
     CreateHitFlashEffect(10, 1, 10);
-    EXPECT_EQ(flashes + 1, CountHitFlashes());
+    EXPECT_EQ(1, flashes.Made());
     const HitFlashWork& flash = WorkOf<HitFlashWork>(Newest());
     EXPECT_EQ((ATR_ADD | ATR_ZWRITE_OFF), flash.pSprite->rec.attribute);
     EXPECT_NEAR(0.32f, ScaleOf(flash.pSprite->rec.world.matrix), kEps);

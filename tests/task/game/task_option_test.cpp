@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "hit_flash_watch.h"
 #include "objpchar/pchar_fixture.h"
 #include "objpchar/moves_fixture.h"
 #include "render_camera.h"
@@ -69,10 +70,10 @@ TEST_F(OptionTest, WithGlobalFlagThirtyOneTheHeroIsMadeWithAGlowCirclingHim) {
         ASSERT_EQ(1, Run(flag ? "@GFLG31 ON" : "@GFLG31 OFF"));
         PlaceStanding(20, 20);
         std::vector<int> flashes;
+        HitFlashWatch watch;
         for (int frame = 1; frame <= 24; ++frame) {
-            const int before = CountHitFlashes();
             Frames(1);
-            if (CountHitFlashes() != before) flashes.push_back(frame);
+            if (watch.Made() > 0) flashes.push_back(frame);
         }
         // The glow was made with him: its flashes come on its 8th frames, counted from his own.
         EXPECT_EQ(flag ? 3u : 0u, flashes.size()) << (flag ? "flag set" : "flag clear");
@@ -115,10 +116,10 @@ TEST_F(OptionTest, TheGlowFlashesEveryEighthFrameAndTheSparkleEveryFifth) {
     for (const auto& c : cases) {
         const Handle hOption = c.create(hOwner);
         std::vector<int> flashes;
+        HitFlashWatch watch;
         for (int frame = 1; frame <= 3 * c.every; ++frame) {
-            const int before = CountHitFlashes();
             Frames(1);
-            if (CountHitFlashes() != before) flashes.push_back(frame);
+            if (watch.Made() > 0) flashes.push_back(frame);
         }
         EXPECT_EQ((std::vector<int>{c.every, 2 * c.every, 3 * c.every}), flashes);
         MsgDelete.Send(hOption, Handle());

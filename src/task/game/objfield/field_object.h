@@ -10,9 +10,9 @@
 //   w.pModel = NewFieldModel(11, 6, FieldWorld(yaw, p));                       // then the name, ...
 //
 // The first state gets message 1 inside `CreateFieldObject`, before the record is filled: its
-// enter handling may only reset its own counters. `MsgDelete` runs `ReleaseFieldObject`, which
-// takes the entry out of the registry when it is still there, calls W's `ReleaseParts` and gives
-// the block back.
+// enter handling may only reset its own counters. `MsgDelete` runs `ReleaseGameObject`, which
+// kills the task, takes the entry out of the registry when it is still there, calls W's
+// `ReleaseParts` and gives the block back.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "common/math3d.h"
 #include "common/report.h"
 #include "spacesystem/spaceentry.h"
+#include "task/game/game_object_release.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/ccbclass.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -104,21 +105,6 @@ const char* FieldLabelInFrame(const char* name);
 // "*" and the name in the caller's buffer (one per state): valid until the next request.
 const char* FieldLabelIn(char (&buffer)[FIELD_LABEL_SZ], const char* name);
 
-// MsgDelete: the task killed, the entry out of the registry (when the message did not come through
-// DeleteGameObject), the parts released, the block (a control block, or pool memory for a
-// `PcbClass` holder) given back.
-template <class W, class Holder = FieldCcb<W>>
-void ReleaseFieldObject(Handle self) {
-    auto* holder = static_cast<Holder*>(PG::GetTaskParam(self));
-    PG::KillTask(self);
-    if (holder == nullptr) return;
-    W& w = *holder->GetWork(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    w.ReleaseParts();
-    Holder::Destroy(holder);
-    PG::SetTaskParam(self, nullptr);
-}
-
 // What a state does on the messages every state answers alike: its entry (1), its leaving (2) and
 // its frame (3); null parts do nothing.
 template <class W>
@@ -135,7 +121,7 @@ bool AnswerFieldSteps(Handle self, const TaskMessage& message, const FieldStateS
     const Param type = message.GetType();
     reply = 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<W>(self);
+        ReleaseGameObject<W>(self);
         return true;
     }
     W* w = FieldWorkOf<W>(self);

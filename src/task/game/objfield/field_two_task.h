@@ -5,7 +5,7 @@
 //
 //   Handle hMain, hWork;
 //   ChestWork& w = CreateFieldTwoTask<ChestWork, FieldCcb<ChestWork>>(&ChestMain, &ChestIdle, 4, &hMain, &hWork);
-//   ...                                   // MsgDelete on the main task: ReleaseFieldObject, whose
+//   ...                                   // MsgDelete on the main task: ReleaseGameObject, whose
 //                                         // ReleaseParts kills the working task
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objfield/switch_label.h"
 
-void AttackSwitchWork::ReleaseParts() {
+void AttackSwitchWork::ReleaseBeforeLeave() {
     FreeFieldSprite(pGlow);
     FreeFieldSprite(pBase);
     if (sphere.pSpace != nullptr) sphere.Detach();
@@ -64,7 +64,7 @@ Param Answer(Handle self, const SwitchState& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseSwitch<AttackSwitchWork>(self);
+        ReleaseGameObject<AttackSwitchWork>(self);
         return 0;
     }
     Param reply = 0;

@@ -47,7 +47,9 @@ struct AttackSwitchWork {
     std::int32_t timed = 0;
     TaskProc next = nullptr;
 
-    void ReleaseParts();
+    // Models and sphere go before the task is killed: a leave step that finds no glow knows
+    // the switch is being deleted and runs no label.
+    void ReleaseBeforeLeave();
 };
 
 // The glow's pulses: grey 55 to 255 (off, toggle on) and yellow 200 to 255 (timed on).

@@ -102,27 +102,28 @@ void Fly(Handle self, BombWork& w) {
     UpdateFuse(w);
 }
 
-constexpr std::uint32_t kHeldAnswers = LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON;
-
 const LiftState<BombWork> kGround = {
     .frame = &OnGround,
-    .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_NAME | LIFT_ANSWER_LIFTPROBE |
-               LIFT_ANSWER_FLAGS | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe, .liftProbe = LiftProbeReply::Probe,
+                .position = LiftInfo::Given, .name = LiftInfo::Given, .flags = LiftInfo::Given, .lockOn = LiftAck::Zero},
     .label = &s_szLabel,
     .lift = &Lift};
 const LiftState<BombWork> kLifted = {.frame = &Held,
-                                     .answers = LIFT_ANSWER_ISNAME | kHeldAnswers,
+                                     .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Zero,
+                                                 .position = LiftInfo::Given, .lockOn = LiftAck::Zero},
                                      .setPosition = &FollowHands,
                                      .liftDone = &LiftDone,
                                      .drop = &Drop};
 const LiftState<BombWork> kCarried = {.frame = &Held,
-                                      .answers = LIFT_ANSWER_ISNAME_ZERO | kHeldAnswers,
+                                      .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero,
+                                                  .position = LiftInfo::Given, .lockOn = LiftAck::Zero},
                                       .setPosition = &FollowHands,
                                       .thrown = &Throw,
                                       .putAt = &PutAt};
 const LiftState<BombWork> kFlying = {.enter = &EnterFlight,
                                      .frame = &Fly,
-                                     .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST | LIFT_ANSWER_LOCKON,
+                                     .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Probe,
+                                                 .lockOn = LiftAck::Zero},
                                      .setPosition = &SetPositionInFlight};
 
 }  // namespace

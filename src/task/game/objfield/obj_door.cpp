@@ -35,20 +35,11 @@ void ShowLeaves(DoorWork& w) {
     ShowBySensor(w.pLeafB, w.sphere, SENSOR_FAR);
 }
 
-// The idle task's frames: the visibility, then the state's own step.
-Param AnswerIdle(Handle self, void (*enter)(DoorWork&), void (*leave)(DoorWork&), void (*frame)(Handle, DoorWork&)) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    DoorWork* w = Work(self);
-    if (type != TASKMSG_CREATE && type != TASKMSG_DESTROY && type != TASKMSG_FRAME) return AnswerFieldInvalid();
-    if (w == nullptr) return 0;
-    if (type == TASKMSG_CREATE && enter != nullptr) enter(*w);
-    if (type == TASKMSG_DESTROY && leave != nullptr) leave(*w);
-    if (type == TASKMSG_FRAME) {
-        ShowLeaves(*w);
-        if (frame != nullptr) frame(self, *w);
-    }
-    return 0;
+// The idle task's states: 1, 2 and 3 run the steps, anything else is "Invalid State".
+Param AnswerIdle(Handle self, const FieldStateSteps<DoorWork>& steps) {
+    Param reply = 0;
+    if (AnswerWorkingSteps<DoorWork, DoorCcb>(self, PG::GetTaskMessage(self), steps, reply)) return reply;
+    return AnswerFieldInvalid();
 }
 
 void StartMove(DoorWork& w, int open) {
@@ -64,7 +55,11 @@ void EndMove(DoorWork&) {
 void EnterOpening(DoorWork& w) { StartMove(w, 1); }
 void EnterClosing(DoorWork& w) { StartMove(w, 0); }
 
+// Every frame the leaves are shown while the far sensor touches the door; a move then slides them.
+void Idle(Handle, DoorWork& w) { ShowLeaves(w); }
+
 void Opening(Handle self, DoorWork& w) {
+    ShowLeaves(w);
     w.offset = std::min(w.offset + w.speed, DOOR_OPEN_OFFSET);
     if (w.offset > DOOR_PASS_OFFSET && w.categorySwitched == 0) {
         w.categorySwitched = 1;
@@ -75,6 +70,7 @@ void Opening(Handle self, DoorWork& w) {
 }
 
 void Closing(Handle self, DoorWork& w) {
+    ShowLeaves(w);
     w.offset = std::max(w.offset - w.speed, 0.0f);
     if (w.offset < DOOR_PASS_OFFSET && w.categorySwitched == 0) {
         w.categorySwitched = 1;
@@ -82,25 +78,6 @@ void Closing(Handle self, DoorWork& w) {
     }
     PlaceLeaves(w);
     if (w.offset == 0.0f) PG::ChangeTaskProcess(self, &DoorIdleState);
-}
-
-// The idle task killed, both leaves freed, the sphere detached, the entry out of the registry,
-// the main task killed and the record given back.
-void ReleaseDoor(Handle self) {
-    auto* holder = static_cast<DoorCcb*>(PG::GetTaskParam(self));
-    if (holder == nullptr) {
-        PG::KillTask(self);
-        return;
-    }
-    DoorWork& w = *holder->GetWork(self);
-    KillFieldWorkingTask(w.hIdle);  // a move's leave step stops the sound and the rumble
-    FreeFieldSprite(w.pLeafA);
-    FreeFieldSprite(w.pLeafB);
-    if (w.sphere.pSpace != nullptr) w.sphere.Detach();
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    PG::SetTaskParam(self, nullptr);
-    PG::KillTask(self);
-    DoorCcb::Destroy(holder);
 }
 
 // "open", or 0 for any other property, which is reported with the door's name: a typo in a
@@ -115,6 +92,14 @@ void Command(DoorWork& w, int code) {
 }
 
 }  // namespace
+
+// The idle task goes first: a move's leave step stops the sound and the rumble.
+void DoorWork::ReleaseParts() {
+    KillFieldWorkingTask(hIdle);
+    FreeFieldSprite(pLeafA);
+    FreeFieldSprite(pLeafB);
+    if (sphere.pSpace != nullptr) sphere.Detach();
+}
 
 Matrix4 DoorLeafWorld(const DoorWork& w, float sign) {
     const Vector3 p = w.sphere.GetPosition();
@@ -152,7 +137,7 @@ Param DoorMainProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseDoor(self);
+        ReleaseGameObject<DoorWork>(self);
         return 0;
     }
     DoorWork* w = Work(self);
@@ -168,6 +153,6 @@ Param DoorMainProc(Handle self) {
     return AnswerFieldInvalid();
 }
 
-Param DoorIdleState(Handle self) { return AnswerIdle(self, nullptr, nullptr, nullptr); }
-Param DoorOpeningState(Handle self) { return AnswerIdle(self, &EnterOpening, &EndMove, &Opening); }
-Param DoorClosingState(Handle self) { return AnswerIdle(self, &EnterClosing, &EndMove, &Closing); }
+Param DoorIdleState(Handle self) { return AnswerIdle(self, {nullptr, nullptr, &Idle}); }
+Param DoorOpeningState(Handle self) { return AnswerIdle(self, {&EnterOpening, &EndMove, &Opening}); }
+Param DoorClosingState(Handle self) { return AnswerIdle(self, {&EnterClosing, &EndMove, &Closing}); }

@@ -48,6 +48,8 @@ struct DoorWork {
     std::int32_t open = 0;
     float offset = 0.0f;
     float speed = DOOR_SLOW_STEP;
+
+    void ReleaseParts();
 };
 
 // The leaf's world matrix: (sign × offset, 0, 0), the yaw, then the door's position.

@@ -245,7 +245,7 @@ Param DoorBMainProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<DoorBWork, DoorBPcb>(self);
+        ReleaseGameObject<DoorBWork, DoorBPcb>(self);
         return 0;
     }
     DoorBWork* w = WorkOf(self);

@@ -64,7 +64,7 @@ Param DryIceSmokeState(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<DryIceSmokeWork>(self);
+        ReleaseGameObject<DryIceSmokeWork>(self);
         return 0;
     }
     if (type == MsgIsName.GetId()) {

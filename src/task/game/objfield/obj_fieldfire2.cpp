@@ -79,7 +79,7 @@ Param FireState(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<FireWork, FirePcb>(self);
+        ReleaseGameObject<FireWork, FirePcb>(self);
         return 0;
     }
     if (type == MsgIsName.GetId()) {

@@ -15,7 +15,7 @@ Param SmokeEmitterState(Handle self) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<SmokeEmitterWork>(self);
+        ReleaseGameObject<SmokeEmitterWork>(self);
         return 0;
     }
     if (type == MsgGetName.GetId()) return MsgGetName.ToParam("FieldSmoke");

@@ -49,7 +49,7 @@ Param HoleMainProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<HoleWork, HolePcb>(self);
+        ReleaseGameObject<HoleWork, HolePcb>(self);
         return 0;
     }
     HoleWork* w = WorkOf(self);

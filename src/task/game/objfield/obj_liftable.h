@@ -9,11 +9,11 @@
 //   MsgThrow {direction, strength}, or MsgPutAt (p)   the carrier's last word
 //
 // Every state of a kind is a task process that answers through a table of its own
-// (`LiftState`): its entry, leave and frame steps, the questions it answers (a bit each) and the
-// orders it takes (a step each; none: the order is not answered). A message a state does not
-// list is "Invalid State" and -1.
+// (`LiftState`): its entry, leave and frame steps, its answer to each question (`LiftAnswers`,
+// one field per question) and the orders it takes (a step each; none: the order is not
+// answered). A message a state does not list is "Invalid State" and -1.
 //
-//   const LiftState<PotWork> kCarried = {.answers = LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+//   const LiftState<PotWork> kCarried = {.answers = {.position = LiftInfo::Given, .lockOn = LiftAck::Zero},
 //                                        .setPosition = &FollowHands, .thrown = &Throw};
 //   Param PotCarriedState(Handle self) { return AnswerLiftable(self, kCarried); }
 //
@@ -125,21 +125,26 @@ bool LiftFall(W& w, Vector3& p) {
     return landed;
 }
 
-// The questions a state answers, a bit each.
-enum LiftAnswerBits : std::uint32_t {
-    LIFT_ANSWER_ISNAME = 1u << 0,          // MsgIsName compares the name
-    LIFT_ANSWER_ISNAME_ZERO = 1u << 1,     // MsgIsName answers 0
-    LIFT_ANSWER_HITTEST = 1u << 2,         // MsgHitTest runs the probe test
-    LIFT_ANSWER_HITTEST_ZERO = 1u << 3,    // MsgHitTest answers 0
-    LIFT_ANSWER_HITTEST_PLAIN = 1u << 4,   // MsgHitTest with the sphere's own radius, any kind
-    LIFT_ANSWER_LIFTPROBE = 1u << 5,       // MsgLiftProbe runs the probe test of kind 1
-    LIFT_ANSWER_LIFTPROBE_ZERO = 1u << 6,  // MsgLiftProbe answers 0
-    LIFT_ANSWER_POSITION = 1u << 7,        // MsgGetPosition
-    LIFT_ANSWER_NAME = 1u << 8,            // MsgGetName
-    LIFT_ANSWER_FLAGS = 1u << 9,           // MsgGetFlags: W::LIFT_FLAGS
-    LIFT_ANSWER_SPELL = 1u << 10,          // MsgSpell: 0
-    LIFT_ANSWER_LOCKON = 1u << 11,         // MsgLockOn: 0
-    LIFT_ANSWER_PUSH = 1u << 12,           // MsgPush: 0, the push's result 0
+// What a state answers to each question, one field per question. `Invalid` (the default) is a
+// question the state does not take: "Invalid State" and -1.
+enum class LiftIsName : std::uint8_t { Invalid, Zero, Compare };         // MsgIsName: 0, or 1 for its name
+enum class LiftHitTest : std::uint8_t { Invalid, Zero, Probe, Sphere };  // MsgHitTest: 0, the probe test
+                                                                         // (kind 1 widened), or the sphere's own radius
+enum class LiftProbeReply : std::uint8_t { Invalid, Zero, Probe };       // MsgLiftProbe: 0, or the probe test of kind 1
+enum class LiftInfo : std::uint8_t { Invalid, Given };                   // MsgGetPosition, MsgGetName, MsgGetFlags
+enum class LiftAck : std::uint8_t { Invalid, Zero };                     // MsgSpell, MsgLockOn: 0
+enum class LiftPush : std::uint8_t { Invalid, Refused };                 // MsgPush: 0, the push's result 0
+
+struct LiftAnswers {
+    LiftIsName isName = LiftIsName::Invalid;
+    LiftHitTest hitTest = LiftHitTest::Invalid;
+    LiftProbeReply liftProbe = LiftProbeReply::Invalid;
+    LiftInfo position = LiftInfo::Invalid;  // the body's centre
+    LiftInfo name = LiftInfo::Invalid;
+    LiftInfo flags = LiftInfo::Invalid;     // W::LIFT_FLAGS
+    LiftAck spell = LiftAck::Invalid;
+    LiftAck lockOn = LiftAck::Invalid;
+    LiftPush push = LiftPush::Invalid;
 };
 
 template <class W>
@@ -147,7 +152,7 @@ struct LiftState {
     void (*enter)(W&) = nullptr;
     void (*leave)(W&) = nullptr;
     void (*frame)(Handle self, W&) = nullptr;
-    std::uint32_t answers = 0;
+    LiftAnswers answers;
     char (*label)[FIELD_LABEL_SZ] = nullptr;  // MsgGetLabel: "*" and the name in this buffer
     void (*setPosition)(W&, const Vector3&) = nullptr;
     void (*lift)(Handle self, W&, Handle carrier) = nullptr;
@@ -164,42 +169,45 @@ W* LiftWorkOf(Handle self) {
     return holder != nullptr ? holder->GetWork(self) : nullptr;
 }
 
-// The questions of the answer bits; true (with the reply) when the message was one the state
+// The questions of the state's answers; true (with the reply) when the message was one the state
 // answers.
 template <class W>
-bool AnswerLiftQuestion(W& w, const TaskMessage& message, std::uint32_t answers, Param& reply) {
+bool AnswerLiftQuestion(W& w, const TaskMessage& message, const LiftAnswers& answers, Param& reply) {
     const Param type = message.GetType();
     SpaceEntry& body = w.Body();
     reply = 0;
     if (type == MsgIsName.GetId()) {
-        if ((answers & LIFT_ANSWER_ISNAME_ZERO) != 0) return true;
-        return (answers & LIFT_ANSWER_ISNAME) != 0 && AnswerFieldCommon(message, body, w.Name(), reply);
+        if (answers.isName == LiftIsName::Compare) return AnswerFieldCommon(message, body, w.Name(), reply);
+        return answers.isName == LiftIsName::Zero;
     }
     if (type == MsgHitTest.GetId()) {
-        const HitTestParam* p = MsgHitTest.FromParam(message);
-        if ((answers & LIFT_ANSWER_HITTEST_ZERO) != 0) return true;
-        if ((answers & LIFT_ANSWER_HITTEST) != 0) {
+        if (answers.hitTest == LiftHitTest::Probe) {
+            const HitTestParam* p = MsgHitTest.FromParam(message);
             reply = p != nullptr ? LiftProbeTest(body, p->code, {p->x, p->y, p->z}, W::PROBE_RADIUS) : 0;
             return true;
         }
-        return (answers & LIFT_ANSWER_HITTEST_PLAIN) != 0 && AnswerFieldCommon(message, body, w.Name(), reply);
+        if (answers.hitTest == LiftHitTest::Sphere) return AnswerFieldCommon(message, body, w.Name(), reply);
+        return answers.hitTest == LiftHitTest::Zero;
     }
     if (type == MsgLiftProbe.GetId()) {
-        if ((answers & LIFT_ANSWER_LIFTPROBE_ZERO) != 0) return true;
-        if ((answers & LIFT_ANSWER_LIFTPROBE) == 0) return false;
-        const Vector3* p = MsgLiftProbe.FromParam(message);
-        reply = p != nullptr ? LiftProbeTest(body, LIFT_PROBE_KIND, *p, W::PROBE_RADIUS) : 0;
+        if (answers.liftProbe == LiftProbeReply::Probe) {
+            const Vector3* p = MsgLiftProbe.FromParam(message);
+            reply = p != nullptr ? LiftProbeTest(body, LIFT_PROBE_KIND, *p, W::PROBE_RADIUS) : 0;
+            return true;
+        }
+        return answers.liftProbe == LiftProbeReply::Zero;
+    }
+    if (type == MsgGetPosition.GetId())
+        return answers.position == LiftInfo::Given && AnswerFieldCommon(message, body, w.Name(), reply);
+    if (type == MsgGetName.GetId()) return answers.name == LiftInfo::Given && AnswerFieldCommon(message, body, w.Name(), reply);
+    if (type == MsgGetFlags.GetId()) {
+        if (answers.flags != LiftInfo::Given) return false;
+        reply = W::LIFT_FLAGS;
         return true;
     }
-    if (type == MsgGetPosition.GetId()) return (answers & LIFT_ANSWER_POSITION) != 0 && AnswerFieldCommon(message, body, w.Name(), reply);
-    if (type == MsgGetName.GetId()) return (answers & LIFT_ANSWER_NAME) != 0 && AnswerFieldCommon(message, body, w.Name(), reply);
-    if (type == MsgGetFlags.GetId()) {
-        reply = W::LIFT_FLAGS;
-        return (answers & LIFT_ANSWER_FLAGS) != 0;
-    }
-    if (type == MsgSpell.GetId()) return (answers & LIFT_ANSWER_SPELL) != 0;
-    if (type == MsgLockOn.GetId()) return (answers & LIFT_ANSWER_LOCKON) != 0;
-    if (type == MsgPush.GetId() && (answers & LIFT_ANSWER_PUSH) != 0) {
+    if (type == MsgSpell.GetId()) return answers.spell == LiftAck::Zero;
+    if (type == MsgLockOn.GetId()) return answers.lockOn == LiftAck::Zero;
+    if (type == MsgPush.GetId() && answers.push == LiftPush::Refused) {
         SetPushRefused(MsgPush.FromParam(message));
         return true;
     }
@@ -243,7 +251,7 @@ Param AnswerLiftable(Handle self, const LiftState<W>& state) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<W, typename W::Holder>(self);
+        ReleaseGameObject<W, typename W::Holder>(self);
         return 0;
     }
     W* w = LiftWorkOf<W>(self);

@@ -8,7 +8,7 @@
 #include "task/game/objfield/switch_label.h"
 #include "xgy/motion_matrix.h"
 
-void MechanismWork::ReleaseParts() {
+void MechanismWork::ReleaseBeforeLeave() {
     FreeFieldSprite(pButton);
     FreeFieldSprite(pBase);
     if (sphere.pSpace != nullptr) sphere.Detach();
@@ -36,7 +36,7 @@ Param Answer(Handle self, const FieldStateSteps<MechanismWork>& steps) {
     const TaskMessage message = PG::GetTaskMessage(self);
     const Param type = message.GetType();
     if (type == MsgDelete.GetId()) {
-        ReleaseSwitch<MechanismWork>(self);
+        ReleaseGameObject<MechanismWork>(self);
         return 0;
     }
     Param reply = 0;

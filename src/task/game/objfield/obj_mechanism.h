@@ -46,7 +46,9 @@ struct MechanismWork {
     float scale = 1.0f;
     float yaw = 0.0f;
 
-    void ReleaseParts();
+    // Models and sphere go before the task is killed: a leave step that finds no button knows
+    // the switch is being deleted and runs no label.
+    void ReleaseBeforeLeave();
 };
 
 Handle CreateMechanism(const char* name, float x, float y, float z, float yaw, int type, const char* parent);

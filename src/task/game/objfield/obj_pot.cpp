@@ -84,29 +84,35 @@ void Fly(Handle self, PotWork& w) {
 
 void Breaking(Handle, PotWork& w) { BreakPot(w, w.inWater); }
 
-constexpr std::uint32_t kGroundAnswers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_NAME |
-                                         LIFT_ANSWER_LIFTPROBE | LIFT_ANSWER_FLAGS | LIFT_ANSWER_SPELL | LIFT_ANSWER_LOCKON;
+constexpr LiftAnswers kGroundAnswers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe,
+                                        .liftProbe = LiftProbeReply::Probe, .position = LiftInfo::Given,
+                                        .name = LiftInfo::Given, .flags = LiftInfo::Given, .spell = LiftAck::Zero,
+                                        .lockOn = LiftAck::Zero};
 
 const LiftState<PotWork> kGround = {.frame = &OnGround, .answers = kGroundAnswers, .label = &s_szLabels[0], .lift = &Lift};
 const LiftState<PotWork> kLifted = {
-    .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_NAME | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .name = LiftInfo::Given, .lockOn = LiftAck::Zero},
     .label = &s_szLabels[1],
     .setPosition = &FollowHands,
     .liftDone = &LiftDone,
     .drop = &Drop};
 const LiftState<PotWork> kCarried = {
-    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &FollowHands,
     .thrown = &Throw,
     .putAt = &PutAt};
 const LiftState<PotWork> kFlying = {.enter = &EnterFlight,
                                     .leave = &LeaveFlight,
                                     .frame = &Fly,
-                                    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST | LIFT_ANSWER_LOCKON,
+                                    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Probe,
+                                                .lockOn = LiftAck::Zero},
                                     .setPosition = &SetPositionInFlight};
 const LiftState<PotWork> kBreaking = {
     .frame = &Breaking,
-    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &FollowHands};
 
 }  // namespace

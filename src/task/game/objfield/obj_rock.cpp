@@ -191,8 +191,10 @@ void Crumbling(Handle, RockWork& w) {
 
 const LiftState<RockWork> kGround = {.leave = &LeaveGround,
                                      .frame = &OnGround,
-                                     .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_POSITION | LIFT_ANSWER_HITTEST | LIFT_ANSWER_NAME |
-                                                LIFT_ANSWER_LIFTPROBE | LIFT_ANSWER_FLAGS | LIFT_ANSWER_SPELL | LIFT_ANSWER_PUSH,
+                                     .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe,
+                                                 .liftProbe = LiftProbeReply::Probe, .position = LiftInfo::Given,
+                                                 .name = LiftInfo::Given, .flags = LiftInfo::Given,
+                                                 .spell = LiftAck::Zero, .push = LiftPush::Refused},
                                      .label = &s_szLabels[0],
                                      .lift = &Lift,
                                      .number = &Crumble};
@@ -200,21 +202,25 @@ const LiftState<RockWork> kLifted = {
     .enter = &EnterLifted,
     .leave = &LeaveLifted,
     .frame = &Rumbling,
-    .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_NAME | LIFT_ANSWER_POSITION | LIFT_ANSWER_SPELL,
+    .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .name = LiftInfo::Given, .spell = LiftAck::Zero},
     .label = &s_szLabels[1],
     .setPosition = &FollowHandsWhole,
     .liftDone = &LiftDone,
     .drop = &Drop};
 const LiftState<RockWork> kCarried = {
-    .answers = LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_SPELL,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .spell = LiftAck::Zero},
     .setPosition = &LiftFollowTurned<RockWork>,
     .thrown = &Throw};
 const LiftState<RockWork> kFlying = {.enter = &EnterFlight,
                                      .frame = &Fly,
-                                     .answers = LIFT_ANSWER_HITTEST_PLAIN | LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_SPELL,
+                                     .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Sphere,
+                                                 .spell = LiftAck::Zero},
                                      .setPosition = &SetPositionInFlight};
 const LiftState<RockWork> kCrumbling = {.frame = &Crumbling,
-                                        .answers = LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_SPELL,
+                                        .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero,
+                                                    .spell = LiftAck::Zero},
                                         .setPosition = &SetPositionInFlight};
 
 }  // namespace

@@ -112,23 +112,27 @@ void Fly(Handle self, StoneWork& w) {
 
 void Breaking(Handle, StoneWork& w) { BreakStone(w); }
 
-constexpr std::uint32_t kGroundAnswers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_NAME |
-                                         LIFT_ANSWER_LIFTPROBE | LIFT_ANSWER_FLAGS | LIFT_ANSWER_LOCKON;
-constexpr std::uint32_t kBreakingAnswers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION |
-                                           LIFT_ANSWER_NAME | LIFT_ANSWER_LIFTPROBE_ZERO | LIFT_ANSWER_FLAGS | LIFT_ANSWER_LOCKON;
+constexpr LiftAnswers kGroundAnswers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe,
+                                        .liftProbe = LiftProbeReply::Probe, .position = LiftInfo::Given,
+                                        .name = LiftInfo::Given, .flags = LiftInfo::Given, .lockOn = LiftAck::Zero};
+constexpr LiftAnswers kBreakingAnswers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Zero,
+                                          .liftProbe = LiftProbeReply::Zero, .position = LiftInfo::Given,
+                                          .name = LiftInfo::Given, .flags = LiftInfo::Given, .lockOn = LiftAck::Zero};
 
 const LiftState<StoneWork> kGround = {
     .leave = &LeaveGround, .frame = &OnGround, .answers = kGroundAnswers, .label = &s_szLabels[0], .lift = &Lift};
 const LiftState<StoneWork> kLifted = {
     .enter = &EnterLifted,
     .frame = &Held,
-    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &FollowHands,
     .liftDone = &LiftDone,
     .drop = &Drop};
 const LiftState<StoneWork> kCarried = {
     .frame = &Held,
-    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &FollowHands,
     .thrown = &Throw,
     .putAt = &PutAt};
@@ -136,7 +140,8 @@ const LiftState<StoneWork> kFlying = {
     .enter = &EnterFlight,
     .leave = &LeaveFlight,
     .frame = &Fly,
-    .answers = LIFT_ANSWER_ISNAME_ZERO | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Zero, .hitTest = LiftHitTest::Probe, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &SetPositionInFlight};
 const LiftState<StoneWork> kBreaking = {
     .frame = &Breaking, .answers = kBreakingAnswers, .label = &s_szLabels[1], .lift = &Lift};

@@ -176,7 +176,7 @@ Param TreasureMainProc(Handle self) {
     const Param type = message.GetType();
     if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
     if (type == MsgDelete.GetId()) {
-        ReleaseFieldObject<TreasureWork>(self);
+        ReleaseGameObject<TreasureWork>(self);
         return 0;
     }
     TreasureWork* w = WorkOf(self);

@@ -112,31 +112,34 @@ void Float(Handle self, WoodenBoxWork& w) {
 
 void Breaking(Handle, WoodenBoxWork& w) { BreakWoodenBox(w); }
 
-constexpr std::uint32_t kGroundAnswers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_NAME |
-                                         LIFT_ANSWER_LIFTPROBE | LIFT_ANSWER_FLAGS | LIFT_ANSWER_LOCKON;
+constexpr LiftAnswers kGroundAnswers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe,
+                                        .liftProbe = LiftProbeReply::Probe, .position = LiftInfo::Given,
+                                        .name = LiftInfo::Given, .flags = LiftInfo::Given, .lockOn = LiftAck::Zero};
 
 const LiftState<WoodenBoxWork> kGround = {
     .leave = &LeaveGround, .frame = &OnGround, .answers = kGroundAnswers, .label = &s_szLabels[0], .lift = &Lift};
-const LiftState<WoodenBoxWork> kLifted = {.answers = LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+const LiftState<WoodenBoxWork> kLifted = {.answers = {.hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                                          .lockOn = LiftAck::Zero},
                                           .setPosition = &FollowHands,
                                           .liftDone = &LiftDone,
                                           .drop = &Drop};
 const LiftState<WoodenBoxWork> kCarried = {
-    .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST_ZERO | LIFT_ANSWER_POSITION | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Zero, .position = LiftInfo::Given,
+                .lockOn = LiftAck::Zero},
     .setPosition = &FollowHands,
     .thrown = &Throw,
     .putAt = &PutAt};
 const LiftState<WoodenBoxWork> kFlying = {.enter = &EnterFlight,
                                           .leave = &LeaveFlight,
                                           .frame = &Fly,
-                                          .answers = LIFT_ANSWER_HITTEST | LIFT_ANSWER_LOCKON,
+                                          .answers = {.hitTest = LiftHitTest::Probe, .lockOn = LiftAck::Zero},
                                           .setPosition = &SetPositionInFlight};
 const LiftState<WoodenBoxWork> kFloating = {
     .enter = &EnterFloating, .frame = &Float, .answers = kGroundAnswers, .label = &s_szLabels[1], .lift = &Lift};
 const LiftState<WoodenBoxWork> kBreaking = {
     .frame = &Breaking,
-    .answers = LIFT_ANSWER_ISNAME | LIFT_ANSWER_HITTEST | LIFT_ANSWER_POSITION | LIFT_ANSWER_NAME | LIFT_ANSWER_LIFTPROBE_ZERO |
-               LIFT_ANSWER_FLAGS | LIFT_ANSWER_LOCKON,
+    .answers = {.isName = LiftIsName::Compare, .hitTest = LiftHitTest::Probe, .liftProbe = LiftProbeReply::Zero,
+                .position = LiftInfo::Given, .name = LiftInfo::Given, .flags = LiftInfo::Given, .lockOn = LiftAck::Zero},
     .label = &s_szLabels[2]};
 
 }  // namespace

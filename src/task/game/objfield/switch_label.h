@@ -1,6 +1,7 @@
 // What the switches share: their label run ("*" + name + "_ON" or "_OFF" of the current map's
-// stage script, started as a script talk with no delay and run at once), their effect (a sound,
-// a hit flash and a white spark burst of spread 0.5 and life 10) and their release.
+// stage script, started as a script talk with no delay and run at once) and their effect (a sound,
+// a hit flash and a white spark burst of spread 0.5 and life 10). A switch releases its models in
+// `ReleaseBeforeLeave`, so that its leave step, run while it is deleted, finds them gone.
 //
 //   RunSwitchLabel(w.name, SWITCH_LABEL_ON);            // "*SW1_ON"
 //   PlaySwitchEffects({x, y + 0.5f, z}, 26, 4);         // sound 26, flash and four sparks there
@@ -23,21 +24,3 @@ Matrix4 SwitchWorld(float scale, float yaw, Vector3 p);
 // `PlaySe` of the sound, `CreateHitFlashEffect` and `CreateSparkBurst` (count sparks, white,
 // trailing arguments 0 and 0) at the point.
 void PlaySwitchEffects(Vector3 point, int sound, int sparks);
-
-// MsgDelete of a switch (record W in a control block): its models freed and its sphere detached
-// (`W::ReleaseParts`) before its task is killed, so that the state's leave step finds the models
-// gone and runs no label; then the entry out of the registry and the block given back.
-template <class W>
-void ReleaseSwitch(Handle self) {
-    auto* holder = static_cast<FieldCcb<W>*>(PG::GetTaskParam(self));
-    if (holder == nullptr) {
-        PG::KillTask(self);
-        return;
-    }
-    W& w = *holder->GetWork(self);
-    w.ReleaseParts();
-    PG::KillTask(self);
-    if (w.entry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr) GetGameObjectRegistryLink()->subTasks.Remove(&w.entry);
-    FieldCcb<W>::Destroy(holder);
-    PG::SetTaskParam(self, nullptr);
-}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../hit_flash_watch.h"
 #include "common/report.h"
 #include "liftable_fixture.h"
 #include "task/game/objfield/obj_bomb.h"
@@ -36,12 +37,12 @@ TEST_F(BombTest, TheFuseEndsOnThe151stFramePulsingBelow90AndSputteringEveryTenth
         std::vector<int> sputters;
         int pulseFrom = 0;
         int frame = 0;
+        HitFlashWatch flashes;
         while (Alive(h) && frame < 400) {
-            const int flashes = CountHitFlashes();
             ++frame;
             Frames(1);
             if (!Alive(h)) break;
-            if (CountHitFlashes() > flashes) sputters.push_back(frame);
+            if (flashes.Made() > 0) sputters.push_back(frame);
             if (pulseFrom == 0 && (Bomb(h).pModel->rec.attribute & ATR_ENABLE_COLOR) != 0) {
                 pulseFrom = frame;
                 EXPECT_EQ(BOMB_PULSE_RED, Bomb(h).pModel->rec.colour & 0xFFFFFF);

@@ -1,13 +1,17 @@
 // Sliding doors: the move lengths of the four codes, the space category that follows the leaves
 // past 1.0 once a move, sound 7 for a move only, a door created open, a move reversed midway, the
 // property "open" (and an unknown property answered 0 with a report instead of a stop), the
-// leaves shown only inside the camera's far sensor, and the release of both tasks.
+// leaves shown only inside the camera's far sensor, and the release of both tasks (a move's sound
+// and rumble stopped with them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "field_fixture.h"
+#include "platform/null/null_haptic.h"
 #include "task/game/objfield/obj_door.h"
 
 namespace {
@@ -154,6 +158,37 @@ TEST_F(DoorTest, DeletingTheDoorMidMoveEndsBothTasks) {
     EXPECT_FALSE(Alive(idle));
     EXPECT_FALSE(Registered(h));
     Frames(2);
+}
+
+// The null backend with a force-feedback device and the move's sound 7 loaded.
+class DoorWithDevicesTest : public DoorTest {
+protected:
+    void SetUp() override {
+        backend.null.input.haptic().AttachDevice(2);
+        folder.Write("sound/se07.wav", "stand-in");
+        DoorTest::SetUp();
+        ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(7, "sound/se07.wav"));
+        TakeLog();
+    }
+    bool Logged(const std::string& line) {
+        const std::vector<std::string> log = TakeLog();
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    const NullHaptic& Haptic() { return backend.null.input.haptic(); }
+};
+
+TEST_F(DoorWithDevicesTest, DeletingTheDoorMidMoveStopsItsSoundAndItsRumble) {
+    for (const int code : {0, 3}) {
+        const Handle h = CreateDoor(10, 0, 10, 0, "D", "Root", code == 0 ? 0 : DOOR_OPEN_BIT);
+        Code(h, code);
+        Frames(3);
+        EXPECT_TRUE(Logged("PlaySound sound/se07.wav once 1.000")) << code;
+        EXPECT_NE(0, Haptic().magnitude()) << code;
+        DeleteGameObject(Door(h).entry);
+        Frames(1);
+        EXPECT_TRUE(Logged("StopSound sound/se07.wav")) << code;
+        EXPECT_EQ(0, Haptic().magnitude()) << code;
+    }
 }
 
 }  // namespace

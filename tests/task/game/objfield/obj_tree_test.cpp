@@ -3,6 +3,7 @@
 // a somersault's attribute shakes it; a flagged tree runs its label when shaken while touched.
 #include <gtest/gtest.h>
 
+#include "../hit_flash_watch.h"
 #include "field_fixture.h"
 #include "task/game/objfield/obj_tree.h"
 #include "task/game/objpchar/pchar_frame.h"
@@ -45,12 +46,13 @@ TEST_F(TreeTest, APushIsTakenOnlyByAStandingTreeAndTheShakeEndsUprightWithLeaves
 
 TEST_F(TreeTest, AStrikeFlashesAndSparksEveryTimeWithoutLeaves) {
     const Handle h = CreateTree("T", 10, 0, 10, 0, "Root", 0);
-    const int flashes = CountHitFlashes(), leaves = Count(&LeafFallProc);
+    HitFlashWatch flashes;
+    const int leaves = Count(&LeafFallProc);
     for (int i = 0; i < 2; ++i) {
         Latch(Tree(h).sphere, HIT_HERO_ATTACK);
         Frames(1);
     }
-    EXPECT_EQ(flashes + 2, CountHitFlashes());
+    EXPECT_EQ(2, flashes.Made());
     EXPECT_EQ(2, CountSound(TREE_STRIKE_SOUND));
     EXPECT_EQ(&TreeStandingState, ProcessOf(h));
     Frames(30);

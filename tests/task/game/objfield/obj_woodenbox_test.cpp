@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "../hit_flash_watch.h"
 #include "liftable_fixture.h"
 #include "task/game/objfield/obj_woodenbox.h"
 
@@ -51,11 +52,11 @@ TEST_F(WoodenBoxTest, ThrownIntoWaterItFloatsBobbingWithARippleEveryTwentyFrames
 TEST_F(WoodenBoxTest, OnTheGroundABlowFlashesABlastBreaks) {
     PlayedSounds sounds;
     const Handle h = CreateWoodenBox("B", {20, 0, 20}, 0, "Root");
-    const int flashes = CountHitFlashes();
+    HitFlashWatch flashes;
     Latch(Box(h).sphere, HIT_HERO_ATTACK);
     Frames(1);
     EXPECT_EQ(&WoodenBoxGroundState, ProcessOf(h));
-    EXPECT_EQ(flashes + 1, CountHitFlashes());
+    EXPECT_EQ(1, flashes.Made());
     EXPECT_EQ(1, sounds.Count(WOODENBOX_STRUCK_SOUND));
     Latch(Box(h).sphere, 1u << 11, LIFT_BLAST_ATTRIBUTE);
     Frames(2);
