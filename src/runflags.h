@@ -38,6 +38,9 @@ int IsFrameLimiterOn();
 // 10 and 12.
 void SetGameTaskPause(int paused, std::uint32_t mode);
 int IsGameTaskPaused();
+// The whole pause (no priority runs) for a menu, a screen or a stage change, and its end.
+inline void PauseGamePools() { SetGameTaskPause(1, 0); }
+inline void ResumeGamePools() { SetGameTaskPause(0, 0); }
 std::uint32_t GetGameTaskPauseMode();
 
 // While 0 the sprites of P2 and PG are not drawn.

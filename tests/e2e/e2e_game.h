@@ -27,6 +27,7 @@
 #include "system/tools/frame_timer.h"
 #include "task/game/sub_statusview.h"
 #include "task/gamedata_record.h"
+#include "task/screen_cursor.h"
 #include "task/task_gamen.h"
 
 // The clock read as one fixed moment while it lives: the run's seed, drawn from it at the game's

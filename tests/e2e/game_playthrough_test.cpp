@@ -41,6 +41,7 @@
 #include "system/tools/frame_timer.h"
 #include "task/game/sub_statusview.h"
 #include "task/game/task_gameover.h"
+#include "task/screen_cursor.h"
 #include "../platform/sdl/gl_test_support.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "task/game/stage_controller.h"
 #include "task/screen_task.h"
 #include "task/task_gamen.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/pcbclass.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -35,14 +36,9 @@ DataSelectRun g_run;
 Handle GameDataTask() { return gServiceP0.FindTask("GAMEDATA", true); }
 
 Param DataSelectViewTask(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        gRenderCamera.SetViewParams({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f});
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{
+        [](Handle) { gRenderCamera.SetViewParams({0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}); }, nullptr, nullptr};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 void StartDataSelect(GamenManager* pManager) {

@@ -3,6 +3,8 @@
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "task/dataselect/dataselect.h"
+#include "task/screen_cursor.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/pools.h"
 
 MainMenu cMainMenu;
@@ -50,49 +52,38 @@ void RowImage(int r, std::int16_t (&rect)[4]) {
     rect[3] = 16;
 }
 
+ConfirmPanel& PanelOf(Handle self) { return *static_cast<ConfirmPanel*>(P1::GetTaskParam(self)); }
+
 Param PanelIdleState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    auto* o = static_cast<ConfirmPanel*>(P1::GetTaskParam(self));
-    if (type == TASKMSG_CREATE) {
-        o->busy = 0;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{[](Handle task) { PanelOf(task).busy = 0; }, nullptr, nullptr};
+    return AnswerTaskState<P1>(self, calls);
 }
 
-Param PanelInputState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    auto* o = static_cast<ConfirmPanel*>(P1::GetTaskParam(self));
-    if (type == TASKMSG_CREATE) {
-        o->busy = 1;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) {
-        VM_ASSERT(!"Invalid State");
-        return -1;
-    }
+void PanelInputFrame(Handle self) {
+    ConfirmPanel& o = PanelOf(self);
     const SystemCore& core = GetSystemCore();
     if (core.IsTriggeredAttack()) {
-        if (o->choice == 0) {
+        if (o.choice == 0) {
             PlaySe(DATASELECT_SOUND_YES, 0);
         } else {
             PlaySe(DATASELECT_SOUND_BACK, 0);
-            o->Hide();
+            o.Hide();
         }
         P1::ChangeTaskProcess(self, &PanelIdleState);
     } else if (core.IsTriggeredRun()) {
         PlaySe(DATASELECT_SOUND_BACK, 0);
-        o->Hide();
-        o->choice = 3;
+        o.Hide();
+        o.choice = 3;
         P1::ChangeTaskProcess(self, &PanelIdleState);
     } else {
-        if (MoveChoiceLeftRight(o->choice)) o->PlaceCursor();
-        GlowCursor(o->cursor);
+        if (MoveChoiceLeftRight(o.choice)) o.PlaceCursor();
+        GlowCursor(o.cursor);
     }
-    return 0;
+}
+
+Param PanelInputState(Handle self) {
+    static const TaskStateCalls calls{[](Handle task) { PanelOf(task).busy = 1; }, nullptr, &PanelInputFrame};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 }  // namespace

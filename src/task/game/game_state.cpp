@@ -21,6 +21,7 @@
 #include "task/screen_task.h"
 #include "task/task_gamen.h"
 #include "task/task_posteffect.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -37,9 +38,6 @@ void SwitchTo(Handle self, TaskProc state) {
     s_state = state;
     P1::ChangeTaskProcess(self, state);
 }
-
-void PauseGamePools() { SetGameTaskPause(1, 0); }
-void ResumeGamePools() { SetGameTaskPause(0, 0); }
 
 // "::MainScreen" opaque at once, then the game screen finished with n (once).
 void FinishGame(int n) {
@@ -148,37 +146,19 @@ void GameOverFrame() {
     FinishGame(r);
 }
 
-// A state's three parts: entered (message 1), left (message 2) and one frame (message 3).
-struct StateCalls {
-    void (*enter)();
-    void (*leave)();
-    void (*frame)(Handle self);
-};
+// Spells reach every state (spell 100 while a menu or screen is open): answered, nothing done.
+bool TakeSpell(Handle, const TaskMessage& message) { return message.GetType() == MsgSpell.GetId(); }
 
-void Nothing() {}
-
-// The answer of a state: its parts, and 0 for spells (spell 100 while a menu or screen is open).
-Param AnswerState(Handle self, const StateCalls& calls) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        calls.enter();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        calls.leave();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        calls.frame(self);
-        return 0;
-    }
-    if (type == MsgSpell.GetId()) return 0;
-    VM_ASSERT(!"Invalid State");
-    return -1;
+// In play, the hero's death (`SPELL_GAMEDATA_DEAD`) opens the game-over screen.
+bool TakePlaySpell(Handle self, const TaskMessage& message) {
+    if (message.GetType() != MsgSpell.GetId()) return false;
+    if (MsgSpell.FromParam(message)->spell == static_cast<std::int32_t>(SPELL_GAMEDATA_DEAD))
+        SwitchTo(self, &GameStateGameOver);
+    return true;
 }
 
 // The in-game screens: the game pools stand still while one is open.
-void LeaveScreen() {
+void LeaveScreen(Handle) {
     ResumeGamePools();
     SetGameDrawEnable(1);
 }
@@ -218,84 +198,85 @@ void OptionScreenFrame(Handle self) {
 TaskProc CurrentGameState() { return s_state; }
 
 Param GameStateStart(Handle self) {
-    static const StateCalls calls{
-        [] {
+    static const TaskStateCalls calls{
+        [](Handle) {
             s_finished = false;
             s_state = &GameStateStart;
         },
-        &Nothing,
+        nullptr,
         [](Handle task) {
             StartPlay(GetGameRun(), task);
             SwitchTo(task, &GameStateMain);
         },
+        &TakeSpell,
     };
-    return AnswerState(self, calls);
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStateMain(Handle self) {
-    static const StateCalls calls{[] { GetGameDebugHud().Create(); }, [] { GetGameDebugHud().Destroy(); }, &MainFrame};
-    const TaskMessage message = P1::GetTaskMessage(self);
-    if (message.GetType() == MsgSpell.GetId()) {
-        if (MsgSpell.FromParam(message)->spell == static_cast<std::int32_t>(SPELL_GAMEDATA_DEAD))
-            SwitchTo(self, &GameStateGameOver);
-        return 0;
-    }
-    return AnswerState(self, calls);
+    static const TaskStateCalls calls{[](Handle) { GetGameDebugHud().Create(); },
+                                      [](Handle) { GetGameDebugHud().Destroy(); }, &MainFrame, &TakePlaySpell};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStatePause(Handle self) {
-    static const StateCalls calls{
-        [] {
+    static const TaskStateCalls calls{
+        [](Handle) {
             PauseGamePools();
             CreateGameEndMenu();
         },
-        [] {
+        [](Handle) {
             DestroyGameEndMenu();
             ResumeGamePools();
         },
         &PauseFrame,
+        &TakeSpell,
     };
-    return AnswerState(self, calls);
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStateGameOver(Handle self) {
-    static const StateCalls calls{[] { CreateGameOver(); }, &DestroyGameOver, [](Handle) { GameOverFrame(); }};
-    return AnswerState(self, calls);
+    static const TaskStateCalls calls{[](Handle) { CreateGameOver(); }, [](Handle) { DestroyGameOver(); },
+                                      [](Handle) { GameOverFrame(); }, &TakeSpell};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStateItemScreen(Handle self) {
-    static const StateCalls calls{
-        [] {
+    static const TaskStateCalls calls{
+        [](Handle) {
             SetLastGameScreen(0);
             PauseGamePools();
         },
         &LeaveScreen,
         &ItemScreenFrame,
+        &TakeSpell,
     };
-    return AnswerState(self, calls);
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStateOutfitScreen(Handle self) {
-    static const StateCalls calls{
-        [] {
+    static const TaskStateCalls calls{
+        [](Handle) {
             SetLastGameScreen(1);
             PauseGamePools();
         },
         &LeaveScreen,
         &OutfitScreenFrame,
+        &TakeSpell,
     };
-    return AnswerState(self, calls);
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameStateOptionScreen(Handle self) {
-    static const StateCalls calls{
-        [] {
+    static const TaskStateCalls calls{
+        [](Handle) {
             PauseGamePools();
             SetGameDrawEnable(0);
             CreateOptionScreen();
         },
         &LeaveScreen,
         &OptionScreenFrame,
+        &TakeSpell,
     };
-    return AnswerState(self, calls);
+    return AnswerTaskState<P1>(self, calls);
 }

@@ -54,24 +54,6 @@ void SlidePageFrame(Handle self, std::int32_t& coordinate, int target, void (*pl
         P1::KillTask(self);
 }
 
-Param AnswerPageState(Handle self, const PageState& state) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        if (state.enter != nullptr) state.enter(self);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        if (state.leave != nullptr) state.leave();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        if (state.frame != nullptr) state.frame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
-
 void EndPageTasks(Handle& hPage, Handle& hFocus) {
     P1::KillTask(hPage);
     hPage = Handle();

@@ -56,17 +56,3 @@ void SlidePageFrame(Handle self, std::int32_t& coordinate, int target, void (*pl
 // Ends a page's task and then its focus task and clears both handles; a page sliding out frees
 // its sprites as it leaves, the others keep them for the caller to free.
 void EndPageTasks(Handle& hPage, Handle& hFocus);
-
-// The value wrapped into 0 .. count - 1.
-inline int WrapPageIndex(int value, int count) { return (value % count + count) % count; }
-
-// A state of a page task: enter (message 1), leave (message 2) and one frame (message 3); null
-// parts do nothing.
-struct PageState {
-    void (*enter)(Handle self);
-    void (*leave)();
-    void (*frame)(Handle self);
-};
-// The state's answer to the task's message; anything else is reported "Invalid State" and
-// answered -1.
-Param AnswerPageState(Handle self, const PageState& state);

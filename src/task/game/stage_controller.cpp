@@ -43,9 +43,6 @@ void TraceLabel(const char* label) {
     if (g_trace != nullptr) g_trace(label, g_traceUser);
 }
 
-void PauseGamePools() { SetGameTaskPause(1, 0); }
-void ResumeGamePools() { SetGameTaskPause(0, 0); }
-
 // The game pools discarded for the next labels: with `resetP2` the assets of the stage and the map
 // flags as well, else only the game objects.
 void DiscardPlay(GameRun& run, bool resetP2) {

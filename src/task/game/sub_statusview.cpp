@@ -1,15 +1,14 @@
 #include "task/game/sub_statusview.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cwchar>
 
 #include "common/report.h"
 #include "d3dservice.h"
-#include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/tools/geometry_vector.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -18,7 +17,6 @@ constexpr int STATUS_TASK_PRIORITY = 4;
 constexpr int TEXT_PRIORITY = 1;
 constexpr int COUNT_BOX_WIDTH = 300;
 constexpr int COUNT_BOX_HEIGHT = 30;
-constexpr int CURSOR_MOVE_SOUND = 10;
 
 constexpr ImageRect HEART_CONTAINER_IMAGE = {160, 0, 16, 16};
 constexpr ImageRect HEART_FULL_IMAGE = {160, 16, 16, 16};
@@ -35,7 +33,6 @@ constexpr int ITEM_BOTTLE_FIRST = 21;
 constexpr std::int16_t BOTTLE_CONTENT_CELLS[4][2] = {{192, 0}, {224, 0}, {192, 32}, {224, 32}};
 
 SpriteImageRec g_itemIcons[ITEM_NUM];
-CursorGlow g_cursorGlow;
 
 // The value and maximum a gauge shows.
 void GaugeValues(GaugeKind kind, const GameData& game, int* value, int* maximum) {
@@ -45,68 +42,60 @@ void GaugeValues(GaugeKind kind, const GameData& game, int* value, int* maximum)
 }
 
 // The slot task: refreshes its count on changed selections and bombs.
-Param ItemSlotTaskProc(Handle self) {
-    const TaskMessage message = P1::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
-    if (type == MsgSpell.GetId()) {
-        const std::int32_t spell = MsgSpell.FromParam(message)->spell;
-        if (spell == 64 || spell == 72) static_cast<ItemSlotView*>(P1::GetTaskParam(self))->UpdateCount();
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+bool TakeSlotSpell(Handle self, const TaskMessage& message) {
+    if (message.GetType() != MsgSpell.GetId()) return false;
+    const std::int32_t spell = MsgSpell.FromParam(message)->spell;
+    if (spell == 64 || spell == 72) static_cast<ItemSlotView*>(P1::GetTaskParam(self))->UpdateCount();
+    return true;
 }
 
-// Bit 0 of the condition word a spell 80 points at.
-bool ConditionHolds(const TaskMessage& message) {
-    const auto* word = reinterpret_cast<const std::int32_t*>(MsgSpell.FromParam(message)->word);
-    return word != nullptr && (*word & 1) != 0;
+Param ItemSlotTaskProc(Handle self) {
+    static const TaskStateCalls calls{nullptr, nullptr, nullptr, &TakeSlotSpell};
+    return AnswerTaskState<P1>(self, calls);
+}
+
+ConditionIcon& ConditionOf(Handle self) { return *static_cast<ConditionIcon*>(P1::GetTaskParam(self)); }
+
+// Spell 80 whose condition word's bit 0 is `holds`: the icon's task goes on in `next`.
+bool TakeConditionSpell(Handle self, const TaskMessage& message, bool holds, TaskProc next) {
+    if (message.GetType() != MsgSpell.GetId()) return false;
+    const SpellParam* spell = MsgSpell.FromParam(message);
+    if (spell->spell != static_cast<std::int32_t>(SPELL_HERO_CONDITION)) return true;
+    const auto* word = reinterpret_cast<const std::int32_t*>(spell->word);
+    if ((word != nullptr && (*word & 1) != 0) == holds) P1::ChangeTaskProcess(self, next);
+    return true;
 }
 
 Param ConditionBlinkState(Handle self);
 
 Param ConditionIdleState(Handle self) {
-    const TaskMessage message = P1::GetTaskMessage(self);
-    const Param type = message.GetType();
-    auto* o = static_cast<ConditionIcon*>(P1::GetTaskParam(self));
-    if (type == TASKMSG_CREATE) {
-        ShowScreenSprite(o->icon, false);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
-    if (type == MsgSpell.GetId()) {
-        if (MsgSpell.FromParam(message)->spell == SPELL_HERO_CONDITION && ConditionHolds(message))
-            P1::ChangeTaskProcess(self, &ConditionBlinkState);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{
+        [](Handle task) { ShowScreenSprite(ConditionOf(task).icon, false); },
+        nullptr,
+        nullptr,
+        [](Handle task, const TaskMessage& message) {
+            return TakeConditionSpell(task, message, true, &ConditionBlinkState);
+        },
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param ConditionBlinkState(Handle self) {
-    const TaskMessage message = P1::GetTaskMessage(self);
-    const Param type = message.GetType();
-    auto* o = static_cast<ConditionIcon*>(P1::GetTaskParam(self));
-    if (type == TASKMSG_CREATE) {
-        o->frameCounter = 0;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type == TASKMSG_FRAME) {
-        if (++o->frameCounter > CONDITION_BLINK_FRAMES - 1) {
-            o->frameCounter = 0;
-            if (o->enabled) o->icon->rec.attribute ^= ATR_HIDE;
-        }
-        return 0;
-    }
-    if (type == MsgSpell.GetId()) {
-        if (MsgSpell.FromParam(message)->spell == SPELL_HERO_CONDITION && !ConditionHolds(message))
-            P1::ChangeTaskProcess(self, &ConditionIdleState);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{
+        [](Handle task) { ConditionOf(task).frameCounter = 0; },
+        nullptr,
+        [](Handle task) {
+            ConditionIcon& o = ConditionOf(task);
+            if (++o.frameCounter > CONDITION_BLINK_FRAMES - 1) {
+                o.frameCounter = 0;
+                if (o.enabled) o.icon->rec.attribute ^= ATR_HIDE;
+            }
+        },
+        [](Handle task, const TaskMessage& message) {
+            return TakeConditionSpell(task, message, false, &ConditionIdleState);
+        },
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 }  // namespace
@@ -361,7 +350,7 @@ void PlayTimeText::Release() { ReleaseStatusSprite(text); }
 
 void PlayTimeText::Update(const GameData& game) { FormatPlayTime(*this, game); }
 
-// ---- Item icons and the cursor glow ----
+// ---- Item icons ----
 
 void BuildItemIconTable() {
     for (int n = 0; n < ITEM_NUM; ++n) {
@@ -382,29 +371,4 @@ SpriteImageRec GetItemIcon(int itemID, const GameData& game) {
         }
     }
     return g_itemIcons[itemID];
-}
-
-void CursorGlow::Step() {
-    phase += 0.2f;
-    const float h = (std::sin(phase) + 1.0f) / 2.0f;
-    alpha = static_cast<std::uint8_t>(55 + static_cast<int>(200.0f * h));
-}
-
-CursorGlow& GetCursorGlow() { return g_cursorGlow; }
-
-void GlowCursor(Sprite2D* cursor) {
-    g_cursorGlow.Step();
-    cursor->rec.alpha = g_cursorGlow.GetAlpha();
-}
-
-bool MoveChoiceLeftRight(std::int32_t& choice) {
-    const SystemCore& core = GetSystemCore();
-    bool moved = false;
-    for (const bool pressed : {core.IsTriggeredLeft() != 0, core.IsTriggeredRight() != 0}) {
-        if (!pressed) continue;
-        choice = (choice + 1) % 2;
-        PlaySe(CURSOR_MOVE_SOUND, 0);
-        moved = true;
-    }
-    return moved;
 }

@@ -1,11 +1,12 @@
 #include "task/game/task_gameend.h"
 
-#include "common/report.h"
 #include "d3dservice.h"
 #include "debug_display_flags.h"
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/sub_statusview.h"
+#include "task/screen_cursor.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/pools.h"
 
 const wchar_t* const GAMEEND_HELP_TEXT =
@@ -75,13 +76,13 @@ void Frame(Handle self) {
     const SystemCore& core = GetSystemCore();
     if (core.IsTriggeredDown()) {
         PlaySe(SOUND_MOVE, 0);
-        g_end.cursor = (g_end.cursor + 1) % GAMEEND_CHOICE_NUM;
+        g_end.cursor = WrapIndex(g_end.cursor + 1, GAMEEND_CHOICE_NUM);
         PlaceCursor();
         return;
     }
     if (core.IsTriggeredUp()) {
         PlaySe(SOUND_MOVE, 0);
-        g_end.cursor = (g_end.cursor + GAMEEND_CHOICE_NUM - 1) % GAMEEND_CHOICE_NUM;
+        g_end.cursor = WrapIndex(g_end.cursor - 1, GAMEEND_CHOICE_NUM);
         PlaceCursor();
     }
     if (core.IsTriggeredAttack()) {
@@ -92,21 +93,8 @@ void Frame(Handle self) {
 }
 
 Param GameEndTaskProc(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        Build();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        Release();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        Frame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{[](Handle) { Build(); }, [](Handle) { Release(); }, &Frame};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "common/report.h"
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/sub_statusview.h"
+#include "task/screen_cursor.h"
 #include "task/screen_task.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -67,75 +68,67 @@ void CloseGameOver(int r) {
     P1::KillTask(hState);  // the state task itself: last
 }
 
-Param AnswerUnexpected() {
-    VM_ASSERT(!"Invalid State");
-    return -1;
+// A question's frame: attack answers with the choice under the cursor (true, sound 13); left and
+// right move the cursor, which glows.
+bool Answered() {
+    if (GetSystemCore().IsTriggeredAttack()) {
+        PlaySe(SOUND_ANSWER, 0);
+        return true;
+    }
+    if (MoveChoiceLeftRight(g_over.cursor)) PlaceCursor();
+    GlowCursor(g_over.cursorSprite);
+    return false;
+}
+
+void SecondQuestionFrame(Handle) {
+    if (Answered()) CloseGameOver((g_over.firstAnswer != 0 ? 2 : 1) + (g_over.cursor == 0 ? 2 : 0));
 }
 
 Param GameOverSecondQuestion(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        ShowQuestion(1);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return AnswerUnexpected();
-    if (GetSystemCore().IsTriggeredAttack()) {
-        PlaySe(SOUND_ANSWER, 0);
-        CloseGameOver((g_over.firstAnswer != 0 ? 2 : 1) + (g_over.cursor == 0 ? 2 : 0));
-        return 0;
-    }
-    if (MoveChoiceLeftRight(g_over.cursor)) PlaceCursor();
-    GlowCursor(g_over.cursorSprite);
-    return 0;
+    static const TaskStateCalls calls{[](Handle) { ShowQuestion(1); }, nullptr, &SecondQuestionFrame};
+    return AnswerTaskState<P1>(self, calls);
+}
+
+void FirstQuestionFrame(Handle self) {
+    if (!Answered()) return;
+    g_over.firstAnswer = g_over.cursor == 0 ? 1 : 0;
+    P1::ChangeTaskProcess(self, &GameOverSecondQuestion);
 }
 
 Param GameOverFirstQuestion(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        ShowQuestion(0);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return AnswerUnexpected();
-    if (GetSystemCore().IsTriggeredAttack()) {
-        PlaySe(SOUND_ANSWER, 0);
-        g_over.firstAnswer = g_over.cursor == 0 ? 1 : 0;
-        P1::ChangeTaskProcess(self, &GameOverSecondQuestion);
-        return 0;
-    }
-    if (MoveChoiceLeftRight(g_over.cursor)) PlaceCursor();
-    GlowCursor(g_over.cursorSprite);
-    return 0;
+    static const TaskStateCalls calls{[](Handle) { ShowQuestion(0); }, nullptr, &FirstQuestionFrame};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameOverWaitState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        SendMainScreen(5);
-        SendMainScreen(1);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return AnswerUnexpected();
-    g_over.wait += 2;
-    if (g_over.wait > GAMEOVER_WAIT_LIMIT) P1::ChangeTaskProcess(self, &GameOverFirstQuestion);
-    return 0;
+    static const TaskStateCalls calls{
+        [](Handle) {
+            SendMainScreen(5);
+            SendMainScreen(1);
+        },
+        nullptr,
+        [](Handle task) {
+            g_over.wait += 2;
+            if (g_over.wait > GAMEOVER_WAIT_LIMIT) P1::ChangeTaskProcess(task, &GameOverFirstQuestion);
+        },
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param GameOverWaveTask(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        g_over.phase = 0.0f;
-        g_over.wait = 0;
-        SetMenuVisible(false);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return AnswerUnexpected();
-    g_over.phase += 0.04f;
-    for (int i = 0; i < GAMEOVER_LETTER_NUM; ++i) g_over.letters[i]->rec.y = GameOverLetterY(i, g_over.phase);
-    return 0;
+    static const TaskStateCalls calls{
+        [](Handle) {
+            g_over.phase = 0.0f;
+            g_over.wait = 0;
+            SetMenuVisible(false);
+        },
+        nullptr,
+        [](Handle) {
+            g_over.phase += 0.04f;
+            for (int i = 0; i < GAMEOVER_LETTER_NUM; ++i) g_over.letters[i]->rec.y = GameOverLetterY(i, g_over.phase);
+        },
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "system/tools/util.h"
 #include "task/game/menu_sprites.h"
 #include "task/game/task_optiongamen.h"
+#include "task/screen_cursor.h"
 #include "task/screen_task.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
@@ -164,8 +166,6 @@ void Close(Handle self) {
     GetJoystickButtonTable(config.joystickButtons);
 }
 
-int Wrap(int value) { return (value % INPUTASSIGN_CURSOR_NUM + INPUTASSIGN_CURSOR_NUM) % INPUTASSIGN_CURSOR_NUM; }
-
 // The row a newly pressed button or key jumps to; -1 leaves the cursor where it is.
 int JumpRow(const Presses& presses) {
     const int button = presses.button;
@@ -188,7 +188,7 @@ void MainFrame(Handle self) {
     ++g_frameCounter;
     bool moved = false;
     auto moveTo = [&moved](int position) {
-        g_work.cursor = Wrap(position);
+        g_work.cursor = WrapIndex(position, INPUTASSIGN_CURSOR_NUM);
         moved = true;
     };
     if (core.IsTriggeredUp()) moveTo(g_work.cursor - 1);
@@ -220,22 +220,9 @@ void MainFrame(Handle self) {
     if (moved || g_frameCounter % ANIM_FRAMES == 0) Animate();
 }
 
-// The states but the main one: message 1 does nothing, message 2 shows the current row's texts
-// again (a blink may have hidden them), message 3 runs the frame.
-Param RowState(Handle self, void (*frame)(Handle)) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) return 0;
-    if (type == TASKMSG_DESTROY) {
-        ShowCurrentRow();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        frame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
-}
+// The states but the main one: entry does nothing, exit shows the current row's texts again (a
+// blink may have hidden them).
+void LeaveRowState(Handle) { ShowCurrentRow(); }
 
 void WaitingFrame(Handle self) {
     ReadPresses();
@@ -255,22 +242,19 @@ void AssignWaitFrame(Handle self) {
         BlinkCurrentRow();
 }
 
-Param WaitingState(Handle self) { return RowState(self, &WaitingFrame); }
-Param AssignWaitState(Handle self) { return RowState(self, &AssignWaitFrame); }
+Param WaitingState(Handle self) {
+    static const TaskStateCalls calls{nullptr, &LeaveRowState, &WaitingFrame};
+    return AnswerTaskState<P1>(self, calls);
+}
+
+Param AssignWaitState(Handle self) {
+    static const TaskStateCalls calls{nullptr, &LeaveRowState, &AssignWaitFrame};
+    return AnswerTaskState<P1>(self, calls);
+}
 
 Param MainState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        g_result = 0;
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type == TASKMSG_FRAME) {
-        MainFrame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{[](Handle) { g_result = 0; }, nullptr, &MainFrame};
+    return AnswerTaskState<P1>(self, calls);
 }
 
 void ListeningFrame(Handle self) {
@@ -302,7 +286,10 @@ void ListeningFrame(Handle self) {
     if (g_frameCounter % ANIM_FRAMES == 0) BlinkCurrentRow();
 }
 
-Param ListeningState(Handle self) { return RowState(self, &ListeningFrame); }
+Param ListeningState(Handle self) {
+    static const TaskStateCalls calls{nullptr, &LeaveRowState, &ListeningFrame};
+    return AnswerTaskState<P1>(self, calls);
+}
 
 void BuildPage() {
     for (int i = 0; i < IA_SPRITE_NUM; ++i) g_work.sprites[i] = i == IA_PANEL ? NewMenuPanel() : NewMenuSprite(kPieces[i]);

@@ -6,6 +6,8 @@
 #include "system/control/control_ids.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/item_sheet.h"
+#include "task/screen_cursor.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -178,7 +180,7 @@ void GridFrame(Handle self) {
         CursorMoved(ITEMFOCUS_GRID, g_work.gridCursor);
         UpdateGridName();
     } else if (core.IsTriggeredLeft() || core.IsTriggeredRight()) {
-        g_work.column = WrapPageIndex(g_work.column + (core.IsTriggeredRight() ? 1 : -1), ITEMGRID_COLUMNS);
+        g_work.column = WrapIndex(g_work.column + (core.IsTriggeredRight() ? 1 : -1), ITEMGRID_COLUMNS);
         CursorMoved(ITEMFOCUS_GRID, g_work.gridCursor);
         UpdateGridName();
     }
@@ -191,18 +193,18 @@ void GridFrame(Handle self) {
 }
 
 Param GridState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             ShowScreenSprite(g_work.gridCursor, true);
             UpdateGridName();
         },
-        [] {
+        [](Handle) {
             ShowScreenSprite(g_work.gridCursor, false);
             ShowScreenSprite(g_work.gridName, false);
         },
         &GridFrame,
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 void KeyRowFrame(Handle self) {
@@ -213,25 +215,25 @@ void KeyRowFrame(Handle self) {
     } else if (core.IsTriggeredUp()) {
         FocusTo(self, &GridState, ITEMFOCUS_GRID);
     } else if (core.IsTriggeredLeft() || core.IsTriggeredRight()) {
-        g_work.keyIndex = WrapPageIndex(g_work.keyIndex + (core.IsTriggeredRight() ? 1 : -1), KEYITEM_NUM);
+        g_work.keyIndex = WrapIndex(g_work.keyIndex + (core.IsTriggeredRight() ? 1 : -1), KEYITEM_NUM);
         CursorMoved(ITEMFOCUS_KEYROW, g_work.keyCursor);
         UpdateKeyName();
     }
 }
 
 Param KeyRowState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             ShowScreenSprite(g_work.keyCursor, true);
             UpdateKeyName();
         },
-        [] {
+        [](Handle) {
             ShowScreenSprite(g_work.keyCursor, false);
             ShowScreenSprite(g_work.keyName, false);
         },
         &KeyRowFrame,
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 void OptionsFrame(Handle self) {
@@ -248,12 +250,12 @@ void OptionsFrame(Handle self) {
 }
 
 Param OptionsState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) { ShowScreenSprite(g_work.optionsHighlight, true); },
-        [] { ShowScreenSprite(g_work.optionsHighlight, false); },
+        [](Handle) { ShowScreenSprite(g_work.optionsHighlight, false); },
         &OptionsFrame,
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 // ---- The page task ----
@@ -279,24 +281,24 @@ void MainFrame(Handle self) {
 }
 
 Param MainState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             g_work.focus = ITEMFOCUS_GRID;
             g_hInput = P1::CreateTask(&GridState, ITEMSCREEN_TASK_PRIORITY, nullptr);
         },
-        [] {
+        [](Handle) {
             P1::KillTask(g_hInput);
             g_hInput = Handle();
         },
         &MainFrame,
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 // The slides in: the moving coordinate grows by 20 a frame up to 0, then the main state; the
 // slides out: it falls by 20 a frame down to -256, where the task ends itself.
 Param SlideFromLeftState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             g_work.ox = -PAGE_SLIDE_SPAN;
             g_work.oy = 0;
@@ -304,11 +306,11 @@ Param SlideFromLeftState(Handle self) {
         nullptr,
         [](Handle task) { SlidePageFrame(task, g_work.ox, 0, &Place, &MainState); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideDownState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             g_work.ox = 0;
             g_work.oy = -PAGE_SLIDE_SPAN;
@@ -316,25 +318,25 @@ Param SlideDownState(Handle self) {
         nullptr,
         [](Handle task) { SlidePageFrame(task, g_work.oy, 0, &Place, &MainState); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideUpState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         nullptr,
-        [] { Close(ITEMSCREEN_CLOSED); },
+        [](Handle) { Close(ITEMSCREEN_CLOSED); },
         [](Handle task) { SlidePageFrame(task, g_work.oy, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideLeftState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         nullptr,
-        [] { Close(ITEMSCREEN_TO_OUTFIT); },
+        [](Handle) { Close(ITEMSCREEN_TO_OUTFIT); },
         [](Handle task) { SlidePageFrame(task, g_work.ox, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "task/game/objpchar/pchar_task.h"
 #include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "xgy/motion_matrix.h"
@@ -62,11 +63,18 @@ void FreeSprite(Sprite* sprite) {
 
 // Frees the option's sprites and its block and ends its task.
 template <class W>
-Param EndOption(Handle self, std::initializer_list<Sprite*> sprites) {
+void EndOption(Handle self, std::initializer_list<Sprite*> sprites) {
     for (Sprite* sprite : sprites) FreeSprite(sprite);
     FreeBlock<W>(self);
     PG::KillTask(self);
-    return 0;
+}
+
+// `MsgDelete` ends an option of one sprite at once.
+template <class W>
+bool TakeDelete(Handle self, const TaskMessage& message) {
+    if (message.GetType() != MsgDelete.GetId()) return false;
+    EndOption<W>(self, {WorkOf<W>(self).pSprite});
+    return true;
 }
 
 // A mesh sprite of PG with the attribute word and colour (stops when none is left).
@@ -79,6 +87,14 @@ MeshSprite* NewModelSprite(std::uint32_t attribute, std::uint32_t colour) {
 }
 
 bool OwnerGone(Handle hOwner) { return hOwner.IsNull() || !PG::EnableTaskHandle(hOwner); }
+
+// An option of one sprite ends once its owner is gone; true when it has.
+template <class W>
+bool EndedWithOwner(Handle self, W& w) {
+    if (!OwnerGone(w.hOwner)) return false;
+    EndOption<W>(self, {w.pSprite});
+    return true;
+}
 
 Vector3 OwnerPosition(Handle hOwner, Handle self) {
     const Vector3* p = MsgGetPosition.Send(hOwner, self);
@@ -101,10 +117,11 @@ MeshFile* OwnerMesh(const ModelMeshRecord* model) {
 // r below 255: an offset of up to `reach` either way.
 float RandomOffset(float reach) { return reach * (1.0f - 2.0f * static_cast<float>(RandomBelow(255)) / 255.0f); }
 
-// The common answers: a message no option knows is "Invalid State".
-Param Unknown() {
-    VM_ASSERT(!"Invalid State");
-    return -1;
+// An option's answers: entry and exit do nothing (the pool frees the sprite and block with the
+// map); its frame and the messages it knows are its own.
+Param AnswerOption(Handle self, void (*frame)(Handle), bool (*message)(Handle, const TaskMessage&)) {
+    const TaskStateCalls calls{nullptr, nullptr, frame, message};
+    return AnswerTaskState<PG>(self, calls);
 }
 
 }  // namespace
@@ -133,26 +150,19 @@ Handle CreateShadowOption(Handle hOwner, float size) {
 }
 
 Param ShadowOptionProc(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) return 0;
-    if (type == TASKMSG_DESTROY) {  // the pool frees the sprite and block with the map
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        ShadowOptionWork& w = WorkOf<ShadowOptionWork>(self);
-        if (OwnerGone(w.hOwner)) return EndOption<ShadowOptionWork>(self, {w.pSprite});
-        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
-        const Vector3 owner = OwnerPosition(w.hOwner, self);
+    const auto frame = [](Handle task) {
+        ShadowOptionWork& w = WorkOf<ShadowOptionWork>(task);
+        if (EndedWithOwner(task, w)) return;
+        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, task) != 0);
+        const Vector3 owner = OwnerPosition(w.hOwner, task);
         w.vPos = {owner.x, GroundUnder(owner) + SHADOW_OPTION_LIFT, owner.z};
         TransformMatrix t;
         t.Scale(w.fSize, w.fSize, w.fSize);
         t.RotateZXY(PI / 2.0f, 0.0f, 0.0f);
         t.Translate(w.vPos.x, w.vPos.y, w.vPos.z);
         w.pSprite->rec.world.matrix = t.m;
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) return EndOption<ShadowOptionWork>(self, {WorkOf<ShadowOptionWork>(self).pSprite});
-    return Unknown();
+    };
+    return AnswerOption(self, frame, &TakeDelete<ShadowOptionWork>);
 }
 
 // ---- Silhouette ----
@@ -173,24 +183,22 @@ Handle CreateSilhouetteOption(Handle hOwner) {
 }
 
 Param SilhouetteOptionProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    const auto release = [&] { return EndOption<SilhouetteOptionWork>(self, {WorkOf<SilhouetteOptionWork>(self).pSprite}); };
-    if (type == TASKMSG_FRAME) {
-        SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(self);
-        if (OwnerGone(w.hOwner)) return release();
-        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
-        const Vector3 p = OwnerPosition(w.hOwner, self);
+    const auto frame = [](Handle task) {
+        SilhouetteOptionWork& w = WorkOf<SilhouetteOptionWork>(task);
+        if (EndedWithOwner(task, w)) return;
+        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, task) != 0);
+        const Vector3 p = OwnerPosition(w.hOwner, task);
         TransformMatrix t;
-        t.RotateZXY(0.0f, MsgGetYaw.Send(w.hOwner, self) + PI, 0.0f);
+        t.RotateZXY(0.0f, MsgGetYaw.Send(w.hOwner, task) + PI, 0.0f);
         t.Translate(p.x, p.y, p.z);
         w.pSprite->rec.world.matrix = t.m;
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) return release();
-    if (type == TASKMSG_NUMBER && message.GetParam1() == 666) return 0;
-    return Unknown();
+    };
+    // `MsgDelete` ends it; the numeric command 666 with the value 666 is taken and does nothing.
+    const auto take = [](Handle task, const TaskMessage& message) {
+        if (message.GetType() == TASKMSG_NUMBER && message.GetParam1() == 666) return true;
+        return TakeDelete<SilhouetteOptionWork>(task, message);
+    };
+    return AnswerOption(self, frame, take);
 }
 
 // ---- Planar shadow ----
@@ -231,21 +239,21 @@ Handle CreatePlanarShadowOption(Handle hOwner) {
 }
 
 Param PlanarShadowOptionProc(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return Unknown();
-    PlanarShadowOptionWork& w = WorkOf<PlanarShadowOptionWork>(self);
-    if (OwnerGone(w.hOwner)) {
-        MeshFileServicePG::Release(w.hMesh);
-        return EndOption<PlanarShadowOptionWork>(self, {w.pSprite});
-    }
-    SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, self) != 0);
-    FlattenOwnerItem(MsgGetModelMesh.Send(w.hOwner, self), w.hMesh);
-    const Vector3 p = OwnerPosition(w.hOwner, self);
-    TransformMatrix t;
-    t.Translate(p.x, GroundUnder(p) + PLANAR_SHADOW_LIFT, p.z);
-    w.pSprite->rec.world.matrix = t.m;
-    return 0;
+    const auto frame = [](Handle task) {
+        PlanarShadowOptionWork& w = WorkOf<PlanarShadowOptionWork>(task);
+        if (OwnerGone(w.hOwner)) {
+            MeshFileServicePG::Release(w.hMesh);
+            EndOption<PlanarShadowOptionWork>(task, {w.pSprite});
+            return;
+        }
+        SetSpriteShown(w.pSprite->rec.attribute, MsgIsVisible.Send(w.hOwner, task) != 0);
+        FlattenOwnerItem(MsgGetModelMesh.Send(w.hOwner, task), w.hMesh);
+        const Vector3 p = OwnerPosition(w.hOwner, task);
+        TransformMatrix t;
+        t.Translate(p.x, GroundUnder(p) + PLANAR_SHADOW_LIFT, p.z);
+        w.pSprite->rec.world.matrix = t.m;
+    };
+    return AnswerOption(self, frame, nullptr);
 }
 
 // ---- Glow ----
@@ -267,26 +275,23 @@ Handle CreateGlowOption(Handle hOwner) {
 }
 
 Param GlowOptionProc(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    const auto release = [&] { return EndOption<GlowOptionWork>(self, {WorkOf<GlowOptionWork>(self).pSprite}); };
-    if (type == MsgDelete.GetId()) return release();
-    if (type != TASKMSG_FRAME) return Unknown();
-    GlowOptionWork& w = WorkOf<GlowOptionWork>(self);
-    if (OwnerGone(w.hOwner)) return release();
-    ++w.nCount;
-    w.fAngle += 0.1f;
-    const Vector3 o = OwnerPosition(w.hOwner, self);
-    const Vector3 p{o.x + 0.4f * std::sin(w.fAngle), o.y + 0.75f + 0.2f * std::cos(w.fAngle),
-                    o.z + 0.4f * std::sin(w.fAngle)};
-    TransformMatrix t;
-    t.Scale(GLOW_OPTION_SCALE, GLOW_OPTION_SCALE, GLOW_OPTION_SCALE);
-    t.Translate(p.x, p.y, p.z);
-    w.pSprite->rec.world.matrix = t.m;
-    SetSprite3DImageRec(w.pSprite, kGlowImages[w.nCount & 1]);
-    if (w.nCount % GLOW_FLASH_FRAMES == 0)
-        CreateHitFlashEffect(p.x + RandomOffset(0.2f), p.y + RandomOffset(0.2f), p.z + RandomOffset(0.2f));
-    return 0;
+    const auto frame = [](Handle task) {
+        GlowOptionWork& w = WorkOf<GlowOptionWork>(task);
+        if (EndedWithOwner(task, w)) return;
+        ++w.nCount;
+        w.fAngle += 0.1f;
+        const Vector3 o = OwnerPosition(w.hOwner, task);
+        const Vector3 p{o.x + 0.4f * std::sin(w.fAngle), o.y + 0.75f + 0.2f * std::cos(w.fAngle),
+                        o.z + 0.4f * std::sin(w.fAngle)};
+        TransformMatrix t;
+        t.Scale(GLOW_OPTION_SCALE, GLOW_OPTION_SCALE, GLOW_OPTION_SCALE);
+        t.Translate(p.x, p.y, p.z);
+        w.pSprite->rec.world.matrix = t.m;
+        SetSprite3DImageRec(w.pSprite, kGlowImages[w.nCount & 1]);
+        if (w.nCount % GLOW_FLASH_FRAMES == 0)
+            CreateHitFlashEffect(p.x + RandomOffset(0.2f), p.y + RandomOffset(0.2f), p.z + RandomOffset(0.2f));
+    };
+    return AnswerOption(self, frame, &TakeDelete<GlowOptionWork>);
 }
 
 // ---- Sparkle ----
@@ -299,16 +304,18 @@ Handle CreateHolderOption(Handle hOwner) {
 }
 
 Param HolderOptionProc(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    if (type != TASKMSG_FRAME) return Unknown();
-    SparkleOptionWork& w = WorkOf<SparkleOptionWork>(self);
-    if (OwnerGone(w.hOwner)) return EndOption<SparkleOptionWork>(self, {});
-    if (++w.nCount % SPARKLE_FLASH_FRAMES == 0) {
-        const Vector3 o = OwnerPosition(w.hOwner, self);
-        CreateHitFlashEffect(o.x + RandomOffset(0.5f), o.y + RandomOffset(0.5f), o.z + RandomOffset(0.5f));
-    }
-    return 0;
+    const auto frame = [](Handle task) {
+        SparkleOptionWork& w = WorkOf<SparkleOptionWork>(task);
+        if (OwnerGone(w.hOwner)) {
+            EndOption<SparkleOptionWork>(task, {});
+            return;
+        }
+        if (++w.nCount % SPARKLE_FLASH_FRAMES == 0) {
+            const Vector3 o = OwnerPosition(w.hOwner, task);
+            CreateHitFlashEffect(o.x + RandomOffset(0.5f), o.y + RandomOffset(0.5f), o.z + RandomOffset(0.5f));
+        }
+    };
+    return AnswerOption(self, frame, nullptr);
 }
 
 // ---- Door gauge ----
@@ -330,6 +337,47 @@ void ApplyGaugeVisibility(DoorGaugeOptionWork& w) {
     SetSpriteShown(w.pFill->rec.attribute, w.bVisible != 0 && w.fFill != 0.0f);
 }
 
+void EndDoorOverlay(Handle self, DoorGaugeOptionWork& w) { EndOption<DoorGaugeOptionWork>(self, {w.pFill, w.pFrame}); }
+
+// The fill (`MsgSetOverlayFade`, mode 0 only), the visibility and `MsgDelete`.
+bool TakeDoorOverlayMessage(Handle self, const TaskMessage& message) {
+    const Param type = message.GetType();
+    DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
+    if (type == MsgSetOverlayFade.GetId()) {
+        const OverlayFadeParam* fade = MsgSetOverlayFade.FromParam(message);
+        VM_VERIFY(fade != nullptr && fade->mode == 0);
+        w.fFill = fade->value < 0.0f ? 0.0f : fade->value;
+        if (w.fFill > 0.0f)
+            w.pFill->rec.srcWidth = static_cast<std::uint16_t>(static_cast<float>(DOOR_GAUGE_WIDTH) * w.fFill);
+        ApplyGaugeVisibility(w);
+        return true;
+    }
+    if (type == MsgSetVisible.GetId()) {
+        w.bVisible = MsgSetVisible.FromParam(message);
+        ApplyGaugeVisibility(w);
+        return true;
+    }
+    if (type != MsgDelete.GetId()) return false;
+    EndDoorOverlay(self, w);
+    return true;
+}
+
+void DoorOverlayFrame(Handle self) {
+    DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
+    if (OwnerGone(w.hOwner)) {
+        EndDoorOverlay(self, w);
+        return;
+    }
+    const Vector3 o = OwnerPosition(w.hOwner, self) + Vector3{0.0f, DOOR_GAUGE_RAISE, 0.0f};
+    ScreenViewport surface;
+    surface.width = surface.height = static_cast<std::uint32_t>(GetRenderTargetSize());
+    const Vector2 s = ProjectToScreen(o, Matrix4::Identity(), gRenderCamera.GetView(), gRenderCamera.GetProjection(), surface);
+    for (Sprite2D* sprite : {w.pFill, w.pFrame}) {
+        sprite->rec.x = static_cast<std::int32_t>(s.x) - 32;
+        sprite->rec.y = static_cast<std::int32_t>(s.y) - 4;
+    }
+}
+
 }  // namespace
 
 Handle CreateDoorOverlayOption(Handle hOwner) {
@@ -341,36 +389,4 @@ Handle CreateDoorOverlayOption(Handle hOwner) {
     return hTask;
 }
 
-Param DoorOverlayOptionProc(Handle self) {
-    const TaskMessage message = PG::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
-    DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
-    const auto release = [&] { return EndOption<DoorGaugeOptionWork>(self, {w.pFill, w.pFrame}); };
-    if (type == MsgSetOverlayFade.GetId()) {
-        const OverlayFadeParam* fade = MsgSetOverlayFade.FromParam(message);
-        VM_VERIFY(fade != nullptr && fade->mode == 0);
-        w.fFill = fade->value < 0.0f ? 0.0f : fade->value;
-        if (w.fFill > 0.0f)
-            w.pFill->rec.srcWidth = static_cast<std::uint16_t>(static_cast<float>(DOOR_GAUGE_WIDTH) * w.fFill);
-        ApplyGaugeVisibility(w);
-        return 0;
-    }
-    if (type == MsgSetVisible.GetId()) {
-        w.bVisible = MsgSetVisible.FromParam(message);
-        ApplyGaugeVisibility(w);
-        return 0;
-    }
-    if (type == MsgDelete.GetId()) return release();
-    if (type != TASKMSG_FRAME) return Unknown();
-    if (OwnerGone(w.hOwner)) return release();
-    const Vector3 o = OwnerPosition(w.hOwner, self) + Vector3{0.0f, DOOR_GAUGE_RAISE, 0.0f};
-    ScreenViewport surface;
-    surface.width = surface.height = static_cast<std::uint32_t>(GetRenderTargetSize());
-    const Vector2 s = ProjectToScreen(o, Matrix4::Identity(), gRenderCamera.GetView(), gRenderCamera.GetProjection(), surface);
-    for (Sprite2D* sprite : {w.pFill, w.pFrame}) {
-        sprite->rec.x = static_cast<std::int32_t>(s.x) - 32;
-        sprite->rec.y = static_cast<std::int32_t>(s.y) - 4;
-    }
-    return 0;
-}
+Param DoorOverlayOptionProc(Handle self) { return AnswerOption(self, &DoorOverlayFrame, &TakeDoorOverlayMessage); }

@@ -13,7 +13,9 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/menu_sprites.h"
 #include "task/game/task_inputassignment.h"
+#include "task/screen_cursor.h"
 #include "task/screen_task.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
@@ -176,123 +178,142 @@ void ResetToDefaults() {
     ResetKeyboardKeyTable();
 }
 
-int Wrap(int value, int count) { return (value % count + count) % count; }
+// The rows: each runs while the cursor stands on it, with `side` +1 for right, -1 for left and 0
+// for neither; true once the screen has closed or left for the key assignment.
+bool ModeRow(Handle, int side) {
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    g_edit.flags[OPTION_FLAG_FULLSCREEN] = !g_edit.flags.Test(OPTION_FLAG_FULLSCREEN);
+    PlaceModeMarker();
+    return false;
+}
 
-// One frame of the main state; false once the screen has closed or left for the key assignment.
-bool MainFrame(Handle self) {
+bool ValueRow(Handle, int side) {
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    g_edit.values[0] = static_cast<std::uint8_t>(WrapIndex(g_edit.values[0] + side, VALUE_CHOICE_NUM));
+    PlaceValueMarker();
+    return false;
+}
+
+bool MusicRow(Handle, int side) {
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    StepMusic(static_cast<float>(side) * OPTION_VOLUME_STEP);
+    return false;
+}
+
+bool SoundRow(Handle, int side) {
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    StepSound(static_cast<float>(side) * OPTION_VOLUME_STEP);
+    return false;
+}
+
+// Without a force-feedback device the row is dim and does nothing; with one, the rumble is kept
+// going while it is on.
+bool VibrationRow(Handle, int side) {
+    if (!IsForceFeedbackDevicePresent()) return false;
+    if (g_edit.vibration != 0) StartVibration(0, OPTION_RUMBLE_FORCE, 0);
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    g_edit.vibration = g_edit.vibration != 0 ? 0 : 1;
+    SetForceFeedbackEnabled(g_edit.vibration);
+    ShowVibration();
+    return false;
+}
+
+// Attack opens the key assignment (before any change of set); left and right choose the set.
+bool KeyConfigRow(Handle self, int side) {
+    if (GetSystemCore().IsTriggeredAttack()) {
+        PlaySe(SOUND_CHOSEN, 0);
+        PlaceCursor();
+        P1::ChangeTaskProcess(self, &OptionKeyAssignState);
+        return true;
+    }
+    if (side == 0) return false;
+    PlaySe(SOUND_CHOSEN, 0);
+    g_edit.keyConfigIndex = WrapIndex(g_edit.keyConfigIndex + side, KEYCONFIG_NUM);
+    PlaceKeySetMarker();
+    return false;
+}
+
+// The buttons: left and right move along them (before any attack); attack presses one.
+bool ButtonRow(Handle self, int side) {
+    if (side != 0) {
+        PlaySe(SOUND_MOVE, 0);
+        g_screen.cursor = WrapIndex(g_screen.cursor + side, OPTION_CURSOR_NUM);
+        return false;
+    }
+    if (!GetSystemCore().IsTriggeredAttack()) return false;
+    if (g_screen.cursor == OPTION_BUTTON_DEFAULTS) {
+        ResetToDefaults();
+        return false;
+    }
+    Close(self, g_screen.cursor == OPTION_BUTTON_KEEP ? 1 : 3);
+    return true;
+}
+
+constexpr bool (*kRows[OPTION_CURSOR_NUM])(Handle self, int side) = {
+    &ModeRow, &ValueRow, &MusicRow, &SoundRow, &VibrationRow, &KeyConfigRow, &ButtonRow, &ButtonRow, &ButtonRow,
+};
+static_assert(OPTION_BUTTON_KEEP == OPTION_ROW_KEYCONFIG + 1 && OPTION_BUTTON_CANCEL + 1 == OPTION_CURSOR_NUM,
+              "the rows come first, then the three buttons");
+
+// One frame of the main state: the cursor moved, the note shown on the first two rows, the rumble
+// stopped off the vibration row, then the current row; the screens and end-game keys close the page
+// (dropping the changes) before a button is pressed.
+void MainFrame(Handle self) {
     const SystemCore& core = GetSystemCore();
     if (++g_frameCounter % CURSOR_ANIM_FRAMES == 0) g_screen.animFrame = (g_screen.animFrame + 1) % 4;
     if (core.IsTriggeredDown()) {
         PlaySe(SOUND_MOVE, 0);
-        g_screen.cursor = Wrap(g_screen.cursor + 1, OPTION_CURSOR_NUM);
+        g_screen.cursor = WrapIndex(g_screen.cursor + 1, OPTION_CURSOR_NUM);
     }
     if (core.IsTriggeredUp()) {
         PlaySe(SOUND_MOVE, 0);
-        g_screen.cursor = Wrap(g_screen.cursor - 1, OPTION_CURSOR_NUM);
+        g_screen.cursor = WrapIndex(g_screen.cursor - 1, OPTION_CURSOR_NUM);
     }
     const int cursor = g_screen.cursor;
-    const bool left = core.IsTriggeredLeft() != 0;
-    const bool right = core.IsTriggeredRight() != 0;
-    if (cursor == 0 && (left || right)) {
-        PlaySe(SOUND_CHOSEN, 0);
-        g_edit.flags[OPTION_FLAG_FULLSCREEN] = !g_edit.flags.Test(OPTION_FLAG_FULLSCREEN);
-        PlaceModeMarker();
-    }
-    if (cursor == 1 && (left || right)) {
-        PlaySe(SOUND_CHOSEN, 0);
-        g_edit.values[0] = static_cast<std::uint8_t>(Wrap(g_edit.values[0] + (right ? 1 : -1), VALUE_CHOICE_NUM));
-        PlaceValueMarker();
-    }
-    ShowScreenSprite(g_screen.sprites[OPT_NOTE], cursor == 0 || cursor == 1);
-    if (cursor == 2 && (left || right)) {
-        PlaySe(SOUND_CHOSEN, 0);
-        StepMusic(right ? OPTION_VOLUME_STEP : -OPTION_VOLUME_STEP);
-    }
-    if (cursor == 3 && (left || right)) {
-        PlaySe(SOUND_CHOSEN, 0);
-        StepSound(right ? OPTION_VOLUME_STEP : -OPTION_VOLUME_STEP);
-    }
-    if (cursor == 4) {
-        if (IsForceFeedbackDevicePresent()) {
-            if (g_edit.vibration != 0) StartVibration(0, OPTION_RUMBLE_FORCE, 0);
-            if (left || right) {
-                PlaySe(SOUND_CHOSEN, 0);
-                g_edit.vibration = g_edit.vibration != 0 ? 0 : 1;
-                SetForceFeedbackEnabled(g_edit.vibration);
-                ShowVibration();
-            }
-        }
-    } else {
-        StopForce();
-    }
-    if (cursor == OPTION_ROW_KEYCONFIG) {
-        if (core.IsTriggeredAttack()) {
-            PlaySe(SOUND_CHOSEN, 0);
-            PlaceCursor();
-            P1::ChangeTaskProcess(self, &OptionKeyAssignState);
-            return false;
-        }
-        if (left || right) {
-            PlaySe(SOUND_CHOSEN, 0);
-            g_edit.keyConfigIndex = Wrap(g_edit.keyConfigIndex + (right ? 1 : -1), KEYCONFIG_NUM);
-            PlaceKeySetMarker();
-        }
-    }
+    const int side = core.IsTriggeredRight() ? 1 : core.IsTriggeredLeft() ? -1 : 0;
+    ShowScreenSprite(g_screen.sprites[OPT_NOTE], cursor == OPTION_ROW_MODE || cursor == OPTION_ROW_VALUE);
+    if (cursor != OPTION_ROW_VIBRATION) StopForce();
+    const bool button = cursor >= OPTION_BUTTON_KEEP;
+    if (!button && kRows[cursor](self, side)) return;
     if (core.IsTriggeredScreens() || core.IsTriggeredEndGame()) {
         Close(self, 3);
-        return false;
+        return;
     }
-    if (cursor >= OPTION_BUTTON_KEEP) {
-        if (left || right) {
-            PlaySe(SOUND_MOVE, 0);
-            g_screen.cursor = Wrap(g_screen.cursor + (right ? 1 : -1), OPTION_CURSOR_NUM);
-        } else if (core.IsTriggeredAttack()) {
-            if (cursor == OPTION_BUTTON_DEFAULTS) ResetToDefaults();
-            if (cursor == OPTION_BUTTON_KEEP || cursor == OPTION_BUTTON_CANCEL) {
-                Close(self, cursor == OPTION_BUTTON_KEEP ? 1 : 3);
-                return false;
-            }
-        }
-    }
+    if (button && kRows[cursor](self, side)) return;
     PlaceCursor();
-    return true;
 }
 
 // Entered at creation and on the way back from the key assignment: the whole page shown (the
-// note line only on rows 0 and 1).
+// note line only on the first two rows).
 Param OptionMainState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        ShowAll(true);
-        ShowScreenSprite(g_screen.sprites[OPT_NOTE], g_screen.cursor <= 1);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        StopForce();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        MainFrame(self);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{
+        [](Handle) {
+            ShowAll(true);
+            ShowScreenSprite(g_screen.sprites[OPT_NOTE], g_screen.cursor <= 1);
+        },
+        [](Handle) { StopForce(); },
+        &MainFrame,
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 Param OptionKeyAssignState(Handle self) {
-    const Param type = P1::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        ShowAll(false);
-        CreateInputAssignment();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) return 0;
-    if (type == TASKMSG_FRAME) {
-        if (GetInputAssignmentResult() > 0) P1::ChangeTaskProcess(self, &OptionMainState);
-        return 0;
-    }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    static const TaskStateCalls calls{
+        [](Handle) {
+            ShowAll(false);
+            CreateInputAssignment();
+        },
+        nullptr,
+        [](Handle task) {
+            if (GetInputAssignmentResult() > 0) P1::ChangeTaskProcess(task, &OptionMainState);
+        },
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 }  // namespace

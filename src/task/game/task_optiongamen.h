@@ -16,11 +16,20 @@
 class Sprite2D;
 
 constexpr int OPTION_TASK_PRIORITY = 4;
-constexpr int OPTION_CURSOR_NUM = 9;  // rows 0 to 5, buttons 6 (keep), 7 (defaults), 8 (cancel)
-constexpr int OPTION_ROW_KEYCONFIG = 5;
-constexpr int OPTION_BUTTON_KEEP = 6;
-constexpr int OPTION_BUTTON_DEFAULTS = 7;
-constexpr int OPTION_BUTTON_CANCEL = 8;
+// The cursor's places: the six rows, then the three buttons.
+enum OptionCursorPlace {
+    OPTION_ROW_MODE,       // window or full screen
+    OPTION_ROW_VALUE,      // option byte 0: 0, 1, 2
+    OPTION_ROW_MUSIC,      // music volume
+    OPTION_ROW_SOUND,      // sound volume
+    OPTION_ROW_VIBRATION,  // on or off
+    OPTION_ROW_KEYCONFIG,  // the key configuration in use; attack opens its assignment
+    OPTION_BUTTON_KEEP,
+    OPTION_BUTTON_DEFAULTS,
+    OPTION_BUTTON_CANCEL,
+    OPTION_CURSOR_NUM
+};
+static_assert(OPTION_CURSOR_NUM == 9, "the option page has six rows and three buttons");
 constexpr float OPTION_VOLUME_STEP = 0.125f;
 constexpr int OPTION_BAR_WIDTH = 128;
 constexpr int OPTION_DIM_ALPHA = 48;  // the vibration row without a force-feedback device

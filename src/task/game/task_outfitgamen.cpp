@@ -5,6 +5,8 @@
 #include "orvservice.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/item_sheet.h"
+#include "task/screen_cursor.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -132,7 +134,7 @@ void Close(int r) {
 // The cycle none, 0, 1, 2, 3, 4, none; right forwards.
 std::int32_t NextSelection(std::int32_t select, bool forwards) {
     const int place = select == OUTFIT_SELECT_NONE ? 0 : select + 1;  // none is place 0
-    const int next = WrapPageIndex(place + (forwards ? 1 : -1), OUTFIT_NUM + 1);
+    const int next = WrapIndex(place + (forwards ? 1 : -1), OUTFIT_NUM + 1);
     return next == 0 ? OUTFIT_SELECT_NONE : next - 1;
 }
 
@@ -144,7 +146,7 @@ void RowFrame(Handle self, int kind) {
     BlinkPageSprite(row.blink, row.cursor);
     if (core.IsTriggeredUp() || core.IsTriggeredDown()) {
         PlaySe(PAGE_SOUND_MOVE, 0);
-        const int next = WrapPageIndex(kind + (core.IsTriggeredDown() ? 1 : -1), OUTFIT_ROW_NUM);
+        const int next = WrapIndex(kind + (core.IsTriggeredDown() ? 1 : -1), OUTFIT_ROW_NUM);
         g_work.focus = next;
         P1::ChangeTaskProcess(self, RowStateOf(next));
         return;
@@ -163,17 +165,17 @@ void RowFrame(Handle self, int kind) {
 
 template <int Kind>
 Param RowState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             OutfitRow& row = g_work.rows[Kind];
             ShowScreenSprite(row.cursor, true);
             row.blink = 0;
             UpdateName(row);
         },
-        [] { ShowScreenSprite(g_work.rows[Kind].cursor, true); },
+        [](Handle) { ShowScreenSprite(g_work.rows[Kind].cursor, true); },
         [](Handle task) { RowFrame(task, Kind); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 TaskProc RowStateOf(int kind) {
@@ -188,12 +190,12 @@ Param SlideUpState(Handle self);
 Param SlideRightState(Handle self);
 
 Param MainState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             g_work.focus = OUTFIT_SWORD;
             g_hInput = P1::CreateTask(RowStateOf(OUTFIT_SWORD), OUTFITSCREEN_TASK_PRIORITY, nullptr);
         },
-        [] {
+        [](Handle) {
             P1::KillTask(g_hInput);
             g_hInput = Handle();
         },
@@ -209,16 +211,16 @@ Param MainState(Handle self) {
             }
         },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideDownState(Handle self) {
-    static const PageState state{nullptr, nullptr, [](Handle task) { SlidePageFrame(task, g_work.oy, 0, &Place, &MainState); }};
-    return AnswerPageState(self, state);
+    static const TaskStateCalls state{nullptr, nullptr, [](Handle task) { SlidePageFrame(task, g_work.oy, 0, &Place, &MainState); }};
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideFromRightState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         [](Handle) {
             g_work.ox = OUTFITSCREEN_RIGHT_START;
             g_work.oy = 0;
@@ -226,25 +228,25 @@ Param SlideFromRightState(Handle self) {
         nullptr,
         [](Handle task) { SlidePageFrame(task, g_work.ox, 0, &Place, &MainState); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideUpState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         nullptr,
-        [] { Close(OUTFITSCREEN_CLOSED); },
+        [](Handle) { Close(OUTFITSCREEN_CLOSED); },
         [](Handle task) { SlidePageFrame(task, g_work.oy, -PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 Param SlideRightState(Handle self) {
-    static const PageState state{
+    static const TaskStateCalls state{
         nullptr,
-        [] { Close(OUTFITSCREEN_TO_ITEMS); },
+        [](Handle) { Close(OUTFITSCREEN_TO_ITEMS); },
         [](Handle task) { SlidePageFrame(task, g_work.ox, PAGE_SLIDE_SPAN, &Place, nullptr); },
     };
-    return AnswerPageState(self, state);
+    return AnswerTaskState<P1>(self, state);
 }
 
 }  // namespace

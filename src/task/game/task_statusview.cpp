@@ -1,9 +1,9 @@
 #include "task/game/task_statusview.h"
 
-#include "common/report.h"
 #include "orvcore.h"
 #include "orvservice.h"
 #include "system/spellcasting/spellcastingsystem.h"
+#include "task/task_state.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -131,29 +131,9 @@ void AnswerSpell(int spell) {
     }
 }
 
-}  // namespace
-
-Param StatusViewTaskProc(Handle self) {
-    const TaskMessage message = P1::GetTaskMessage(self);
-    const Param type = message.GetType();
-    if (type == TASKMSG_CREATE) {
-        g_frame = 0;
-        Build();
-        ShowAll();
-        RefreshAll();
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        ReleaseAll();
-        return 0;
-    }
-    if (type == TASKMSG_FRAME) {
-        ++g_frame;
-        g_view.hearts.Pulse(*g_pGame, g_frame);
-        if (g_shown) g_view.counter.UpdateBlink(g_frame);
-        return 0;
-    }
-    if (type == MsgSetVisible.GetId()) {
+// `MsgSetVisible` hides or shows the whole display; spells refresh the widgets they concern.
+bool TakeViewMessage(Handle, const TaskMessage& message) {
+    if (message.GetType() == MsgSetVisible.GetId()) {
         if (MsgSetVisible.FromParam(message) != 0) {
             ShowAll();
             for (ItemSlotView& slot : g_slots) slot.Refresh();
@@ -161,14 +141,34 @@ Param StatusViewTaskProc(Handle self) {
             HideAll();
             for (ItemSlotView& slot : g_slots) slot.HideCount();
         }
-        return 0;
+        return true;
     }
-    if (type == MsgSpell.GetId()) {
+    if (message.GetType() == MsgSpell.GetId()) {
         AnswerSpell(MsgSpell.FromParam(message)->spell);
-        return 0;
+        return true;
     }
-    VM_ASSERT(!"Invalid State");
-    return -1;
+    return false;
+}
+
+}  // namespace
+
+Param StatusViewTaskProc(Handle self) {
+    static const TaskStateCalls calls{
+        [](Handle) {
+            g_frame = 0;
+            Build();
+            ShowAll();
+            RefreshAll();
+        },
+        [](Handle) { ReleaseAll(); },
+        [](Handle) {
+            ++g_frame;
+            g_view.hearts.Pulse(*g_pGame, g_frame);
+            if (g_shown) g_view.counter.UpdateBlink(g_frame);
+        },
+        &TakeViewMessage,
+    };
+    return AnswerTaskState<P1>(self, calls);
 }
 
 void CreateStatusView() {

@@ -281,6 +281,42 @@ TEST_F(OptionScreen, TheKeyConfigurationCyclesAndDecideOpensTheKeyAssignment) {
     EXPECT_EQ(0, GetOptionScreenResult());
 }
 
+// Keys pressed together: on the key configuration row decide wins over left and right, on the
+// buttons left and right win over decide, and the screens key closes (dropping the changes) before
+// a button is pressed but after a row has changed.
+TEST_F(OptionScreen, KeysPressedTogetherFollowTheRowsOrder) {
+    const struct {
+        const char* name;
+        int downs;
+        std::initializer_list<int> controls;
+        int result;       // the screen's result after the frame
+        int cursor;       // where the cursor stands (when still open)
+        int keySet;       // the edit copy's key configuration
+        bool assignment;  // the key assignment has opened (the page hidden)
+        bool fullscreen;  // the edit copy's display mode
+    } cases[] = {
+        {"decide and right on the key row", 5, {CTLID_A, CTLID_RIGHT}, 0, 5, 0, true, false},
+        {"right and decide on the keep button", 6, {CTLID_RIGHT, CTLID_A}, 0, 7, 0, false, false},
+        {"screens and decide on the keep button", 6, {CTLID_START, CTLID_A}, 3, 6, 0, false, false},
+        {"screens and right on the key row", 5, {CTLID_START, CTLID_RIGHT}, 3, 5, 1, false, false},
+        {"screens and right on the mode row", 0, {CTLID_START, CTLID_RIGHT}, 3, 0, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        Open();
+        Down(c.downs);
+        Press(c.controls);
+        EXPECT_EQ(c.result, GetOptionScreenResult()) << c.name;
+        EXPECT_EQ(c.keySet, GetOptionEditCopy().keyConfigIndex) << c.name;
+        EXPECT_EQ(c.fullscreen, GetOptionEditCopy().flags.Test(OPTION_FLAG_FULLSCREEN)) << c.name;
+        EXPECT_FALSE(GetSystemCore().optionData.flags.Test(OPTION_FLAG_FULLSCREEN)) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(c.cursor, GetOptionScreenWork().cursor) << c.name;
+            EXPECT_EQ(c.assignment, Hidden(OptionSprite(OPT_TITLE))) << c.name;
+        }
+        DestroyOptionScreen();
+    }
+}
+
 class OptionScreenWithDevice : public OptionScreen {
 protected:
     OptionScreenWithDevice() { withForceDevice = true; }
