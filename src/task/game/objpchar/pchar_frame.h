@@ -103,6 +103,12 @@ bool DamageStep(int ignoreFloor);
 void DamageStepIgnoringResult(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.
 bool RaiseLiftEvent(int result);
+// The events on which the hero lets go of what he lifts, carries or throws: his life runs out, a
+// hit, a knock-back, or deep water.
+bool IsReleaseEvent(const StateEvent& event);
+// Leave steps of the lifting, carrying and throwing states: the end or the lift bit raised.
+void RaiseEndBit(Handle self);
+void RaiseLiftBit(Handle self);
 // A talk started on the label (its handle kept; an earlier talk still waiting for the talk state
 // is ended) and the talk bit raised.
 void StartTalkEvent(const char* label);

@@ -4,14 +4,15 @@
 
 #include "orvcore.h"
 #include "task/game/game_run.h"
+#include "task/game/lockon_target.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/objpchar/pchar_climb.h"
 #include "task/game/objpchar/pchar_equipment.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_scripttalk.h"
 #include "task/game/task_useitem.h"
 #include "task/gamedata_record.h"
@@ -59,10 +60,7 @@ int IsEvent_UpHeld() { return Is(Held() & PCTL_UP); }
 int IsEvent_PutDown() { return Is(Pressed() & PCTL_PUTDOWN); }
 int IsEvent_Move() { return Is(Held() & PCTL_DIRECTIONS); }
 int IsEvent_Stand() { return (Held() & PCTL_DIRECTIONS) == 0 ? 1 : 0; }
-int IsEvent_LockOn() {
-    const Handle hTarget = GetLockOnTarget();
-    return !hTarget.IsNull() && PG::EnableTaskHandle(hTarget) ? 1 : 0;
-}
+int IsEvent_LockOn() { return LiveLockOnTarget().IsNull() ? 0 : 1; }
 int IsEvent_Telescope() { return s_pItemUse != nullptr ? Is(s_pItemUse->previous & ITEM_TELESCOPE_BIT) : 0; }
 int IsEvent_DeepWater() { return s_cMoveProcResult.nDepthClass == WATER_DEEP ? 1 : 0; }
 int IsEvent_DeepWaterAhead() { return Chk().nDepthClass == WATER_DEEP ? 1 : 0; }
