@@ -9,7 +9,6 @@
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
-#include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_heading.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"

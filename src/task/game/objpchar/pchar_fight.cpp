@@ -10,7 +10,7 @@
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
-#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_events.h"
 #include "task/game/sub_camera.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"

@@ -14,22 +14,13 @@
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_records.h"
-#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_events.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
-
-float s_fMotionPhase = 0.0f;
-int s_nStateCounter = 0;
-float s_fSecondClock = 0.0f;
-float s_fWobble = 0.0f;
-float s_fFallSpeed = 0.0f;
-int s_nPushFrames = 0;
-int s_nRunLatch = 0;
-Handle s_hTalkScript;
 
 namespace {
 PushParam s_cPushParam;

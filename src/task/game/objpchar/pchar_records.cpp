@@ -15,6 +15,15 @@ const char* const kPlayerMotionNames[PLAYER_MOTION_NUM] = {
     "sokuten_l", "powerUp", "push",      "yasumu",
 };
 
+float s_fMotionPhase = 0.0f;
+int s_nStateCounter = 0;
+float s_fSecondClock = 0.0f;
+float s_fWobble = 0.0f;
+float s_fFallSpeed = 0.0f;
+int s_nPushFrames = 0;
+int s_nRunLatch = 0;
+Handle s_hTalkScript;
+
 PlayerWork* s_pPlayerWork = nullptr;
 Handle s_hPlayerTask;
 GameRun* s_pGameRun = nullptr;

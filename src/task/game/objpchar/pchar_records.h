@@ -117,6 +117,18 @@ struct PlayerDebugText {
     void Update(const PlayerWork& work);
 };
 
+// The action states' module variables, shared by the states, their behaviours and the predicates of
+// their rows.
+extern float s_fMotionPhase;     // the phase (0 to 1) the current motion is posed at
+extern int s_nStateCounter;      // frames counted by the current state
+extern float s_fSecondClock;
+extern float s_fWobble;
+extern float s_fFallSpeed;
+extern int s_nPushFrames;        // frames pressed against a pushable object
+extern int s_nRunLatch;
+extern Handle s_hTalkScript;     // the talk started last: done once its task has ended
+constexpr int PUSH_LONG_FRAMES = 15;  // more frames of pressing than this are a long push
+
 // The module records.
 extern PlayerWork* s_pPlayerWork;          // the current hero, null before the first
 extern Handle s_hPlayerTask;               // its master task (stale once PG was re-initialised)
