@@ -15,6 +15,7 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
 #include "task/game/game_script.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_states.h"

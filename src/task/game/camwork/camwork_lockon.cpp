@@ -6,6 +6,7 @@
 #include "system/tools/geometry_vector.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/game_run.h"
+#include "task/game/lockon_target.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -38,8 +39,8 @@ LockOnFrame FrameOf(const CameraObject& camera, Vector3 lock) {
 }
 
 bool LockedPosition(Vector3& out) {
-    const Handle h = GetLockOnTarget();
-    if (h.IsNull() || !PG::EnableTaskHandle(h)) return false;
+    const Handle h = LiveLockOnTarget();
+    if (h.IsNull()) return false;
     const Vector3* position = MsgGetPosition.Send(h, Handle());
     VM_VERIFY(position);
     out = *position;

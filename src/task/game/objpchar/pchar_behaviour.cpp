@@ -4,13 +4,14 @@
 #include "orvcore_direction.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
+#include "task/game/lockon_target.h"
+#include "task/game/objpchar/pchar_records.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
-#include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_heading.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_move.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_equipitem.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -121,9 +122,8 @@ void AttackBehaviour2::Steer() {
 
 void AttackBehaviour2::Strike(Handle hSender) {
     const PlayerWork& work = *s_pPlayerWork;
-    const Handle hTarget = GetLockOnTarget();
-    const Vector3* position =
-        !hTarget.IsNull() && PG::EnableTaskHandle(hTarget) ? MsgGetPosition.Send(hTarget, hSender) : nullptr;
+    const Handle hTarget = LiveLockOnTarget();
+    const Vector3* position = !hTarget.IsNull() ? MsgGetPosition.Send(hTarget, hSender) : nullptr;
     vTarget = position != nullptr ? *position : work.vPos + work.vDir * 100.0f;
     SendSwing(vTarget, hSender);
 }

@@ -6,8 +6,8 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_sound.h"
 #include "task/gamedata_record.h"
@@ -68,6 +68,12 @@ void CastPoisonWord(const PlayerWork& work, GameRun& run) {
 
 Vector3 AtWaterLevel(const PlayerWork& work, const GameRun& run) {
     return {work.vPos.x, run.GetWaterLevel(), work.vPos.z};
+}
+
+// Four puffs drifting out diagonally from p, `drift` along x and z.
+void SpawnPuffSquare(const Vector3& p, float drift) {
+    for (const float dx : {drift, -drift})
+        for (const float dz : {drift, -drift}) SpawnPuffAt(p, dx, dz);
 }
 
 }  // namespace
@@ -194,8 +200,7 @@ void SplashEffects(int kind, PlayerWork& work, const MoveRecord& record, GameRun
     }
     SpawnFlatRingAt(p, RING_SIZE, RING_FRAMES, 0);
     if (kind == 0) {
-        for (const float dx : {0.05f, -0.05f})
-            for (const float dz : {0.05f, -0.05f}) SpawnPuffAt(p, dx, dz);
+        SpawnPuffSquare(p, 0.05f);
         return;
     }
     // Three layers of three puffs: at the level, 0.1 and 0.35 above it.
@@ -206,4 +211,14 @@ void SplashEffects(int kind, PlayerWork& work, const MoveRecord& record, GameRun
         SpawnPuffAt(q, -spread[i], spread[i]);
         SpawnPuffAt(q, 0.0f, -spread[i]);
     }
+}
+
+bool WaterLandingEffects(int depth, PlayerWork& work, GameRun& run) {
+    if (depth != WATER_SURFACE && depth != WATER_WADE) return false;
+    const Vector3 p = AtWaterLevel(work, run);
+    SpawnFlatRingAt(p, RING_SIZE, RING_FRAMES, 0);
+    SpawnPuffSquare(p, 0.05f);
+    if (depth == WATER_WADE) SpawnPuffSquare(p, 0.07f);
+    PlaySe(SOUND_SPLASH, 0);
+    return true;
 }

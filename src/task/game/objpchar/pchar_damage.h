@@ -68,3 +68,7 @@ int IsNewTouch(const PlayerWork& work);
 void FootstepEffects(PlayerWork& work, const MoveRecord& record, GameRun& run, int frame, int running);
 // A splash at the water level: 0 under the hero, 1 a high one, 2 ahead of him.
 void SplashEffects(int kind, PlayerWork& work, const MoveRecord& record, GameRun& run);
+// Coming down from a jump or a flip at the water depth class: in shallow or wading water a ring and
+// four puffs at the water level (four more further out when wading) and the splash sound, and true;
+// on land nothing, and false.
+bool WaterLandingEffects(int depth, PlayerWork& work, GameRun& run);

@@ -7,7 +7,7 @@
 #include "orvcore_direction.h"
 #include "render_camera.h"
 #include "task/game/objpchar/pchar_move.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
 
 PlayerDirections s_cDirections;
 

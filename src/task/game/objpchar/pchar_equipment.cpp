@@ -3,12 +3,15 @@
 #include "common/report.h"
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/task_effect.h"
+#include "task/game/task_equipitem.h"
+#include "task/game/task_option.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
+#include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -23,6 +26,7 @@ struct ShadowMaskRecord {
 };
 ShadowMaskRecord s_cShadowMask;
 
+constexpr std::uint32_t ENTRY_FLAG_MASK3 = 0x2;
 constexpr float PUFF_BACK = -0.4f, PUFF_RAISE = 0.25f, PUFF_SCALE = 2.0f;
 constexpr std::uint32_t PUFF_COLOUR = 0xC8009028;
 
@@ -156,3 +160,64 @@ void CreateShadowMaskTask(Handle hMask) {
 
 Param ShadowMaskOn(Handle self) { return AnswerShadow(self, &ShadowOnEnter, &ShadowOnFrame); }
 Param ShadowMaskOff(Handle self) { return AnswerShadow(self, &ShadowOffEnter, &ShadowOffFrame); }
+
+void CreatePlayerSword(PlayerWork& work) {
+    const int sword = s_pGameData != nullptr ? s_pGameData->status.sword.equip : OUTFIT_EQUIP_NONE;
+    work.hSword = sword < OUTFIT_NUM ? CreateSwordItem(sword) : CreateNoSword();
+}
+void CreatePlayerShield(PlayerWork& work) {
+    const int shield = s_pGameData != nullptr ? s_pGameData->status.shield.equip : OUTFIT_EQUIP_NONE;
+    work.hShield = shield < OUTFIT_NUM ? CreateShieldItemOf(shield) : CreateNoShield();
+}
+void CreatePlayerMask(PlayerWork& work, const PlayerResources& resources) {
+    ClearEntryFlags(work, ENTRY_FLAG_MASK3);
+    PlayerSize::SetNormal();
+    const int mask = PlayerWornMask();
+    if (mask >= OUTFIT_NUM) {
+        work.hMask = CreateNoMask();
+        return;
+    }
+    work.hMask = CreateMaskItem(mask);
+    if (mask == 0) CreateShadowMaskTask(work.hMask);  // it sets the model mode
+    if (mask == 3) {
+        SetEntryFlags(work, ENTRY_FLAG_MASK3);
+        PlayerSize::SetLarge();
+    }
+    if (mask >= 1 && mask <= 3) SetPlayerModelMode(work, 0, resources);
+    if (mask == 4) {
+        CreateHolderOption(work.hMask);
+        SetPlayerModelMode(work, 1, resources);
+    }
+}
+
+void DeletePlayerSword(PlayerWork& work) {
+    if (!work.hSword.IsNull()) MsgDelete.Send(work.hSword, work.hState);
+    work.hSword = Handle();
+}
+void DeletePlayerShield(PlayerWork& work) {
+    if (!work.hShield.IsNull()) MsgDelete.Send(work.hShield, work.hState);
+    work.hShield = Handle();
+}
+void DeletePlayerMask(PlayerWork& work) {
+    if (!work.hMask.IsNull()) MsgDelete.Send(work.hMask, work.hState);
+    work.hMask = Handle();
+}
+
+void CreatePlayerEquipment(PlayerWork& work, const PlayerResources& resources) {
+    CreatePlayerSword(work);
+    CreatePlayerShield(work);
+    CreatePlayerMask(work, resources);
+}
+
+void DeletePlayerEquipment(PlayerWork& work) {
+    DeletePlayerSword(work);
+    DeletePlayerShield(work);
+    DeletePlayerMask(work);
+}
+
+void SetEntryFlags(PlayerWork& work, std::uint32_t bits) { work.cEntry.dwAttribute |= bits; }
+
+void ClearEntryFlags(PlayerWork& work, std::uint32_t bits) {
+    if (PlayerWornMask() == 3) bits &= ~ENTRY_FLAG_MASK3;
+    work.cEntry.dwAttribute &= ~bits;
+}

@@ -1,10 +1,15 @@
-// The hero's equipment changes and the shadow mask. A spell 65, 66 or 67 (sword, shield or mask
+// The hero's equipment pieces: made from the worn items of the game data (the masks with their side
+// effects: the shadow mask's task, mask 3's large size and entry flag, mask 4's holder model), the
+// changes of them, and the shadow mask. A spell 65, 66 or 67 (sword, shield or mask
 // changed) raises a request; the equipment task, parked at priority 14, is moved to priority 3 and
 // replaces the piece in its own frame, outside the message that carried the spell. Mask 0 is the
 // shadow mask: while it is worn and the hero has magic, its task keeps him in the shadow model
 // mode and spends 1 magic at once and every 90 frames. The hero's size pair belongs here too.
 #pragma once
 
+#include <cstdint>
+
+#include "task/game/objpchar/pchar_records.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
@@ -40,3 +45,18 @@ Param EquipmentTask(Handle self);
 void CreateShadowMaskTask(Handle hMask);
 Param ShadowMaskOn(Handle self);
 Param ShadowMaskOff(Handle self);
+
+// The equipment tasks from the worn items of the game data.
+void CreatePlayerSword(PlayerWork& work);
+void DeletePlayerSword(PlayerWork& work);
+void CreatePlayerShield(PlayerWork& work);
+void DeletePlayerShield(PlayerWork& work);
+void CreatePlayerMask(PlayerWork& work, const PlayerResources& resources = s_cPlayerResources);
+void DeletePlayerMask(PlayerWork& work);
+// A new hero's sword, shield and mask, and their deletion when he goes.
+void CreatePlayerEquipment(PlayerWork& work, const PlayerResources& resources = s_cPlayerResources);
+void DeletePlayerEquipment(PlayerWork& work);
+
+// The hero's entry flags; while mask 3 is worn its flag stays set.
+void SetEntryFlags(PlayerWork& work, std::uint32_t bits);
+void ClearEntryFlags(PlayerWork& work, std::uint32_t bits);

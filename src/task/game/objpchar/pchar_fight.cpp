@@ -4,13 +4,14 @@
 #include "orvcore_direction.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
+#include "task/game/lockon_target.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/task_effect.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
-#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_events.h"
 #include "task/game/sub_camera.h"
-#include "task/game/sub_pchar.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -38,8 +39,8 @@ Vector3 DirectionToTarget(const PlayerWork& work, const Vector3& target) {
 
 bool LockOnTargetStep(Handle self, Vector3& d) {
     PlayerWork& work = *s_pPlayerWork;
-    const Handle hTarget = GetLockOnTarget();
-    if (hTarget.IsNull() || !PG::EnableTaskHandle(hTarget) || GetSystemCore().IsTriggeredCameraBehind()) {
+    const Handle hTarget = LiveLockOnTarget();
+    if (hTarget.IsNull() || GetSystemCore().IsTriggeredCameraBehind()) {
         RaiseEvent(EVENT_END);
         return false;
     }

@@ -6,29 +6,21 @@
 #include "orvcore_direction.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_itemuse.h"
 #include "task/game/objpchar/pchar_lift.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
-#include "task/game/objpchar/pchar_table.h"
+#include "task/game/objpchar/pchar_records.h"
+#include "task/game/objpchar/pchar_events.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_scripttalk.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
-
-float s_fMotionPhase = 0.0f;
-int s_nStateCounter = 0;
-float s_fSecondClock = 0.0f;
-float s_fWobble = 0.0f;
-float s_fFallSpeed = 0.0f;
-int s_nPushFrames = 0;
-int s_nRunLatch = 0;
-Handle s_hTalkScript;
 
 namespace {
 PushParam s_cPushParam;
@@ -207,6 +199,14 @@ bool RaiseLiftEvent(int result) {
     RaiseEvent(result == 1 ? EVENT_LIFT : EVENT_LIFTHEAVY);
     return true;
 }
+
+bool IsReleaseEvent(const StateEvent& event) {
+    return IsFrom(event, &IsEvent_LifeOut) || IsFrom(event, &IsEvent_Damage) || IsFrom(event, &IsEvent_BigDamage) ||
+           IsFrom(event, &IsEvent_DeepWater);
+}
+
+void RaiseEndBit(Handle) { RaiseEvent(EVENT_END); }
+void RaiseLiftBit(Handle) { RaiseEvent(EVENT_LIFT); }
 
 void StartTalkEvent(const char* label) {
     ScriptTalk::Cancel(s_hTalkScript);  // one whose talk state never came (another event won)

@@ -7,28 +7,18 @@
 
 #include "common/math3d.h"
 #include "system/state/statesystem.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
 struct PlayerWork;
 
-// The module variables.
-extern float s_fMotionPhase;     // the phase (0 to 1) the current motion is posed at
-extern int s_nStateCounter;      // frames counted by the current state
-extern float s_fSecondClock;
-extern float s_fWobble;
-extern float s_fFallSpeed;
-extern int s_nPushFrames;        // frames pressed against a pushable object
-extern int s_nRunLatch;
-extern Handle s_hTalkScript;     // the talk started last: done once its task has ended
-
-// The module variables live for one game run: a new run starts them from zero, so that a run
+// The action states' module variables (pchar_records.h) live for one game run: a new run starts them from zero, so that a run
 // does not begin with the motion phase or the counters the last run ended on.
 void ResetPlayerModuleVariables();
 
 // The categories whose touch stops the hero: 1, 2, 3, 4 and 7.
 constexpr std::uint32_t SOLID_CATEGORIES = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 7);
-constexpr int PUSH_LONG_FRAMES = 15;
 
 // Run/hold pressed this frame, kept for the master task's event spheres.
 struct RunTriggerLatch {
@@ -103,6 +93,12 @@ bool DamageStep(int ignoreFloor);
 void DamageStepIgnoringResult(int ignoreFloor);
 // A lift probe's or item use's answer 1 or 2 raises the lift or heavy-lift bit; true when it did.
 bool RaiseLiftEvent(int result);
+// The events on which the hero lets go of what he lifts, carries or throws: his life runs out, a
+// hit, a knock-back, or deep water.
+bool IsReleaseEvent(const StateEvent& event);
+// Leave steps of the lifting, carrying and throwing states: the end or the lift bit raised.
+void RaiseEndBit(Handle self);
+void RaiseLiftBit(Handle self);
 // A talk started on the label (its handle kept; an earlier talk still waiting for the talk state
 // is ended) and the talk bit raised.
 void StartTalkEvent(const char* label);

@@ -2,5 +2,4 @@
 // held here now. Each keeps the signature its module will have.
 #pragma once
 
-#include "task/game/objpchar/pchar_view.h"
 #include "typesafeprocess/p_system/handle.h"

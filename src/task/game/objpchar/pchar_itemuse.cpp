@@ -10,7 +10,7 @@
 #include "task/game/objmons/mons_zelhead.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_useitem.h"
 #include "task/gamedata_record.h"

@@ -1,7 +1,7 @@
 #include "task/game/objpchar/pchar_lift.h"
 
-#include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_body.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 

@@ -1,5 +1,5 @@
 // The held object as the hero's lifting, carrying, putting-down and throwing states see it: the
-// handle every message goes to (`s_hLiftObject`, in sub_pchar.h), the strength of the throw, the
+// handle every message goes to (`s_hLiftObject`, in pchar_records.h), the strength of the throw, the
 // step class of the point ahead that a put-down was allowed on, and the messages themselves.
 //
 // Every send checks the handle first. A held object whose task has gone without a word is handled

@@ -6,7 +6,7 @@
 #include "system/sound/sound_calls.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objpchar/pchar_damage.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 

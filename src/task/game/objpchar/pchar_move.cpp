@@ -4,7 +4,7 @@
 
 #include "fieldsystem/fieldservice.h"
 #include "task/game/game_run.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
 
 MoveRecord s_cMoveProcResult;
 

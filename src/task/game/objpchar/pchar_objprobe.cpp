@@ -6,7 +6,8 @@
 #include "spacesystem/spaceentry.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_holders.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
 namespace {

@@ -7,16 +7,18 @@
 #include "system/tools/geometry_vector.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_fight.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_lift.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
 namespace {
@@ -34,18 +36,11 @@ Param PlayerStateCarryBump(Handle self);
 
 bool IsEnded() { return (s_cStateSystem.GetEventFlags() & EVENT_END) != 0; }
 
-bool IsReleaseEvent(const StateEvent& event) {
-    return IsFrom(event, &IsEvent_LifeOut) || IsFrom(event, &IsEvent_Damage) || IsFrom(event, &IsEvent_BigDamage) ||
-           IsFrom(event, &IsEvent_DeepWater);
-}
-
 bool IsJumpEvent(const StateEvent& event) {
     return IsFrom(event, &IsEvent_Jump2) || IsFrom(event, &IsEvent_HopOrDrop) || IsFrom(event, &IsEvent_RunHopOrDrop) ||
            IsFrom(event, &IsEvent_RunJump2) || IsFrom(event, &IsEvent_RunDescentSuddenSlope) ||
            IsFrom(event, &IsEvent_DescentSuddenSlope);
 }
-
-void RaiseEndBit(Handle) { RaiseEvent(EVENT_END); }
 
 // The pose of a carry frame, the hands point while the state goes on, the equipment step.
 void PoseCarrying(Handle self, bool footsteps) {

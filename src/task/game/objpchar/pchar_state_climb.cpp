@@ -4,15 +4,16 @@
 #include "system/control/systemcore_input.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_climb.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
-#include "task/game/sub_pchar.h"
 
 namespace {
 

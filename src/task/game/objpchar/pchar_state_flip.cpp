@@ -6,15 +6,18 @@
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
+#include "task/game/lockon_target.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/objpchar/pchar_damage.h"
+#include "task/game/objpchar/pchar_equipment.h"
 #include "task/game/objpchar/pchar_flip.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 #include "orvservice.h"
 #include "typesafeprocess/p_system/pools.h"
@@ -25,12 +28,10 @@ constexpr float FLIP_STEP = 0.16f;
 constexpr float FRONT_FLIP_PHASE_STEP = 0.04f, FRONT_LAND_PHASE_STEP = 0.03f, BACK_FLIP_PHASE_STEP = 0.04f;
 constexpr int FRONT_FLIP_START = 12, FRONT_FLIP_LAND = 24;
 constexpr int BACK_FLIP_START = 10, BACK_FLIP_MOVE_FROM = 20, BACK_FLIP_AGAIN = 21, BACK_FLIP_LAND = 50;
-constexpr int SOUND_FLIP = 0, SOUND_THUMP = 2, SOUND_WATER_LANDING = 3, SOUND_FLIP_WHOOSH = 19, SOUND_LAND_CRY = 35;
+constexpr int SOUND_FLIP = 0, SOUND_THUMP = 2, SOUND_FLIP_WHOOSH = 19, SOUND_LAND_CRY = 35;
 constexpr int FLIP_WHOOSH_EVERY = 6;
 constexpr int WALL_STEP_CLASS = 2;  // a rise of 0.7 or more ahead
 constexpr int SPLASH_UNDER = 0, SPLASH_HIGH = 1;
-constexpr float RING_SIZE = 0.96f;
-constexpr int RING_FRAMES = 30;
 constexpr std::uint32_t LANDING_STRIKE_FLAG = 1u;  // the hero's body strikes what it touches
 constexpr const char* MAIN_SCREEN = "::MainScreen";
 constexpr int MAIN_SCREEN_SHAKE_SHORT = 4;
@@ -174,19 +175,8 @@ void BackFlipEnter(Handle) {
 
 // The landing: a ring and puffs on the water in shallow or wading water, else dust and a rumble.
 void BackFlipLanding() {
-    const PlayerWork& work = Work();
-    const int depth = Record().nDepthClass;
-    if (depth == WATER_SURFACE || depth == WATER_WADE) {
-        const Vector3 p{work.vPos.x, s_pGameRun->GetWaterLevel(), work.vPos.z};
-        SpawnFlatRingAt(p, RING_SIZE, RING_FRAMES, 0);
-        for (const float dx : {0.05f, -0.05f})
-            for (const float dz : {0.05f, -0.05f}) SpawnPuffAt(p, dx, dz);
-        if (depth == WATER_WADE)
-            for (const float dx : {0.07f, -0.07f})
-                for (const float dz : {0.07f, -0.07f}) SpawnPuffAt(p, dx, dz);
-        PlaySe(SOUND_WATER_LANDING, 0);
-        return;
-    }
+    PlayerWork& work = Work();
+    if (WaterLandingEffects(Record().nDepthClass, work, *s_pGameRun)) return;
     CreateDustEffect(work.vPos.x, work.vPos.y, work.vPos.z, 0.32f, 0, 0xFFFFFFFF, 128);
     PlaySe(SOUND_THUMP, 0);
     StartVibration(0, 2000, 4);
@@ -239,8 +229,8 @@ void SideFlipFrame(Handle self) {
     MoveRecord& record = Record();
     SideFlipBehaviour* behaviour = SideFlipParameter(self);
     ++s_nStateCounter;
-    const Handle hTarget = GetLockOnTarget();
-    if (behaviour == nullptr || hTarget.IsNull() || !PG::EnableTaskHandle(hTarget)) {
+    const Handle hTarget = LiveLockOnTarget();
+    if (behaviour == nullptr || hTarget.IsNull()) {
         RaiseEvent(EVENT_END);
         return;
     }

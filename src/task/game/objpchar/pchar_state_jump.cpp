@@ -5,14 +5,15 @@
 #include "system/control/systemcore_input.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/objpchar/pchar_climb.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 
 ClimbArc s_cClimbArc;
@@ -36,10 +37,8 @@ constexpr float JUMP_PHASE_STEP = 0.06f;
 constexpr int JUMP_PHASE_HOLD_FRAME = 14;
 constexpr float FALL_PHASE_STEP = 0.08f, FALL_PHASE_LIMIT = 0.322034f;
 constexpr int FALL_DAMAGE = -6;
-constexpr int SOUND_TAKE_OFF = 0, SOUND_LANDING_SPLASH = 3, SOUND_LEDGE = 17;
+constexpr int SOUND_TAKE_OFF = 0, SOUND_LEDGE = 17;
 constexpr int LEDGE_VIBRATION = 2000, LEDGE_VIBRATION_FRAMES = 4;
-constexpr float LANDING_RING_SIZE = 0.96f;
-constexpr int LANDING_RING_FRAMES = 30;
 constexpr float LANDING_DUST_SCALE = 0.32f;
 constexpr std::uint32_t LANDING_DUST_COLOUR = 0xFFFFFFFF;
 constexpr std::uint8_t LANDING_DUST_ALPHA = 128;
@@ -49,22 +48,8 @@ JumpBehaviour& Jump(Handle self) { return *static_cast<JumpBehaviour*>(PG::GetTa
 
 // Where the hero came down: a ring and puffs in shallow or wading water, else dust.
 void LandingEffects() {
-    const PlayerWork& work = *s_pPlayerWork;
-    const int depth = s_cMoveProcResult.nDepthClass;
-    if (depth == WATER_SURFACE || depth == WATER_WADE) {
-        const Vector3 p{work.vPos.x, s_pGameRun->GetWaterLevel(), work.vPos.z};
-        SpawnFlatRingAt(p, LANDING_RING_SIZE, LANDING_RING_FRAMES, 0);
-        const float drifts[2] = {0.05f, 0.07f};
-        for (int i = 0; i < (depth == WATER_WADE ? 2 : 1); ++i) {  // four puffs, eight when wading
-            const float d = drifts[i];
-            SpawnPuffAt(p, d, d);
-            SpawnPuffAt(p, -d, d);
-            SpawnPuffAt(p, d, -d);
-            SpawnPuffAt(p, -d, -d);
-        }
-        PlaySe(SOUND_LANDING_SPLASH, 0);
-        return;
-    }
+    PlayerWork& work = *s_pPlayerWork;
+    if (WaterLandingEffects(s_cMoveProcResult.nDepthClass, work, *s_pGameRun)) return;
     SpawnDustAt(work.vPos, LANDING_DUST_SCALE, 0, LANDING_DUST_COLOUR, LANDING_DUST_ALPHA);
 }
 

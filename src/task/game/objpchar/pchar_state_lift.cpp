@@ -5,14 +5,15 @@
 #include "system/control/systemcore_input.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_lift.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ void Pose(int motion) {
 }
 
 float Lifting(int frame) { return MotionPhaseOfFrame(MOTION_LIFTING, frame); }
-
-bool IsReleaseEvent(const StateEvent& event) {
-    return IsFrom(event, &IsEvent_LifeOut) || IsFrom(event, &IsEvent_Damage) || IsFrom(event, &IsEvent_BigDamage) ||
-           IsFrom(event, &IsEvent_DeepWater);
-}
-
-void RaiseLiftBit(Handle) { RaiseEvent(EVENT_LIFT); }
-void RaiseEndBit(Handle) { RaiseEvent(EVENT_END); }
 
 // The light lift.
 void LiftEnter(Handle self) {

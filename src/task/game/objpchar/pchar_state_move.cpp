@@ -5,6 +5,9 @@
 #include "platform/debug_output.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
+#include "task/game/objpchar/pchar_records.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_fight.h"
@@ -14,7 +17,6 @@
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_table.h"
-#include "task/game/sub_pchar.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include "platform/debug_output.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_behaviour.h"
+#include "task/game/objpchar/pchar_records.h"
+#include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
@@ -15,7 +18,6 @@
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_table.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_scripttalk.h"
 
 Handle s_hTalkPoseTask;

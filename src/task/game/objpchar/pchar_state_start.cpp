@@ -3,6 +3,7 @@
 #include "fieldsystem/fieldservice.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_behaviour.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_frame.h"
@@ -10,7 +11,6 @@
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_table.h"
-#include "task/game/sub_pchar.h"
 #include "typesafeprocess/p_system/pools.h"
 
 int s_bRestToggle = 0;

@@ -9,6 +9,8 @@
 #include "orvcore_direction.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
+#include "task/game/lockon_target.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_climb.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
@@ -17,11 +19,11 @@
 #include "task/game/objpchar/pchar_heading.h"
 #include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_swim.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_camera.h"
-#include "task/game/sub_pchar.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_sound.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -50,11 +52,6 @@ void Splash(int kind) { SplashEffects(kind, Work(), Record(), *s_pGameRun); }
 CameraWorkRequest& Camera() { return GetPlayerCameraRequest(); }
 void CameraBehindButton() {
     if (GetSystemCore().IsTriggeredCameraBehind()) Camera().RequestBack(false);
-}
-// The lock-on target when its task lives, else a null handle.
-Handle LiveLockOnTarget() {
-    const Handle hTarget = GetLockOnTarget();
-    return !hTarget.IsNull() && PG::EnableTaskHandle(hTarget) ? hTarget : Handle();
 }
 
 // A ring on the water every 16 frames.

@@ -4,12 +4,13 @@
 #include "system/control/control_ids.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_lift.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ constexpr float PUTDOWN_HANDS_AHEAD = 0.25f;
 // The phase the put-down motion sets the object down at, by the step class ahead.
 constexpr float PUTDOWN_MOMENT_HIGH = 0.8f, PUTDOWN_MOMENT_LOW = 0.7f;
 
-bool IsReleaseEvent(const StateEvent& event) {
-    return IsFrom(event, &IsEvent_LifeOut) || IsFrom(event, &IsEvent_Damage) || IsFrom(event, &IsEvent_BigDamage) ||
-           IsFrom(event, &IsEvent_DeepWater);
-}
-
 bool IsThrown() { return (s_cStateSystem.GetEventFlags() & EVENT_LIFT) != 0; }
-
-void RaiseEndBit(Handle) { RaiseEvent(EVENT_END); }
-void RaiseLiftBit(Handle) { RaiseEvent(EVENT_LIFT); }
 
 void ThrowEnter(Handle) {
     s_nStateCounter = 0;

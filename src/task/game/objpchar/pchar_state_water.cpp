@@ -2,13 +2,14 @@
 // and climbing out onto a shore (from the shore's height, sitting up as he walks out). Both walk
 // with the stick for ten steps of the sit-down motion, then let the table go on.
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_move.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/objpchar/pchar_swim.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
-#include "task/game/sub_pchar.h"
 
 namespace {
 

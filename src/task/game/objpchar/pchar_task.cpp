@@ -8,6 +8,9 @@
 #include "system/spellcasting/spellname.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/game_run.h"
+#include "task/game/objpchar/pchar_body.h"
+#include "task/game/objpchar/pchar_face.h"
+#include "task/game/objpchar/pchar_records.h"
 #include "task/game/sub_camera.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_direction.h"
@@ -20,7 +23,6 @@
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_effect.h"
 #include "task/game/task_option.h"
-#include "task/game/sub_pchar.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -188,12 +190,6 @@ Param PlayerTask(Handle self) {
     if (type == MsgIsName.GetId()) {
         const char* name = MsgIsName.FromParam(message);
         return name != nullptr && SpellNameEquals(PLAYER_TASK_NAME, name) ? 1 : 0;
-    }
-    if (type == MsgDelete.GetId()) {
-        if (IsPlayerReleasing()) return 0;
-        ReleasePlayer();
-        PG::KillTask(self);
-        return 0;
     }
     if (s_pPlayerWork == nullptr) {
         VM_ASSERT(!"Invalid State");

@@ -30,6 +30,8 @@ constexpr int EXAMINE_MARK_FRAMES = 30;
 // A second press of up within this many frames is a double tap.
 constexpr int DOUBLE_TAP_FRAMES = 30;
 
+// The master task's answers; its delete message is the hero's release, answered by the task that
+// CreatePlayer makes around this one (sub_pchar.cpp).
 Param PlayerTask(Handle self);
 Param PlayerInputTask(Handle self);
 

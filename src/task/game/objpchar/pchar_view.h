@@ -1,17 +1,20 @@
-// The hero seen: his own copy of the model's mesh skinned each frame from a skeleton posed by a
-// key-frame motion, the sprite that draws it, the equipment tasks placed on bones of the
-// skeleton, the face and the blink (texture coordinates of the face vertices shifted), his
+// The hero's model: his own copy of the model's mesh skinned each frame from a skeleton posed by a
+// key-frame motion, the sprite that draws it, its placement in the world, the model modes, and his
 // visibility and colour. The action states pose and place him every frame:
 //
 //   PosePlayer(work, s_fMotionPhase, MOTION_WALK2);
 //   PlacePlayerModel(work);
 //   EquipReadyTimers::Tick(1);
+//
+// The parts around the model build on it: the face and blink (pchar_face.h), the bones found by
+// name and the head and hands (pchar_body.h), the equipment placed on the bones (pchar_attach.h)
+// and the equipment pieces themselves (pchar_equipment.h).
 #pragma once
 
 #include <cstdint>
 
 #include "common/math3d.h"
-#include "task/game/sub_pchar.h"
+#include "task/game/objpchar/pchar_records.h"
 
 // The draw layers of the model sprite.
 constexpr int PLAYER_VIEW_LAYER = 12;
@@ -19,22 +22,21 @@ constexpr int PLAYER_VIEW_LAYER_NORMAL = 23;
 // The colour word multiplies the texture while ATR_ENABLE_COLOR is set: white shows the model's
 // own sheet.
 constexpr std::uint32_t PLAYER_VIEW_COLOUR = 0xFFFFFFFF;
-// The face: material 4 of the hero's material set; faces 0..4; a blink step every third frame
-// after 30 quiet frames; one face column is this wide in u.
-constexpr int PLAYER_FACE_MATERIAL = 4;
-constexpr int PLAYER_FACE_NUM = 5;
-constexpr int PLAYER_BLINK_WAIT = 30;
-constexpr int PLAYER_BLINK_STEP = 3;
-constexpr float PLAYER_FACE_COLUMN = 0.1875f;
-// The sword and shield go back after this many frames, with this sound.
-constexpr int EQUIP_READY_FRAMES = 900;
-constexpr int EQUIP_STOW_SOUND = 18;
 
-struct FaceOffset {
-    float u, v;
-};
-extern const FaceOffset kPlayerFaceOffsets[PLAYER_FACE_NUM];
+// The data of a loaded model file; null when it is missing or empty.
+template <class Service>
+typename Service::Data* LoadedPlayerFile(const typename Service::ResourceHandle& h) {
+    if (h.IsNull() || !Service::IsValid(h)) return nullptr;
+    typename Service::Data* data = Service::GetData(h);
+    return data != nullptr && data->GetNum() > 0 ? data : nullptr;
+}
+// The mesh item of the model file, and of the hero's own copy; null while missing.
+MeshItem* PlayerModelMesh(const PlayerResources& resources);
+MeshItem* PlayerOwnMesh(const PlayerWork& work);
 
+// The mesh copy, the skeleton and its named bones, the sprite (linked while there is a mesh to
+// draw), the position and facing. The equipment, the face and a running poison are the hero's
+// own steps after it.
 void CreatePlayerView(PlayerWork& work, Vector3 position, Vector3 facing,
                       const PlayerResources& resources = s_cPlayerResources);
 // Stops on "pSpr" when there is no sprite.
@@ -49,55 +51,11 @@ void PlacePlayerModelRaised(PlayerWork& work, float dy);
 // and skins the mesh copy. Nothing while the model or the motion is missing.
 void PosePlayer(PlayerWork& work, float phase, int motion, const PlayerResources& resources = s_cPlayerResources);
 
-// The six attachments: each sends `MsgSetWorldMatrix` (local × bone world × sprite world) to its
-// equipment task.
-void PlacePlayerSword(PlayerWork& work);
-void StowPlayerSword(PlayerWork& work);
-void PlacePlayerShield(PlayerWork& work);
-void RaisePlayerShield(PlayerWork& work);
-void StowPlayerShield(PlayerWork& work);
-void PlacePlayerMask(PlayerWork& work);
-
-// Whether the sword is drawn and the shield held, and for how many frames more.
-struct EquipReadyTimers {
-    std::int32_t bSword = 0;
-    std::int32_t bShield = 0;
-    std::int32_t nSwordFrames = 0;
-    std::int32_t nShieldFrames = 0;
-
-    // Once a frame after posing: the timers, then mode 0 stows both, mode 1 holds them, mode 2
-    // raises the shield; the mask is placed always. Nothing without a hero.
-    static void Tick(int mode);
-    static void DrawSword();
-    static void HoldShield();
-    static void Clear();
-    static EquipReadyTimers& Get();
-};
-
-// The equipment tasks from the worn items of the game data.
-void CreatePlayerSword(PlayerWork& work);
-void DeletePlayerSword(PlayerWork& work);
-void CreatePlayerShield(PlayerWork& work);
-void DeletePlayerShield(PlayerWork& work);
-void CreatePlayerMask(PlayerWork& work, const PlayerResources& resources = s_cPlayerResources);
-void DeletePlayerMask(PlayerWork& work);
-
 // 0 normal, 1 holder, 2 shadow.
 void SetPlayerModelMode(PlayerWork& work, int mode, const PlayerResources& resources = s_cPlayerResources);
 void SetPlayerVisible(PlayerWork& work, int on);
 int IsPlayerVisible(const PlayerWork& work);
 void SetColorOverride(PlayerWork& work, int on);
 void OfferColor(PlayerWork& work, std::uint32_t colour);
-// The origin of the "head" bone in the world (the feet raised by 0.8 without a skeleton).
-Vector3 GetHeadPosition(const PlayerWork& work);
-// The midpoint of the two hand bones in the world (the feet raised by 0.6 without a skeleton).
-Vector3 GetHandsPosition(const PlayerWork& work);
 
-// Faces outside 0..4 are ignored; 0 starts the blink again.
-void SetPlayerFace(PlayerWork& work, int index, const PlayerResources& resources = s_cPlayerResources);
-void BlinkPlayer(PlayerWork& work, const PlayerResources& resources = s_cPlayerResources);
-void ResetPlayerBlink();
-
-void SetEntryFlags(PlayerWork& work, std::uint32_t bits);
-void ClearEntryFlags(PlayerWork& work, std::uint32_t bits);
 constexpr float PLAYER_SHADOW_SIZE = 0.64f;  // the blob shadow under the hero

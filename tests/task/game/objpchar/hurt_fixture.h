@@ -17,9 +17,9 @@
 #include "pchar_fixture.h"
 #include "spacesystem/spaceentry.h"
 #include "system/resource/model_slots.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_states.h"
-#include "task/game/objpchar/pchar_view.h"
 #include "typesafeprocess/p_system/pools.h"
 
 // The damaging patch: x and z 50 to 55, letter D (bit 10).

@@ -15,8 +15,8 @@
 #include "pchar_fixture.h"
 #include "spacesystem/spaceentry.h"
 #include "support/generated_world.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/objpchar/pchar_states.h"
-#include "task/game/objpchar/pchar_view.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/task.h"
 

@@ -9,7 +9,6 @@
 #include "system/sound/played_sounds.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objpchar/pchar_equipment.h"
-#include "task/game/objpchar/pchar_view.h"
 #include "task/game/task_equipitem.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/ccbclass.h"

@@ -12,7 +12,7 @@
 #include "pchar_fixture.h"
 #include "support/generated_world.h"
 #include "system/sound/played_sounds.h"
-#include "task/game/objpchar/pchar_view.h"
+#include "task/game/objpchar/pchar_attach.h"
 #include "task/game/task_equipitem.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/ccbclass.h"

@@ -15,6 +15,7 @@
 #include "system/sound/played_sounds.h"
 #include "task/game/objpchar/pchar_behaviour.h"
 #include "task/game/objpchar/pchar_climb.h"
+#include "task/game/objpchar/pchar_damage.h"
 #include "task/game/objpchar/pchar_equipment.h"
 #include "task/gamedata_record.h"
 
@@ -167,6 +168,25 @@ TEST_F(AirTest, ALandingSplashesOnlyInShallowOrWadingWater) {
         EXPECT_EQ(c.depth == WATER_ABOVE ? 0 : 1, std::count(sounds.slots.begin(), sounds.slots.end(), SOUND_SPLASH))
             << c.level;
         Frames(3);
+    }
+}
+
+// The jump's and the back flip's water landing: a ring and four puffs on the water, four more when
+// wading, and the splash sound; on land nothing (the caller raises its dust).
+TEST_F(AirTest, AWaterLandingRingsTheWaterWithFourPuffsAndFourMoreWhenWading) {
+    PlaceStanding(45, 5);
+    GetGameRun().SetWaterLevel(2.1f);
+    const struct {
+        int depth;
+        bool splashed;
+        int sprites;
+    } cases[] = {{WATER_ABOVE, false, 0}, {WATER_SURFACE, true, 1 + 4}, {WATER_WADE, true, 1 + 8}};
+    for (const auto& c : cases) {
+        const int free = PG::GetSpriteFreeCount();
+        PlayedSounds sounds;
+        EXPECT_EQ(c.splashed, WaterLandingEffects(c.depth, Work(), GetGameRun())) << c.depth;
+        EXPECT_EQ(c.sprites, free - PG::GetSpriteFreeCount()) << c.depth;
+        EXPECT_EQ(c.splashed ? 1 : 0, std::count(sounds.slots.begin(), sounds.slots.end(), SOUND_SPLASH)) << c.depth;
     }
 }
 

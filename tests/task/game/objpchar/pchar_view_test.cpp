@@ -13,6 +13,9 @@
 
 #include "pchar_fixture.h"
 #include "support/generated_world.h"
+#include "task/game/objpchar/pchar_attach.h"
+#include "task/game/objpchar/pchar_equipment.h"
+#include "task/game/objpchar/pchar_face.h"
 #include "task/gamedata_record.h"
 #include "system/tools/geometry_vector.h"
 #include "xgy/motion_matrix.h"
@@ -266,6 +269,27 @@ TEST_F(ViewTest, TheBlinkComesAfterThirtyFramesAndStepsEveryThirdFrame) {
     PG::SendTaskMessage(Hero(), 778, 1, Handle());
     for (int n = 0; n < 40; ++n) BlinkPlayer(w);
     EXPECT_NEAR(0.0f, FaceShift().first, 1e-6f);
+}
+
+// The blink is the hero's own: a hero placed after one that went mid-blink opens his eyes as late
+// as the first did and steps to the first closed column (0.1875 across), not to the next one.
+TEST_F(ViewTest, ANewHeroStartsHisBlinkFromTheBeginningAfterOneThatWentMidBlink) {
+    const auto callsToFirstBlink = [this] {
+        for (int n = 1; n <= 60; ++n) {
+            BlinkPlayer(Work());
+            if (FaceShift().first != 0.0f) return n;
+        }
+        return 0;
+    };
+    const int first = callsToFirstBlink();
+    ASSERT_NE(0, first);
+    ASSERT_NEAR(0.1875f, FaceShift().first, 1e-6f) << "the first hero is mid-blink";
+    MsgDelete.Send(Hero(), Handle());
+    Frames(1);
+    ASSERT_EQ(nullptr, s_pPlayerWork);
+    PlaceStanding(40, 40);
+    EXPECT_EQ(first, callsToFirstBlink());
+    EXPECT_NEAR(0.1875f, FaceShift().first, 1e-6f);
 }
 
 TEST_F(ViewTest, HidingTheHeroHidesHisEquipmentAndModelModesMoveTheSprite) {

@@ -1,0 +1,9 @@
+#include "task/game/lockon_target.h"
+
+#include "task/game/sub_camera.h"
+#include "typesafeprocess/p_system/pools.h"
+
+Handle LiveLockOnTarget() {
+    const Handle hTarget = GetLockOnTarget();
+    return !hTarget.IsNull() && PG::EnableTaskHandle(hTarget) ? hTarget : Handle();
+}
