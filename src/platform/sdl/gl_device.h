@@ -93,6 +93,8 @@ public:
     int streamWaits() const { return geometry_.waits(); }
     bool streamPersistent() const { return geometry_.persistent(); }
     int geometriesKept() const { return geometry_.kept(); }
+    // Pictures of text lines uploaded (a line drawn as before uploads none).
+    std::uint64_t textUploads() const { return text_.uploads(); }
 
 private:
     void OnContextCreated() override;
