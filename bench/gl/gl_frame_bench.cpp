@@ -5,7 +5,8 @@
 //   and every other library's included, on the logo, the title and the busiest scene (the scene
 //   whose PG holds the most tasks after a second in it). Counted by the frame-allocation test's
 //   counter, which replaces the C library's allocator in this program; what allocated is written
-//   to stderr, library by library, with the game's calls they were made under.
+//   to stderr, library by library, with the game's calls they were made under. With them, the
+//   pictures of text lines uploaded per frame (none while the same lines are shown).
 // - BM_GlFramePaced: the busiest scene at 60 frames a second through the real frame pacer, with
 //   the main thread's CPU per frame, its waits per frame and the 50th/99th-percentile interval
 //   between frames.
@@ -219,6 +220,8 @@ void BM_GlFrameAllocations(benchmark::State& state) {
         return;
     }
     AllocationCounts counts;
+    std::uint64_t textUploads = 0;  // pictures of text lines, before the measured frames
+    if (const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics())) textUploads = gl->textUploads();
     const ThreadSample start = SampleThread();
     MeasureFrames(state, game, StartCountingAllocations, [&counts] { counts = StopCountingAllocations(); });
     const ThreadSample end = SampleThread();
@@ -230,6 +233,7 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     state.counters["waits/frame"] = static_cast<double>(end.waits - start.waits) / frames;
     if (const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics())) {
         state.counters["ring_waits"] = gl->streamWaits();
+        state.counters["text_uploads/frame"] = static_cast<double>(gl->textUploads() - textUploads) / frames;
         state.counters["rings_mapped_for_good"] = gl->streamPersistent() ? 1 : 0;
     }
     std::fprintf(stderr, "%s: %ld allocations over %lld frames, by library:\n%sunder the game's calls:\n%s",
