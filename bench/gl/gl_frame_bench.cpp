@@ -6,7 +6,8 @@
 //   whose PG holds the most tasks after a second in it). Counted by the frame-allocation test's
 //   counter, which replaces the C library's allocator in this program; what allocated is written
 //   to stderr, library by library, with the game's calls they were made under. Mesa's software
-//   driver allocates once per draw call, so the draw calls given to OpenGL per frame go with it.
+//   driver allocates once per draw call, so the draw calls given to OpenGL per frame go with it,
+//   and so do the pictures of text lines uploaded per frame (none while the same lines are shown).
 // - BM_GlFramePaced: the busiest scene at 60 frames a second through the real frame pacer, with
 //   the main thread's CPU per frame, its waits per frame and the 50th/99th-percentile interval
 //   between frames.
@@ -222,6 +223,7 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     AllocationCounts counts;
     const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics());
     const long drawCalls = gl != nullptr ? gl->drawCalls() : 0;
+    const std::uint64_t textUploads = gl != nullptr ? gl->textUploads() : 0;  // before the measured frames
     const ThreadSample start = SampleThread();
     MeasureFrames(state, game, StartCountingAllocations, [&counts] { counts = StopCountingAllocations(); });
     const ThreadSample end = SampleThread();
@@ -234,6 +236,7 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     if (gl != nullptr) {
         state.counters["draw_calls/frame"] = static_cast<double>(gl->drawCalls() - drawCalls) / frames;
         state.counters["ring_waits"] = gl->streamWaits();
+        state.counters["text_uploads/frame"] = static_cast<double>(gl->textUploads() - textUploads) / frames;
         state.counters["rings_mapped_for_good"] = gl->streamPersistent() ? 1 : 0;
     }
     std::fprintf(stderr, "%s: %ld allocations over %lld frames, by library:\n%sunder the game's calls:\n%s",

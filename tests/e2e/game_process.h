@@ -26,8 +26,9 @@ inline void CopySampleWorld(const std::string& folder) {
 
 // Starts the game in the folder, its debug output (stderr) going into `errorFile` and its standard
 // output into `outputFile` unless they are null; the display and audio drivers come from the
-// environment, headless ones when it names none.
-inline pid_t StartGameProcess(const char* folder, const char* errorFile, const char* outputFile = nullptr) {
+// environment, headless ones when it names none. `program` is the build's game unless named.
+inline pid_t StartGameProcess(const char* folder, const char* errorFile, const char* outputFile = nullptr,
+                              const char* program = VM_GAME_EXE) {
     const pid_t pid = fork();
     if (pid == 0) {
         // A signal mask or an ignored signal left by a game run in the test's own process would
@@ -42,7 +43,7 @@ inline pid_t StartGameProcess(const char* folder, const char* errorFile, const c
         if (chdir(folder) != 0) _exit(120);
         if (errorFile != nullptr && freopen(errorFile, "w", stderr) == nullptr) _exit(122);
         if (outputFile != nullptr && freopen(outputFile, "w", stdout) == nullptr) _exit(122);
-        execl(VM_GAME_EXE, VM_GAME_EXE, static_cast<char*>(nullptr));
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(121);
     }
     return pid;

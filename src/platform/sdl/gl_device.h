@@ -100,6 +100,8 @@ public:
     int geometriesKept() const { return geometry_.kept(); }
     // Draw calls given to OpenGL so far.
     long drawCalls() const { return geometry_.drawCalls(); }
+    // Pictures of text lines uploaded (a line drawn as before uploads none).
+    std::uint64_t textUploads() const { return text_.uploads(); }
 
 private:
     void OnContextCreated() override;

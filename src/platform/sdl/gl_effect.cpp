@@ -32,20 +32,21 @@ const char* GlslType(EffectParamType type) {
 }  // namespace
 
 GlEffect::~GlEffect() {
-    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)])
+    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)].gl)
         context_.activeProgram = nullptr;
-    for (GlProgram& program : programs_) {
-        context_.state.ForgetProgram(program.name);
-        DeleteGlProgram(context_.gl, program);
+    for (Program& program : programs_) {
+        context_.state.ForgetProgram(program.gl.name);
+        DeleteGlProgram(context_.gl, program.gl);
     }
 }
 
 bool GlEffect::Load(const char* path) {
     if (!LoadEffectFile(path, description_)) return false;
-    std::string declarations;
+    path_ = path;
+    declarations_.clear();
     parameters_.clear();
     for (const EffectParameter& p : description_.parameters) {
-        declarations += std::string("uniform ") + GlslType(p.type) + " " + p.name + ";\n";
+        declarations_ += std::string("uniform ") + GlslType(p.type) + " " + p.name + ";\n";
         Parameter parameter;
         parameter.type = p.type;
         parameter.size = EffectParamSize(p.type);
@@ -55,39 +56,50 @@ bool GlEffect::Load(const char* path) {
     }
 
     // One program per pair of vertex and fragment program, in the order passes first name them.
-    std::vector<std::string> keys;
     for (const EffectTechnique& technique : description_.techniques) {
         std::array<int, EFFECT_PASS_MAX> passes;
         passes.fill(-1);
         for (const EffectPass& pass : technique.passes) {
-            const std::string key = pass.vertex + "|" + pass.fragment;
             int index = 0;
-            while (index < static_cast<int>(keys.size()) && keys[static_cast<std::size_t>(index)] != key) ++index;
+            while (index < static_cast<int>(programs_.size()) &&
+                   !(programs_[static_cast<std::size_t>(index)].vertex->name == pass.vertex &&
+                     programs_[static_cast<std::size_t>(index)].fragment->name == pass.fragment))
+                ++index;
             passes[static_cast<std::size_t>(pass.number)] = index;
-            if (index < static_cast<int>(keys.size())) continue;
-            const EffectProgram* vertex = FindProgram(description_.vertexPrograms, pass.vertex);
-            const EffectProgram* fragment = FindProgram(description_.fragmentPrograms, pass.fragment);
-            GlProgram program;
-            const std::string what = std::string("\"") + path + "\" (" + pass.vertex + ", " + pass.fragment + ")";
-            if (!BuildGlProgram(context_.gl, declarations, vertex->source, vertex->line, fragment->source,
-                                fragment->line, what, program))
+            if (index < static_cast<int>(programs_.size())) continue;
+            Program program;
+            program.vertex = FindProgram(description_.vertexPrograms, pass.vertex);
+            program.fragment = FindProgram(description_.fragmentPrograms, pass.fragment);
+            if (program.vertex == nullptr || program.fragment == nullptr) {
+                DebugPrintf("\"%s\": a pass names a program the file does not have\n", path);
                 return false;
-            // Texture parameters sample their own unit for good.
-            context_.state.Program(program.name);
-            for (std::size_t i = 0; i < parameters_.size(); ++i) {
-                const GLint location =
-                    context_.gl.GetUniformLocation(program.name, description_.parameters[i].name.c_str());
-                program.parameters.push_back(location);
-                if (parameters_[i].type == EffectParamType::Texture && location >= 0)
-                    context_.gl.Uniform1i(location, parameters_[i].unit);
             }
-            keys.push_back(key);
             programs_.push_back(std::move(program));
         }
         passPrograms_.push_back(passes);
     }
     uploaded_.assign(programs_.size() * parameters_.size(), 0);
-    context_.state.Program(0);
+    return true;
+}
+
+bool GlEffect::Build(Program& program) {
+    if (program.gl.name != 0) return true;
+    if (program.failed) return false;
+    const std::string what = "\"" + path_ + "\" (" + program.vertex->name + ", " + program.fragment->name + ")";
+    if (!BuildGlProgram(context_.gl, declarations_, program.vertex->source, program.vertex->line,
+                        program.fragment->source, program.fragment->line, what, program.gl)) {
+        program.failed = true;
+        return false;
+    }
+    // Texture parameters sample their own unit for good.
+    context_.state.Program(program.gl.name);
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        const GLint location =
+            context_.gl.GetUniformLocation(program.gl.name, description_.parameters[i].name.c_str());
+        program.gl.parameters.push_back(location);
+        if (parameters_[i].type == EffectParamType::Texture && location >= 0)
+            context_.gl.Uniform1i(location, parameters_[i].unit);
+    }
     return TraceGlErrors(context_.gl, "effect set-up");
 }
 
@@ -109,8 +121,13 @@ bool GlEffect::BeginPass(int number) {
     const EffectPass* pass = sequence_.BeginPass(number);
     if (pass == nullptr) return false;
     const auto technique = static_cast<std::size_t>(sequence_.technique() - description_.techniques.data());
-    running_ = passPrograms_[technique][static_cast<std::size_t>(number)];
-    const GlProgram& program = programs_[static_cast<std::size_t>(running_)];
+    const int index = passPrograms_[technique][static_cast<std::size_t>(number)];
+    if (!Build(programs_[static_cast<std::size_t>(index)])) {
+        sequence_.EndPass();
+        return false;
+    }
+    running_ = index;
+    const GlProgram& program = programs_[static_cast<std::size_t>(running_)].gl;
     context_.state.Program(program.name);
     context_.state.Blend(pass->blend);
     context_.activeProgram = &program;
@@ -121,7 +138,7 @@ bool GlEffect::BeginPass(int number) {
 
 bool GlEffect::EndPass() {
     if (!sequence_.EndPass()) return false;
-    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)])
+    if (running_ >= 0 && context_.activeProgram == &programs_[static_cast<std::size_t>(running_)].gl)
         context_.activeProgram = nullptr;
     running_ = -1;
     return true;
@@ -190,7 +207,7 @@ void GlEffect::Upload(std::size_t i) {
     std::uint32_t& held = uploaded_[static_cast<std::size_t>(running_) * parameters_.size() + i];
     if (held == p.version) return;
     held = p.version;
-    const GLint location = programs_[static_cast<std::size_t>(running_)].parameters[i];
+    const GLint location = programs_[static_cast<std::size_t>(running_)].gl.parameters[i];
     if (location < 0) return;
     context_.state.Settle();  // draws held back read the value before this one
     const GlFunctions& gl = context_.gl;

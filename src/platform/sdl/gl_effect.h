@@ -1,6 +1,8 @@
 // The effect on OpenGL: an effect file's programs linked once per pair of vertex and fragment
 // program, with every name resolved when the file is loaded: parameter and technique handles are
-// places in the file's lists, and each technique's pass numbers lead straight to a program. The
+// places in the file's lists, and each technique's pass numbers lead straight to a program. A
+// program is compiled and linked when a pass first begins with it (start-up builds only what the
+// first frames draw with); a program that does not build fails each pass that begins with it. The
 // parameters' values are kept here; a pass's program gets, when the pass begins (and at once
 // while a pass is running), only the values changed since it last got them. Texture parameters
 // are bound to one unit each (white for none).
@@ -8,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/effect_sequence.h"
@@ -33,8 +36,8 @@ public:
     GlEffect(const GlEffect&) = delete;
     GlEffect& operator=(const GlEffect&) = delete;
 
-    // Reads the file and builds every pass's program; false (reason on the debug output) when any
-    // part fails.
+    // Reads the file and resolves every pass's program; false (reason on the debug output) when
+    // the file fails.
     bool Load(const char* path);
 
     using GraphicsEffect::SetFloat;
@@ -72,6 +75,16 @@ private:
         TextureId texture = TextureId::None;
     };
 
+    // A pair of vertex and fragment program of the file, linked on first use.
+    struct Program {
+        const EffectProgram* vertex = nullptr;
+        const EffectProgram* fragment = nullptr;
+        GlProgram gl;
+        bool failed = false;  // said once, on the debug output
+    };
+
+    // Links the program unless it is linked; false when it does not build.
+    bool Build(Program& program);
     // The parameter of a handle of that kind; null otherwise.
     Parameter* Find(EffectParamHandle handle, EffectParamType type);
     bool SetValues(EffectParamHandle handle, EffectParamType type, const float* values);
@@ -80,8 +93,10 @@ private:
 
     GlEffectContext& context_;
     EffectDescription description_;
+    std::string path_;
+    std::string declarations_;  // the parameters' uniforms, before each program's source
     std::vector<Parameter> parameters_;
-    std::vector<GlProgram> programs_;
+    std::vector<Program> programs_;
     // Per technique: the program of each pass number (-1 where the technique has no such pass).
     std::vector<std::array<int, EFFECT_PASS_MAX>> passPrograms_;
     // Per program and parameter: the version of the value the program holds (0: none yet).

@@ -41,29 +41,53 @@ void GlText::OnContextCreated() {
         library_ = nullptr;
         DebugOutput("font: FreeType cannot start\n");
     }
-    if (!BuildGlProgram(gl_, "", TEXT_VERTEX, 1, TEXT_FRAGMENT, 1, "the text quad", program_)) return;
-    state_.Program(program_.name);
-    gl_.Uniform1i(gl_.GetUniformLocation(program_.name, "vm_Coverage"), GL_EDIT_TEXTURE_UNIT);
-    colourLocation_ = gl_.GetUniformLocation(program_.name, "vm_TextColour");
-    gl_.GenTextures(1, &texture_);
-    state_.EditTexture(texture_);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    TraceGlErrors(gl_, "text set-up");
+    programFailed_ = false;
 }
 
 void GlText::OnContextDestroying() {
     fonts_.clear();
     state_.ForgetProgram(program_.name);
     DeleteGlProgram(gl_, program_);
-    if (texture_ != 0) {
-        state_.ForgetTexture(texture_);
-        gl_.DeleteTextures(1, &texture_);
-        texture_ = 0;
+    for (GLuint& texture : textures_) {
+        if (texture == 0) continue;
+        state_.ForgetTexture(texture);
+        gl_.DeleteTextures(1, &texture);
+        texture = 0;
     }
+    cache_.Clear();
+}
+
+bool GlText::EnsureProgram() {
+    if (program_.name != 0) return true;
+    if (programFailed_) return false;
+    if (!BuildGlProgram(gl_, "", TEXT_VERTEX, 1, TEXT_FRAGMENT, 1, "the text quad", program_)) {
+        programFailed_ = true;
+        return false;
+    }
+    state_.Program(program_.name);
+    gl_.Uniform1i(gl_.GetUniformLocation(program_.name, "vm_Coverage"), GL_EDIT_TEXTURE_UNIT);
+    colourLocation_ = gl_.GetUniformLocation(program_.name, "vm_TextColour");
+    TraceGlErrors(gl_, "text set-up");
+    return true;
+}
+
+void GlText::Upload(int slot, FtFont& font, const wchar_t* text, int width, int height) {
+    GLuint& texture = textures_[static_cast<std::size_t>(slot)];
+    const bool made = texture == 0;
+    if (made) gl_.GenTextures(1, &texture);
+    state_.EditTexture(texture);
+    if (made) {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    picture_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    font.Render(text, picture_.data(), width, height);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, picture_.data());
+    ++uploads_;
 }
 
 FontId GlText::CreateFont(int height) {
@@ -96,12 +120,13 @@ int GlText::Draw(FontId id, const wchar_t* text, TextRect* rect, std::uint32_t f
     }
     width = std::min(width, TEXT_EXTENT_MAX);
     const int drawnHeight = std::min(height, TEXT_EXTENT_MAX);
-    if (width <= 0 || drawnHeight <= 0 || program_.name == 0) return height > 0 ? height : font.height();
-    picture_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(drawnHeight), 0);
-    font.Render(text, picture_.data(), width, drawnHeight);
-    state_.EditTexture(texture_);
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, drawnHeight, 0, GL_RED, GL_UNSIGNED_BYTE, picture_.data());
+    if (width <= 0 || drawnHeight <= 0 || !EnsureProgram()) return height > 0 ? height : font.height();
+    const GlTextCache::Place place = cache_.Find(static_cast<std::uint32_t>(id), width, drawnHeight, text);
+    if (place.kept) {
+        state_.EditTexture(textures_[static_cast<std::size_t>(place.slot)]);
+    } else {
+        Upload(place.slot, font, text, width, drawnHeight);
+    }
 
     if (!setup.PrepareDraw(program_, false)) return height;
     state_.Program(program_.name);

@@ -6,16 +6,16 @@
 
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_device.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
 struct SdlBackend::Devices {
     SdlWindow window;
     GlGraphicsDevice graphics{window};
-    SdlAudio audio;
+    std::unique_ptr<AudioDevice> audio = MakeSdlAudioDevice();
     SdlInput input;
-    Platform platform{window, graphics, audio, input};
+    Platform platform{window, graphics, *audio, input};
 };
 
 namespace {
@@ -38,7 +38,7 @@ SdlBackend::SdlBackend() : devices_(std::make_unique<Devices>()) {}
 
 SdlBackend::~SdlBackend() {
     devices_->window.Close();
-    devices_->audio.Close();
+    devices_->audio->Close();
     devices_->input.Shutdown();
     if (initialized_) SDL_Quit();
 }

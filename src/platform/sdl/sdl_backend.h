@@ -4,6 +4,9 @@
 //     if (!backend.Initialize()) return 1;
 //     InstallPlatform(&backend.platform());
 //
+// Its audio device is the one the program links in (sdl_audio_device.h): the game's loads the mixer
+// from a module while the window opens.
+//
 // SDL's video driver comes from the environment only (SDL_VIDEODRIVER=offscreen runs without a
 // display). SDL turns SIGINT and SIGTERM into close requests while the backend is initialised.
 #pragma once

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/gl_test_support.h"
+#include "system/file/test_folder.h"
 
 namespace {
 
@@ -396,6 +397,46 @@ TEST_F(GlDeviceTest, DrawsWithoutAPassOrWithBadIndicesAreRefused) {
     effect->EndPass();
     EXPECT_FALSE(effect->BeginPass(5));  // tech03 has no pass 5
     effect->End();
+}
+
+// An effect's programs are built as their passes first begin: a program that does not compile
+// fails its own passes, every time, and nothing else.
+TEST_F(GlDeviceTest, AnEffectProgramIsBuiltWhenItsPassFirstBegins) {
+    TestFolder folder;
+    const std::string path = folder.Write("lazy.fx",
+                                          "@vertex screen\n"
+                                          "in vec4 a_position;\n"
+                                          "in vec4 a_colour;\n"
+                                          "out vec4 v_colour;\n"
+                                          "void main() { gl_Position = vm_ClipFromScreen(a_position); v_colour = a_colour; }\n"
+                                          "@fragment plain\n"
+                                          "in vec4 v_colour;\n"
+                                          "out vec4 o_colour;\n"
+                                          "void main() { o_colour = v_colour; }\n"
+                                          "@fragment broken\n"
+                                          "void main() { this is not a program }\n"
+                                          "@technique t\n"
+                                          "@pass 0 screen plain opaque\n"
+                                          "@pass 1 screen broken opaque\n");
+    GraphicsEffect* lazy = device().CreateEffectFromFile(path.c_str());
+    ASSERT_NE(nullptr, lazy);
+    DrawIntoTarget();
+    device().Clear(CLEAR_TARGET, kBlack, 1.0f);
+    ASSERT_TRUE(lazy->SetTechnique("t"));
+    const auto quad = Quad(0, 0, 4, 4, kGreen);
+    device().SetVertexFormat(VertexFormat::Screen);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(lazy->Begin(nullptr));
+        EXPECT_FALSE(lazy->BeginPass(1)) << "round " << round;
+        ASSERT_TRUE(lazy->BeginPass(0)) << "round " << round;
+        EXPECT_TRUE(device().DrawPrimitive(PrimitiveType::TriangleFan, 2, quad.data(), sizeof(GfxScreenVertex)));
+        EXPECT_TRUE(lazy->EndPass());
+        EXPECT_TRUE(lazy->End());
+    }
+    const auto pixels = Read(target);
+    EXPECT_EQ(kGreen, pixels[0] | 0xff000000u);
+    EXPECT_EQ(kBlack, pixels[5] | 0xff000000u);
+    device().ReleaseEffect(lazy);
 }
 
 TEST_F(GlDeviceTest, TheWindowClosingTakesEveryDeviceObjectWithIt) {
