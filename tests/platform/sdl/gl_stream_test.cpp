@@ -78,10 +78,14 @@ protected:
         ASSERT_TRUE(effect->SetTechnique("tech01"));
         ASSERT_TRUE(effect->SetMatrix("g_mWorldViewProjection", Matrix4::Identity()));
         ASSERT_TRUE(effect->SetFloat("g_Alpha", 1.0f));
-        if (!setWhileRunning) ASSERT_TRUE(effect->SetVector("g_Color", colour));
+        if (!setWhileRunning) {
+            ASSERT_TRUE(effect->SetVector("g_Color", colour));
+        }
         ASSERT_TRUE(effect->Begin(nullptr));
         ASSERT_TRUE(effect->BeginPass(pass));
-        if (setWhileRunning) ASSERT_TRUE(effect->SetVector("g_Color", colour));
+        if (setWhileRunning) {
+            ASSERT_TRUE(effect->SetVector("g_Color", colour));
+        }
         device().SetVertexFormat(VertexFormat::Mesh);
         EXPECT_TRUE(device().DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 2, indices, quad, sizeof quad[0]));
         effect->EndPass();
