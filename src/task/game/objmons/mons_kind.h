@@ -1,8 +1,8 @@
 // One monster kind, written once as a template over the kind's traits: its resource set and script
 // command ("@ZEL DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]"), the creator, the main
 // process (message-only, or forwarding to the AI state), the damage flash, the damage test, the
-// camera gate and the death. Each kind gives a traits record and its work record and keeps its
-// pieces in a scope of its own:
+// camera gate and the death. Each kind gives a traits record (the records and hooks of
+// `mons_traits.h`) and its work record and keeps its pieces in a scope of its own:
 //
 //   namespace zel {
 //   struct Work : MonsterWork { Vector3 vPos, vDir, vPrevPos; std::int32_t nCount = 0; float fPhase = 0;
@@ -53,6 +53,7 @@
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/objmons/mons_pattern.h"
+#include "task/game/objmons/mons_traits.h"
 #include "task/game/task_mons.h"
 #include "task/game/task_option.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -62,11 +63,8 @@
 class Space;
 
 constexpr int MONSTER_MAIN_PRIORITY = 14;
-constexpr int MONSTER_TASK_PRIORITY = 5;  // the AI task and the flash task
-constexpr int MONSTER_GAME_TEXTURE = 3;
 constexpr Vector3 MONSTER_LIGHT{0.0f, 1.0f, 1.0f};
 constexpr int MONSTER_SPACE_TOKEN = 6;    // the optional space name of a "VIEW" line
-constexpr int MONSTER_DEATH_SOUND = 4;
 constexpr int MONSTER_FLASH_TOGGLE = 4;   // the flash blinks at every 4th count
 
 // The hit latches as the monsters read them.
@@ -77,108 +75,6 @@ constexpr std::uint32_t MONS_HIT_VIEW = 0x2000;          // category 13: a camer
 constexpr std::uint32_t MONS_ATTR_FLIP = 0x1;            // the hero's body while he lands a front flip
 constexpr std::uint32_t MONS_ATTR_NEAR_VIEW = 0x200000;  // inside the camera's 4.0 view sphere
 constexpr std::uint32_t MONS_ATTR_DRAWN = 0x400000;      // inside the camera's 7.0 view sphere
-
-// A kind's variations, each one named record: a kind's traits say only the records in which it
-// differs from MonsterTraitsDefaults.
-
-// The sphere the main task answers through.
-struct MonsterSphere {
-    int category = 7;
-    float radius = 0.5f;
-};
-
-// The model: the game texture and sprite attribute it is drawn with, and how it is made and placed.
-struct MonsterModel {
-    int gameTexture = MONSTER_GAME_TEXTURE;
-    std::uint32_t spriteAttribute = 0;
-    bool lit = true;               // the mesh copy pre-lit at creation
-    bool halfTurn = true;          // placed with the half turn (PlaceModel)
-    bool yawFromDirection = false; // placed facing the creation direction, else at yaw 0
-    float shadow = 0.0f;           // the blob shadow's size; 0: none
-};
-// Untextured, coloured per vertex.
-constexpr std::uint32_t MONSTER_VERTEX_COLOURED = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
-
-// The hit flash.
-struct MonsterFlash {
-    std::uint32_t colour = 0xDCFF0000;
-    int limit = 30;               // the flash ends once the counter exceeds it
-    bool sparks = false;          // a hit flash and red sparks as it starts
-    bool restResets = true;       // the flash at rest sets the shared counter to 0
-    bool spawnFlashing = false;   // the flash task is made after the placing and starts flashing
-                                  // when bit 0 of the creator's flag is set
-};
-constexpr MonsterFlash MONSTER_PLAIN_FLASH{};
-constexpr MonsterFlash MONSTER_SPARKING_FLASH{.sparks = true};
-
-// The death's order and sound.
-struct MonsterDeath {
-    int sound = MONSTER_DEATH_SOUND;  // -1: none
-    bool dropsFirst = false;          // the drops before game data hears of it
-};
-constexpr MonsterDeath MONSTER_SILENT_DEATH{.sound = -1};
-
-// What the main task does with a message it does not answer itself.
-enum class MonsterPassOn {
-    None,             // "Invalid State", -1
-    AllButFlags,      // to the AI state; MsgGetFlags answered 0 (nothing to lift)
-    All,              // to the AI state, MsgGetFlags too (the state says what lifts it)
-};
-
-// Where the record lives and the order the creation makes the tasks in.
-struct MonsterTasks {
-    bool poolMemory = false;   // the record in PG's memory ("pPcb"), not in a control block
-    bool playerFirst = false;  // the hero looked up before the AI and flash tasks are made
-    int aiPriority = MONSTER_TASK_PRIORITY;
-};
-
-// The values most kinds share; a kind's traits derive from it and hide what differs.
-struct MonsterTraitsDefaults {
-    static constexpr MonsterSphere SPHERE{};
-    static constexpr MonsterModel MODEL{};
-    static constexpr MonsterFlash FLASH = MONSTER_PLAIN_FLASH;
-    static constexpr MonsterDeath DEATH{};
-    static constexpr MonsterPassOn PASS_ON = MonsterPassOn::None;
-    static constexpr MonsterTasks TASKS{};
-    static constexpr int MOTION_SLOTS = 1;  // the set's motion handles (kinds with motions give their own)
-    // MsgHitTest: the query's point inside the sphere, whatever its kind.
-    static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
-};
-
-// Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
-// in vPos and vPrevPos and the direction in vDir, MsgGetPosition answers vPos and MsgCanExamine
-// reads vDir.
-template <class W>
-struct PositionedTraits : MonsterTraitsDefaults {
-    using Work = W;
-    static void Store(W& w, Vector3 p, Vector3 direction) {
-        w.vPos = p;
-        w.vDir = direction;
-        w.vPrevPos = p;
-    }
-    static const Vector3* Position(const W& w) { return &w.vPos; }
-    static Vector3 Facing(const W& w) { return w.vDir; }
-};
-
-// Optional hooks a kind's traits may give:
-//   static int View(ScriptContext& line);      // its own "VIEW" operands (1 done, 0 not)
-//   static int Execute(ScriptContext& line);   // a command line of its own instead of DOC and VIEW
-//   static constexpr const char* SCRIPT_WORDS[] = {"VIEW"};  // the words of its own lines
-//   static bool Answer(Handle self, Work& w, const TaskMessage& message, Param& reply);
-//                                              // MainProc's answers of its own (true: answered)
-//   static constexpr int MOTION_ORDER[] = {1, 0, 3, 2};  // the order DOC CREATE loads the motions
-//   static void ReleaseMore(Work& w);          // parts of its own (more spheres, a marker) released
-//                                              // before the pattern's parts
-template <class K>
-concept MonsterOwnCommand = requires(ScriptContext& line) { K::Execute(line); };
-template <class K>
-concept MonsterOwnAnswers = requires(Handle self, typename K::Work& w, const TaskMessage& message, Param& reply) {
-    K::Answer(self, w, message, reply);
-};
-template <class K>
-concept MonsterMoreParts = requires(typename K::Work& w) { K::ReleaseMore(w); };
-template <class K>
-concept MonsterMotionOrder = requires { std::size(K::MOTION_ORDER); };
 
 // The damage test: a contact with the hero's body that begins this frame while he lands a front
 // flip, or one with a blow or a blast that begins this frame.
