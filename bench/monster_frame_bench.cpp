@@ -24,16 +24,16 @@ void RunMonsterFrames(benchmark::State& state, std::uint32_t attributes) {
     static FlatStage stage;
     GameRun& run = stage.Begin();
     const std::string world = VM_WORLD_DIR;
-    LoadModelFiles(zel::doc, (world + "/mons/Zel/Zel00").c_str());
-    LoadMotionFile(zel::doc.hMotion[0], (world + "/mons/Zel/Zel00.kgy").c_str());
-    if (!IsModelDocLoaded(zel::doc)) {
+    LoadModelFiles(zel::Kind::doc, (world + "/mons/Zel/Zel00").c_str());
+    LoadMotionFile(zel::Kind::doc.hMotion[0], (world + "/mons/Zel/Zel00.kgy").c_str());
+    if (!IsModelDocLoaded(zel::Kind::doc)) {
         state.SkipWithError("the sample world's Zel is missing");
         return;
     }
     std::vector<zel::Work*> monsters;
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const Handle h = zel::CreateZel("Z", 100.0f + 2.0f * static_cast<float>(i % 10), 0.0f,
-                                        100.0f + 2.0f * static_cast<float>(i / 10), {0.0f, 0.0f, 1.0f}, "Root", zel::doc);
+                                        100.0f + 2.0f * static_cast<float>(i / 10), {0.0f, 0.0f, 1.0f}, "Root", zel::Kind::doc);
         monsters.push_back(MonsterWorkOf<zel::Work>(h));
     }
     PG::FlushTaskRequests();
@@ -42,7 +42,7 @@ void RunMonsterFrames(benchmark::State& state, std::uint32_t attributes) {
         PG::ExecuteTasks(MONSTER_TASK_PRIORITY);
     }
     state.counters["monsters"] = MONSTER_COUNT;
-    zel::ReleaseDoc();
+    zel::Kind::ReleaseDoc();
     (void)run;
     PG::Initialize();
     stage.End();

@@ -52,10 +52,10 @@ protected:
 TEST_F(E2eEyeFlowerTest, SatellitesCircleTheBigEyeAndDieTheFrameAfterItIsBroughtDown) {
     ReachField();
     ASSERT_FALSE(HasFatalFailure());
-    bigeye::Work* eye = Work<bigeye::Work>("BEYE0", &bigeye::MainProc);
+    bigeye::Work* eye = Work<bigeye::Work>("BEYE0", &bigeye::Kind::MainProc);
     ASSERT_NE(nullptr, eye);
-    EXPECT_EQ(3, CountGameObjects(&smalleye::MainProc));
-    EXPECT_EQ(1, CountGameObjects(&stoneguard::MainProc));
+    EXPECT_EQ(3, CountGameObjects(&smalleye::Kind::MainProc));
+    EXPECT_EQ(1, CountGameObjects(&stoneguard::Kind::MainProc));
 
     // Circling the eye wherever it bobs and drifts: the SmallEyes on the tilted loop of radius 1,
     // a third of a turn apart, the StoneGuard at 2.0 across.
@@ -64,19 +64,19 @@ TEST_F(E2eEyeFlowerTest, SatellitesCircleTheBigEyeAndDieTheFrameAfterItIsBrought
         ASSERT_EQ(37, App().RunFrames(37));
         float angles[3];
         for (int i = 0; i < 3; ++i) {
-            const Vector3 d = Satellite(names[i], &smalleye::MainProc).vPos - eye->vPos;
+            const Vector3 d = Satellite(names[i], &smalleye::Kind::MainProc).vPos - eye->vPos;
             EXPECT_NEAR(1.0f, std::hypot(d.x, d.y), 1e-3f) << names[i];
             EXPECT_NEAR(d.y * d.x, d.z, 1e-3f) << names[i];
             angles[i] = std::atan2(d.y, d.x);
         }
         EXPECT_NEAR(2.094f, std::fmod(angles[1] - angles[0] + 12.566f, 6.2832f), 1e-2f);
-        const Vector3 g = Satellite("SGUARDB0", &stoneguard::MainProc).vPos - eye->vPos;
+        const Vector3 g = Satellite("SGUARDB0", &stoneguard::Kind::MainProc).vPos - eye->vPos;
         EXPECT_NEAR(2.0f, std::hypot(g.x, g.z), 1e-3f);
     }
 
     // Brought down by three cuts: the hero (up again from the rest the idle frames above gave him)
     // a step south of the eye, which is held hovering; X pressed until the third cut.
-    const Handle hEye = NamedGameObject("BEYE0", &bigeye::MainProc);
+    const Handle hEye = NamedGameObject("BEYE0", &bigeye::Kind::MainProc);
     const int hearts = CountGameObjects(&FieldItemHeartFallProc);
     Hold(CTLBIT_UP, 1);
     PG::ChangeTaskProcess(eye->hAI, &bigeye::HoverProc);
@@ -95,18 +95,18 @@ TEST_F(E2eEyeFlowerTest, SatellitesCircleTheBigEyeAndDieTheFrameAfterItIsBrought
     EXPECT_LE(cuts, 5) << "a press that comes while the hero still turns may miss";
     EXPECT_EQ(hearts + 1, CountGameObjects(&FieldItemHeartFallProc));
     for (const char* name : names)
-        EXPECT_EQ(&smalleye::DeathProc, ProcessOf(Satellite(name, &smalleye::MainProc).hAI)) << name;
-    EXPECT_EQ(&stoneguard::DeathProc, ProcessOf(Satellite("SGUARDB0", &stoneguard::MainProc).hAI));
+        EXPECT_EQ(&smalleye::Kind::DeathProc, ProcessOf(Satellite(name, &smalleye::Kind::MainProc).hAI)) << name;
+    EXPECT_EQ(&stoneguard::Kind::DeathProc, ProcessOf(Satellite("SGUARDB0", &stoneguard::Kind::MainProc).hAI));
     ASSERT_EQ(1, App().RunFrames(1));
-    EXPECT_EQ(0, CountGameObjects(&smalleye::MainProc));
-    EXPECT_EQ(0, CountGameObjects(&stoneguard::MainProc));
+    EXPECT_EQ(0, CountGameObjects(&smalleye::Kind::MainProc));
+    EXPECT_EQ(0, CountGameObjects(&stoneguard::Kind::MainProc));
     EXPECT_EQ(hearts + 5, CountGameObjects(&FieldItemHeartFallProc)) << "a heart each";
 }
 
 TEST_F(E2eEyeFlowerTest, TheBFlowersRingsAndCloudHitAHeroAheadAndCutDownItScattersItsDrops) {
     ReachField();
     ASSERT_FALSE(HasFatalFailure());
-    bflower::Work* flower = Work<bflower::Work>("BFLW0", &bflower::MainProc);
+    bflower::Work* flower = Work<bflower::Work>("BFLW0", &bflower::Kind::MainProc);
     ASSERT_NE(nullptr, flower);
     const Vector3 at = flower->vPos;
     ASSERT_NEAR(1.0f, flower->vDir.x, 1e-4f) << "looking east";
@@ -138,7 +138,7 @@ TEST_F(E2eEyeFlowerTest, TheBFlowersRingsAndCloudHitAHeroAheadAndCutDownItScatte
         }
     }
     ASSERT_EQ(&bflower::DyingProc, ProcessOf(flower->hAI));
-    const Handle hFlower = NamedGameObject("BFLW0", &bflower::MainProc);
+    const Handle hFlower = NamedGameObject("BFLW0", &bflower::Kind::MainProc);
     const int leaves = CountGameObjects(&LeafFallProc);
     const int hearts = CountGameObjects(&FieldItemHeartFallProc);
     ASSERT_GT(RunUntil([&] { return !PG::EnableTaskHandle(hFlower); }, 70), 60);

@@ -70,9 +70,9 @@ protected:
 TEST_F(E2eBlackTontonTest, ItSnapsAtTheHeroWindsUpDashesAndFallsToHisSwordForTwoGold) {
     ReachField();
     ASSERT_FALSE(HasFatalFailure());
-    const Handle h = NamedGameObject("BTONTON0", &blacktonton::MainProc);
+    const Handle h = NamedGameObject("BTONTON0", &blacktonton::Kind::MainProc);
     ASSERT_FALSE(h.IsNull());
-    ASSERT_FALSE(NamedGameObject("BTONTON2", &blacktonton::MainProc).IsNull()) << "three of them";
+    ASSERT_FALSE(NamedGameObject("BTONTON2", &blacktonton::Kind::MainProc).IsNull()) << "three of them";
     blacktonton::Work& w = blacktonton::Kind::WorkOf(h);
     EXPECT_EQ(6, w.nHitPoints);
 

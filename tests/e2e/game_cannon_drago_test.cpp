@@ -130,7 +130,7 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
     // Worn as the outfit screen wears it.
     ASSERT_EQ(1, MsgEquipMask.Send(GetGameDataTask(), 3, Handle()));
     ASSERT_EQ(5, App().RunFrames(5));
-    const Handle cannon = NamedGameObject("CANNON0", &cannon::MainProc);
+    const Handle cannon = NamedGameObject("CANNON0", &cannon::Kind::MainProc);
     ASSERT_FALSE(cannon.IsNull());
     const cannon::Work& w = *MonsterWorkOf<cannon::Work>(cannon);
     const Vector3 at = w.vPos;
@@ -139,7 +139,7 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
     const auto pilots = [] {
         int n = 0;
         for (Handle h : RegisteredGameObjects())
-            if (ProcessOf(h) == &zelhead::MainProc && MsgIsName.Send(h, cannon::PILOT_NAME, Handle()) == 1) ++n;
+            if (ProcessOf(h) == &zelhead::Kind::MainProc && MsgIsName.Send(h, cannon::PILOT_NAME, Handle()) == 1) ++n;
         return n;
     };
     ASSERT_EQ(0, pilots());
@@ -212,7 +212,7 @@ TEST_F(E2eCannonDragoTest, DragosFireIsFifteenShotsAndTheCannonsFirstBombComes91
     EXPECT_EQ(15, shots);
 
     // The Cannon woken by the camera: its first bomb in its 91st active frame.
-    const Handle cannon = NamedGameObject("CANNON0", &cannon::MainProc);
+    const Handle cannon = NamedGameObject("CANNON0", &cannon::Kind::MainProc);
     ASSERT_FALSE(cannon.IsNull());
     const cannon::Work& c = *MonsterWorkOf<cannon::Work>(cannon);
     PutHeroAt({c.vPos.x, 0.0f, c.vPos.z - 5.0f}, kNorth);

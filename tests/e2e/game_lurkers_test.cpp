@@ -34,7 +34,7 @@ class E2eLurkersTest : public E2eHeroGameTest {};
 TEST_F(E2eLurkersTest, TheGrassBugDroppedOutOfTheAirLurksOnTheGround) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    const Handle h = NamedGameObject("GRASSBUG0", &grassbug::MainProc);
+    const Handle h = NamedGameObject("GRASSBUG0", &grassbug::Kind::MainProc);
     ASSERT_FALSE(h.IsNull());
     grassbug::Work& w = grassbug::Kind::WorkOf(h);
     ASSERT_GT(RunUntil([&] { return ProcessOf(w.hAI) == &grassbug::LurkProc; }, 120), 0);
@@ -46,7 +46,7 @@ TEST_F(E2eLurkersTest, TheGrassBugDroppedOutOfTheAirLurksOnTheGround) {
 TEST_F(E2eLurkersTest, WalkingIntoTheMimikkuWakesItAndItsBiteHurtsFromItsTenthFrame) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    const Handle h = NamedGameObject("MIMIKKU0", &mimikku::MainProc);
+    const Handle h = NamedGameObject("MIMIKKU0", &mimikku::Kind::MainProc);
     ASSERT_FALSE(h.IsNull());
     mimikku::Work& w = mimikku::Kind::WorkOf(h);
     const Vector3 home = w.vPos;
@@ -90,7 +90,7 @@ TEST_F(E2eLurkersTest, WalkingIntoTheMimikkuWakesItAndItsBiteHurtsFromItsTenthFr
 TEST_F(E2eLurkersTest, APibottoUnderTheCameraCyclesAndItsFadeOutClearsTheLockOn) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    const Handle h = NamedGameObject("PIBOTTO0", &pibotto::MainProc);
+    const Handle h = NamedGameObject("PIBOTTO0", &pibotto::Kind::MainProc);
     ASSERT_FALSE(h.IsNull());
     pibotto::Work& w = pibotto::Kind::WorkOf(h);
     // A fresh cycle where the hero stands, whatever it did while he was away; he stays three units

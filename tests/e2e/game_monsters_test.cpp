@@ -62,7 +62,7 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnWhoseHeartHealsAndWhose
     PlayedSounds sounds;
     ASSERT_GT(Cut(w, 3), 0);
     EXPECT_EQ(1, sounds.Count(SOUND_MONSTER_HIT));
-    EXPECT_EQ(&zel::FlashProc, ProcessOf(w.hFlash));
+    EXPECT_EQ(&zel::Kind::FlashProc, ProcessOf(w.hFlash));
     ASSERT_EQ(13, App().RunFrames(13));
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
     EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
@@ -72,15 +72,15 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnWhoseHeartHealsAndWhose
     ASSERT_EQ(30, App().RunFrames(30));
     ASSERT_GT(Cut(w, 1), 0);
     EXPECT_EQ(3, sounds.Count(SOUND_MONSTER_HIT));
-    ASSERT_EQ(&zel::DeathProc, ProcessOf(w.hAI));
+    ASSERT_EQ(&zel::Kind::DeathProc, ProcessOf(w.hAI));
 
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_FALSE(PG::EnableTaskHandle(hZel));
     int heads = 0;
     for (Handle h : RegisteredGameObjects())
-        if (ProcessOf(h) == &zelhead::MainProc && MsgIsName.Send(h, "zelhDmy", Handle()) == 1) ++heads;
+        if (ProcessOf(h) == &zelhead::Kind::MainProc && MsgIsName.Send(h, "zelhDmy", Handle()) == 1) ++heads;
     ASSERT_EQ(1, heads) << "exactly one head";
-    const Handle hHead = NamedGameObject("zelhDmy", &zelhead::MainProc);
+    const Handle hHead = NamedGameObject("zelhDmy", &zelhead::Kind::MainProc);
     const zelhead::Work& head = *MonsterWorkOf<zelhead::Work>(hHead);
     EXPECT_FLOAT_EQ(kZelAt.y + 0.7f, head.vPos.y);
     EXPECT_FLOAT_EQ(kZelAt.x, head.vPos.x);

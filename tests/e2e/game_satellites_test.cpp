@@ -23,7 +23,7 @@ protected:
         return *MonsterWorkOf<SatelliteWork>(gServiceP0.FindSubTask(name, true));
     }
     static Vector3 Where(const char* name) { return *MsgGetPosition.Send(gServiceP0.FindSubTask(name, true), Handle()); }
-    static int Eyes() { return CountGameObjects(&smalleye::MainProc); }
+    static int Eyes() { return CountGameObjects(&smalleye::Kind::MainProc); }
     static int Line(const char* line) { return RunLinesAsLabel(GetSystemCore().scriptSystem, {line}); }
 };
 
@@ -31,7 +31,7 @@ TEST_F(E2eSatellitesTest, SmallEyesCircleZel2UntilItIsDeletedAndEachLeavesAHeart
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(3, Eyes());
-    EXPECT_EQ(1, CountGameObjects(&stoneguard::MainProc));
+    EXPECT_EQ(1, CountGameObjects(&stoneguard::Kind::MainProc));
     // Walk toward ZEL2 from a few steps south of it, the camera behind: the eyes come into view.
     const Vector3 zel = Where("ZEL2");
     PutHero({zel.x, 0.0f, zel.z - 5.0f}, 0.0f, 1);
@@ -65,11 +65,11 @@ TEST_F(E2eSatellitesTest, SmallEyesCircleZel2UntilItIsDeletedAndEachLeavesAHeart
     zel::Work& partner = *MonsterWorkOf<zel::Work>(gServiceP0.FindSubTask("ZEL2", true));
     DeleteGameObject(partner.entry);
     ASSERT_EQ(1, App().RunFrames(1));
-    for (const char* name : names) EXPECT_EQ(&smalleye::DeathProc, ProcessOf(Satellite(name).hAI)) << name;
+    for (const char* name : names) EXPECT_EQ(&smalleye::Kind::DeathProc, ProcessOf(Satellite(name).hAI)) << name;
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_EQ(0, Eyes());
     EXPECT_EQ(hearts + 3, CountGameObjects(&FieldItemHeartFallProc));
-    EXPECT_EQ(&stoneguard::OrbitProc, ProcessOf(Satellite("SGUARD0").hAI));
+    EXPECT_EQ(&stoneguard::Satellite::OrbitProc, ProcessOf(Satellite("SGUARD0").hAI));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
     void ReachSnails() {
         ReachStandingHero();
         if (HasFatalFailure()) return;
-        hJelly = NamedGameObject("JS0", &jellysnail::MainProc);
-        hSnail = NamedGameObject("SN0", &snail::MainProc);
+        hJelly = NamedGameObject("JS0", &jellysnail::Kind::MainProc);
+        hSnail = NamedGameObject("SN0", &snail::Kind::MainProc);
         ASSERT_FALSE(hJelly.IsNull());
         ASSERT_FALSE(hSnail.IsNull());
     }
@@ -106,7 +106,7 @@ TEST_F(E2eSnailsTest, TheHeroThrowsAShelledJellySnailAtAWalkingSnailWhichFlashes
         if (flying > 0 && j.vPos.y == 0.0f && lastY > 0.0f) ++landings;
         lastY = j.vPos.y;
         ++frame;
-        if (AiOf(Snail().hFlash) == &snail::FlashProc) {
+        if (AiOf(Snail().hFlash) == &snail::Kind::FlashProc) {
             if (flashFirst < 0) {
                 flashFirst = frame;
                 struckWalking = AiOf(Snail().hAI) == &snail::WalkProc;
@@ -115,7 +115,7 @@ TEST_F(E2eSnailsTest, TheHeroThrowsAShelledJellySnailAtAWalkingSnailWhichFlashes
             flashLast = frame;
         }
         return flying > 0 && AiOf(j.hAI) == &jellysnail::ShellProc &&
-               AiOf(Snail().hFlash) == &snail::FlashIdleProc;
+               AiOf(Snail().hFlash) == &snail::Kind::FlashIdleProc;
     };
     Hold(CTLBIT_A, 12, [&] { track(); });
     ASSERT_TRUE(Row() == &DescThrow || Row() == &DescThrowLockOn);

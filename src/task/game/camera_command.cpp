@@ -13,7 +13,7 @@
 #include "system/tools/util.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/camwork/camwork_lookat.h"
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 #include "task/game/task_camera.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"

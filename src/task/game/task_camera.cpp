@@ -7,13 +7,15 @@
 #include "system/control/keyboard_device.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
+#include "task/game/camwork/camera_lockon.h"
 #include "task/game/camwork/camera_object.h"
+#include "task/game/camwork/camera_work.h"
+#include "task/game/camwork/camwork_back.h"
 #include "task/game/camwork/camwork_follow.h"
 #include "task/game/camwork/camwork_lockon.h"
 #include "task/game/camwork/camwork_lookat.h"
 #include "task/game/camwork/camwork_steer.h"
 #include "task/game/game_run.h"
-#include "task/game/sub_camera.h"
 #include "task/game/sub_game.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pcbclass.h"
@@ -71,6 +73,27 @@ void DeleteCamera(Handle self) {
 
 }  // namespace
 
+void SelectCameraWork(CameraWorkRequest& request, int mode, CameraModeMachine& machine) {
+    (void)request;
+    switch (mode) {
+    case CAMERA_MODE_MOVE1: machine.pWork = &GetMoveCameraWork1(); break;
+    case CAMERA_MODE_BACK: machine.pWork = &GetBackCameraWork(); break;
+    case CAMERA_MODE_CONTROL: machine.pWork = &GetControlCameraWork(); break;
+    case CAMERA_MODE_TELESCOPE: machine.pWork = &GetTelescopeCameraWork(); break;
+    case CAMERA_MODE_LOOK: machine.pWork = &GetLookCameraWork(); break;
+    case CAMERA_MODE_LOOKAT: machine.pWork = &GetLookAtCameraWork(); break;
+    case CAMERA_MODE_LOCKON: machine.pWork = &GetLockOnTargetCameraWork(); break;
+    case CAMERA_MODE_SCRIPT: machine.pWork = &GetScriptCameraWork(); break;
+    case CAMERA_MODE_MOVE3: machine.pWork = &GetMoveCameraWork3(); break;
+    case CAMERA_MODE_MOVE4: machine.pWork = &GetMoveCameraWork4(); break;
+    case CAMERA_MODE_MOVE2: machine.pWork = &GetMoveCameraWork2(); break;
+    case CAMERA_MODE_GAMEOVER: machine.pWork = &GetGameOverCameraWork(); break;
+    case CAMERA_MODE_TALK: machine.pWork = &GetTalkCameraWork(); break;
+    case CAMERA_MODE_MOVE5: machine.pWork = &GetMoveCameraWork5(); break;
+    default: break;  // no work of its own: the current one stays
+    }
+}
+
 void ForgetCamera() {
     GameRun* run = GetCameraGlobals().pGameRun;
     GetCameraGlobals() = CameraGlobals{};
@@ -103,6 +126,7 @@ Handle CreateCamera(Handle hTarget) {
     LinkSpellField(run.spells, nullptr, field);
     globals.pSpellField = field;
 
+    camera->lockOn.hTask = CreateLockOnTask(camera->lockOn);
     camera->Init(hTarget, run, hTask);
     GetCameraModeMachine().Start(CAMERA_MODE_MOVE1, &SelectCameraWork, camera->TargetRequest());
     // The works' own state: the first later return to the standard follow work has no blend.

@@ -8,6 +8,9 @@
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
+struct CameraWorkRequest;
+class CameraModeMachine;
+
 constexpr const char* CAMERA_TASK_NAME = "CAMERA";
 constexpr const char* CAMERA_FIELD_NAME = "CAMERA";
 constexpr int CAMERA_TASK_PRIORITY = 12;
@@ -25,6 +28,9 @@ Handle CreateCamera(Handle hTarget);
 // the eye; `MsgGetDirection`: the view direction; 666: the stop "0"; 667: passed to the work task;
 // 3: the frame step; anything else "Invalid State", -1.
 Param CameraTaskProc(Handle self);
+
+// pWork = the work of the mode; unchanged for a mode without a work (0, 1, 4 and unknown ones).
+void SelectCameraWork(CameraWorkRequest& request, int mode, CameraModeMachine& machine);
 
 // Forgets the camera without touching it: its pool was formatted (or the program starts again).
 void ForgetCamera();

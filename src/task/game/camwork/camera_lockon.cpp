@@ -5,7 +5,7 @@
 #include "orvcore_direction.h"
 #include "system/sound/sound_calls.h"
 #include "task/game/camwork/camera_object.h"
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 #include "task/game/task_effect.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"

@@ -4,7 +4,6 @@
 // camera-behind, and releases on camera-behind with down held or when nothing is left.
 #pragma once
 
-#include "task/game/sub_camera.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
@@ -24,6 +23,11 @@ Handle CreateLockOnTask(LockOnRecord& record);
 // need the camera alone call it in `Begin`, and `EnableLockOn` (back to searching) in `End`.
 void DisableLockOn(LockOnRecord& record);
 void EnableLockOn(LockOnRecord& record);
+
+// What the target's states read: the task the lock-on holds, null when none (and while no camera
+// exists); and the locked task cleared without any message.
+Handle GetLockOnTarget();
+void ClearLockOnTarget();
 
 Param LockOnSearchProc(Handle self);
 Param LockOnTrackProc(Handle self);

@@ -4,9 +4,8 @@
 #include "fieldsystem/fieldservice.h"
 #include "render_camera.h"
 #include "system/tools/geometry_vector.h"
-#include "task/game/camwork/camera_lockon.h"
 #include "task/game/game_run.h"
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/pools.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
@@ -36,7 +35,6 @@ Sprite2D* CreateUnderwaterTint() {
 }  // namespace
 
 void CameraObject::Init(Handle hTargetTask, GameRun& run, Handle hCameraTask) {
-    lockOn.hTask = CreateLockOnTask(lockOn);
     hTarget = hTargetTask;
     vEye = TargetPosition();
     // The first follow blend starts from the look-at point: it starts on the target, as the eye.

@@ -64,8 +64,9 @@ struct CameraObject {
     LockOnRecord lockOn;
     Sprite2D* pUnderwater = nullptr;
 
-    // The lock-on task (priority 11), the target, eye = look-at = the target's position, the four
-    // spheres with hidden markers, zoom 1, the work task (priority 8) and the tint.
+    // The target, eye = look-at = the target's position, the four spheres with hidden markers,
+    // zoom 1, the work task (priority 8) and the tint. The camera task makes the lock-on task
+    // (priority 11) on `lockOn` just before.
     void Init(Handle hTargetTask, GameRun& run, Handle hCameraTask);
     // The tint, the work task, the spheres and markers, the lock-on task; the target cleared.
     void Destroy();

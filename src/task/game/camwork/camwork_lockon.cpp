@@ -4,6 +4,7 @@
 #include "orvcore.h"
 #include "system/sound/sound_calls.h"
 #include "system/tools/geometry_vector.h"
+#include "task/game/camwork/camera_lockon.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/game_run.h"
 #include "task/game/lockon_target.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/math3d.h"
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/math3d.h"
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 #include "typesafeprocess/p_system/handle.h"
 #include "typesafeprocess/p_system/param.h"
 
@@ -73,6 +73,11 @@ ControlCameraWork& GetControlCameraWork();
 LookCameraWork& GetLookCameraWork();
 TelescopeCameraWork& GetTelescopeCameraWork();
 
+// What the target's states read: 1 between `Begin` and `End` of the look, telescope and control
+// works, else 0.
+int IsLookWorkActive();
+int IsTelescopeWorkActive();
+int IsControlWorkActive();
 // The active flags cleared (a new camera).
 void ResetSteeredCameraWorks();
 

@@ -31,22 +31,16 @@ void Traits::Drops(Work&, Vector3 c) {
 
 int Traits::View(ScriptContext& line) {
     const auto number = [&](int n) { return static_cast<float>(std::atof(line.Token(n))); };
-    CreateBFlower(line.Token(2), number(3), number(4), number(5), number(YAW_TOKEN), line.Token(SPACE_TOKEN), doc);
+    CreateBFlower(line.Token(2), number(3), number(4), number(5), number(YAW_TOKEN), line.Token(SPACE_TOKEN),
+                  Kind::doc);
     return 1;
 }
 
-Handle CreateBFlower(const char* name, float x, float y, float z, float yaw, const char* space, Doc& set) {
+Handle CreateBFlower(const char* name, float x, float y, float z, float yaw, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, DirectionFromYaw(yaw), space, set, 0);
 }
 
 namespace {
-
-// A state's message: MsgSpell is answered 0, the rest as every monster state answers them.
-template <class Entry>
-MonsterStateStep Enter(Handle self, Work& w, Entry&& entry) {
-    if (PG::GetTaskMessage(self).GetType() == MsgSpell.GetId()) return {false, 0};
-    return EnterMonsterState(self, w, entry);
-}
 
 bool Near(const Work& w) {
     return w.cSphere.hitCategories.IsOn(MONS_HIT_VIEW) != 0 && w.cSphere.hitAttributes.IsOn(MONS_ATTR_NEAR_VIEW) != 0;
@@ -70,7 +64,7 @@ void BurstCloud(Work& w) {
 
 Param IdleProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState<MonsterSpell::Heard>(self, w, [](Work& r) {
         r.nCount = 0;
         r.fPhase = 0.0f;
     });
@@ -89,7 +83,7 @@ Param IdleProc(Handle self) {
 
 Param SwayProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState<MonsterSpell::Heard>(self, w, [](Work& r) {
         r.fPhase = 0.0f;
         r.nCount = 0;
     });
@@ -106,13 +100,13 @@ Param SwayProc(Handle self) {
 
 Param DyingProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState<MonsterSpell::Heard>(self, w, [](Work& r) {
         PlaySe(DYING_SOUND, 0);
         r.nCount = 0;
     });
     if (!step.frame) return step.reply;
     if (++w.nCount > DYING_FRAMES) {
-        PG::ChangeTaskProcess(self, &DeathProc);
+        PG::ChangeTaskProcess(self, &Kind::DeathProc);
         return 0;
     }
     if (w.nCount % DYING_BLINK == 0 && w.pSprite != nullptr) w.pSprite->rec.attribute ^= ATR_HIDE;

@@ -63,9 +63,8 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = bflower::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/B_flower/B_flower00.kgy"};
     static constexpr int HIT_POINTS = bflower::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = 2.0f;
-    static constexpr bool YAW_FROM_DIRECTION = true;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
+    static constexpr MonsterModel MODEL{
+        .spriteAttribute = MONSTER_VERTEX_COLOURED, .yawFromDirection = true, .shadow = 2.0f};
     static TaskProc FirstState(int) { return &IdleProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -80,16 +79,8 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One B_flower facing the yaw (radians); its main task.
-Handle CreateBFlower(const char* name, float x, float y, float z, float yaw, const char* space, Doc& set);
+Handle CreateBFlower(const char* name, float x, float y, float z, float yaw, const char* space, Kind::Doc& set);
 
 }  // namespace bflower

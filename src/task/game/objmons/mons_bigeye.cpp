@@ -73,11 +73,11 @@ void Traits::Drops(Work&, Vector3 c) {
 
 Handle CreateBigEye(const char* name, float x, float y, float z, const char* space) {
     Handle hMain;
-    Work& w = CreateMonsterWork<Work>(&MainProc, MONSTER_MAIN_PRIORITY, &hMain);
-    w.cSphere.Attach(FindMonsterSpace(space), Traits::CATEGORY, hMain, x, y, z, Traits::RADIUS);
+    Work& w = CreateMonsterWork<Work>(&Kind::MainProc, MONSTER_MAIN_PRIORITY, &hMain);
+    w.cSphere.Attach(FindMonsterSpace(space), Traits::SPHERE.category, hMain, x, y, z, Traits::SPHERE.radius);
     void* block = PG::GetTaskParam(hMain);
     w.hAI = PG::CreateTask(&HoverProc, MONSTER_TASK_PRIORITY, block);
-    w.hFlash = PG::CreateTask(&FlashIdleProc, MONSTER_TASK_PRIORITY, block);
+    w.hFlash = PG::CreateTask(&Kind::FlashIdleProc, MONSTER_TASK_PRIORITY, block);
     FindPlayerTask(w.hPlayer);
     w.vPos = {x, y, z};
     w.vPrevPos = w.vPos;
@@ -99,12 +99,6 @@ Handle CreateBigEye(const char* name, float x, float y, float z, const char* spa
 }
 
 namespace {
-
-// A state's message: MsgSpell is answered 0, the rest as every monster state answers them.
-MonsterStateStep Enter(Handle self, Work& w, void (*entry)(Work&)) {
-    if (PG::GetTaskMessage(self).GetType() == MsgSpell.GetId()) return {false, 0};
-    return EnterMonsterState(self, w, entry);
-}
 
 // Inside the camera's 7.0 view sphere the eye is shown; elsewhere, or while the set is released
 // (the handle would name no mesh), hidden. A set loaded again is drawn again.
@@ -141,7 +135,7 @@ bool Near(const Work& w) {
 
 Param HoverProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = Enter(self, w, [](Work& r) { r.nCount = 0; });
+    const MonsterStateStep step = EnterMonsterState<MonsterSpell::Heard>(self, w, [](Work& r) { r.nCount = 0; });
     if (!step.frame) return step.reply;
     if (++w.nCount > HOVER_FRAMES) {
         PG::ChangeTaskProcess(self, &DriftProc);
@@ -156,7 +150,7 @@ Param HoverProc(Handle self) {
 
 Param DriftProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const MonsterStateStep step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState<MonsterSpell::Heard>(self, w, [](Work& r) {
         r.nCount = 0;
         NewDirection(r);
     });

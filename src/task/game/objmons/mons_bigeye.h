@@ -76,8 +76,8 @@ struct Traits : MonsterTraitsDefaults {
     using Work = bigeye::Work;
     static constexpr const char* WORD = "@BIGEYE";
     static constexpr int HIT_POINTS = bigeye::HIT_POINTS;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr int DEATH_SOUND = -1;  // the dust and the heart only
+    static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
+    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;  // the dust and the heart only
     // "DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]": 1; anything else 0.
     static int Execute(ScriptContext& line);
     static const Vector3* Position(const Work& w) { return &w.vPos; }
@@ -86,10 +86,6 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // "@BIGEYE": the kind's command.
 ScriptCommand* CommandObject();

@@ -14,7 +14,8 @@ void Traits::Drops(Work&, Vector3 c) {
     DropItems(DROP_GOLD, c.x, c.y, c.z, GOLD_COUNT, GOLD_SPEED);
 }
 
-Handle CreateBlackTonton(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateBlackTonton(const char* name, float x, float y, float z, Vector3 direction, const char* space,
+                         Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 
@@ -179,13 +180,13 @@ Param DyingProc(Handle self) {
     ++w.nCount;
     w.fSpin += SPIN_STEP;
     if (w.nCount > DYING_FRAMES) {
-        Switch(w, &DeathProc);
+        Switch(w, &Kind::DeathProc);
         return 0;
     }
     w.fYaw += TURN_STEP;
     w.SetTumbleMatrix(w.fSpin, w.fYaw, w.fSpin, w.vPos.x, w.vPos.y, w.vPos.z);
     w.fPhase = AdvancePhase(w.fPhase, DYING_PHASE_STEP);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[0], doc);
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[0], Kind::doc);
     return 0;
 }
 

@@ -71,24 +71,17 @@ struct Traits : PositionedTraits<Work> {
     static constexpr int MOTION_SLOTS = blacktonton::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/BlackTonton/BlackTonton000.kgy"};
     static constexpr int HIT_POINTS = blacktonton::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = 1.2f;
-    static constexpr int DEATH_SOUND = blacktonton::DEATH_SOUND;
-    static constexpr bool DROPS_FIRST = true;  // dust and gold, then game data hears of it
+    static constexpr MonsterModel MODEL{.shadow = 1.2f};
+    // Dust and gold, then game data hears of it.
+    static constexpr MonsterDeath DEATH{.sound = blacktonton::DEATH_SOUND, .dropsFirst = true};
     static TaskProc FirstState(int) { return &WatchProc; }
     static void Drops(Work& w, Vector3 centre);
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One BlackTonton ("VIEW" passes the facing (0, 0, 1)); its main task's handle.
-Handle CreateBlackTonton(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateBlackTonton(const char* name, float x, float y, float z, Vector3 direction, const char* space,
+                         Kind::Doc& set);
 
 }  // namespace blacktonton

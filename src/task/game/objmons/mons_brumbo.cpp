@@ -10,20 +10,6 @@ namespace brumbo {
 
 namespace {
 
-// The frame's message: entry and exit go to the state's own code, a frame goes on (true), anything
-// else is reported.
-struct Step {
-    bool frame = false;
-    Param reply = 0;
-};
-
-Step Enter(Handle self) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return {};
-    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
-    return {true, 0};
-}
-
 void Face(Work& w, Vector3 direction) {
     YawTowards({direction.x, direction.z}, w.fYaw);
 }
@@ -67,7 +53,7 @@ bool TowardsHero(Handle self, Work& w, Vector3& direction) {
 void AfterMove(Handle self, Work& w, float phaseStep) {
     Settle(w);
     w.fPhase = AdvancePhase(w.fPhase, phaseStep);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_RUN], doc);
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[MOTION_RUN], Kind::doc);
     if (IsMonsterStruck(w.cSphere))
         PG::ChangeTaskProcess(self, &HitProc);
     else
@@ -83,21 +69,19 @@ bool Traits::Answer(Handle, Work& w, const TaskMessage& message, Param& reply) {
     return true;
 }
 
-Handle CreateBrumbo(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateBrumbo(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 
 Param WanderProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    if (PG::GetTaskMessage(self).GetType() == TASKMSG_CREATE) {
-        w.fPhase = 0.0f;
-        w.nCount = 0;
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
+        r.fPhase = 0.0f;
+        r.nCount = 0;
         const Vector3 d = RandomDirection8();
-        w.fYaw = YawOfDirection({d.x, d.z});
-        w.vStep = d * WANDER_SPEED;
-        return 0;
-    }
-    const Step step = Enter(self);
+        r.fYaw = YawOfDirection({d.x, d.z});
+        r.vStep = d * WANDER_SPEED;
+    });
     if (!step.frame) return step.reply;
     if (++w.nCount > WANDER_FRAMES) {
         PG::ChangeTaskProcess(self, &ChaseProc);
@@ -115,12 +99,10 @@ Param WanderProc(Handle self) {
 
 Param ChaseProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    if (PG::GetTaskMessage(self).GetType() == TASKMSG_CREATE) {
-        w.fPhase = 0.0f;
-        w.nCount = 0;
-        return 0;
-    }
-    const Step step = Enter(self);
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
+        r.fPhase = 0.0f;
+        r.nCount = 0;
+    });
     if (!step.frame) return step.reply;
     w.vPrevPos = w.vPos;
     Vector3 towards;
@@ -142,20 +124,18 @@ Param ChaseProc(Handle self) {
 // Down for the rest of the down motion from the phase the run had reached; no hit counts meanwhile.
 Param HitProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    if (PG::GetTaskMessage(self).GetType() == TASKMSG_CREATE) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         PlaySe(HIT_SOUND, 0);
-        --w.nHitPoints;
-        PG::ChangeTaskProcess(w.hFlash, &FlashProc);
-        return 0;
-    }
-    const Step step = Enter(self);
+        --r.nHitPoints;
+        PG::ChangeTaskProcess(r.hFlash, &Kind::FlashProc);
+    });
     if (!step.frame) return step.reply;
     if (w.nHitPoints <= 0) {
         PG::ChangeTaskProcess(self, &KneelProc);
         return 0;
     }
     w.fPhase = std::min(w.fPhase + DOWN_PHASE_STEP, 1.0f);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_DOWN], doc);
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[MOTION_DOWN], Kind::doc);
     if (w.fPhase >= 1.0f) PG::ChangeTaskProcess(self, &ChaseProc);
     return 0;
 }
@@ -164,16 +144,9 @@ Param HitProc(Handle self) {
 // lasts.
 Param KneelProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        w.cSphere.SetCategory(KNEEL_CATEGORY);
-        return 0;
-    }
-    if (type == TASKMSG_DESTROY) {
-        w.cSphere.SetCategory(Traits::CATEGORY);
-        return 0;
-    }
-    const Step step = Enter(self);
+    const MonsterStateStep step = EnterMonsterState(
+        self, w, [](Work& r) { r.cSphere.SetCategory(KNEEL_CATEGORY); },
+        [](Work& r) { r.cSphere.SetCategory(Traits::SPHERE.category); });
     if (!step.frame) return step.reply;
     Vector3 towards;
     if (TowardsHero(self, w, towards)) {
@@ -182,7 +155,7 @@ Param KneelProc(Handle self) {
     }
     Settle(w);
     w.fPhase = AdvancePhase(w.fPhase, BOW_PHASE_STEP);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_BOW], doc);
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[MOTION_BOW], Kind::doc);
     return 0;
 }
 

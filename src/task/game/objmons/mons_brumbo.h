@@ -62,7 +62,7 @@ struct Traits : MonsterTraitsDefaults {
                                                    "chr/Brumbo/brumbo_土下座.kgy", "chr/Brumbo/brumbo_ダウン01.kgy"};
     static constexpr int MOTION_ORDER[] = {MOTION_WALK, MOTION_RUN, MOTION_DOWN, MOTION_BOW};
     static constexpr int HIT_POINTS = brumbo::HIT_POINTS;
-    static constexpr int GAME_TEXTURE = brumbo::GAME_TEXTURE;
+    static constexpr MonsterModel MODEL{.gameTexture = brumbo::GAME_TEXTURE};
     static TaskProc FirstState(int) { return &WanderProc; }
     // The direction is not stored: the first state, entered before this step, has chosen his
     // step and facing already, and a unit step would carry him 1.0 a frame.
@@ -78,19 +78,12 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // The command object "@BRUMBO" ("DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]"), which no
 // service offers.
 inline ScriptCommand* CommandObject() { return Kind::CommandObject(); }
 
 // One Brumbo (VIEW passes the direction (0, 0, 1)); his main task.
-Handle CreateBrumbo(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateBrumbo(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 }  // namespace brumbo

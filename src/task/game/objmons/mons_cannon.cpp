@@ -23,13 +23,7 @@ void Traits::Store(Work& w, Vector3 p, Vector3 direction) {
     w.bounce.SetRebound(REBOUND);
 }
 
-bool Traits::Answer(Handle, Work& w, const TaskMessage& message, Param& reply) {
-    if (message.GetType() != MsgGetFlags.GetId()) return false;
-    reply = PG::SendTaskMessage(w.hAI, message.GetType(), message.GetParam1(), message.GetParam2());
-    return true;
-}
-
-Handle CreateCannon(const char* name, float x, float y, float z, const char* space, Doc& set) {
+Handle CreateCannon(const char* name, float x, float y, float z, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, {0.0f, 0.0f, 1.0f}, space, set, 0);
 }
 

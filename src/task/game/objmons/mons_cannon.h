@@ -80,28 +80,20 @@ struct Traits : PositionedTraits<Work> {
     static constexpr const char* BASE = "mons/Cannon/Cannon000";
     static constexpr int MOTION_SLOTS = cannon::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Cannon/Cannon000.kgy"};
-    static constexpr int CATEGORY = cannon::CATEGORY;
-    static constexpr float RADIUS = cannon::RADIUS;
+    static constexpr MonsterSphere SPHERE{.category = cannon::CATEGORY, .radius = cannon::RADIUS};
     static constexpr int HIT_POINTS = 0;
-    static constexpr float SHADOW_SIZE = cannon::SHADOW_SIZE;
-    static constexpr bool FORWARDS = true;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = SHELL_SPRITE_ATTRIBUTE;
+    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE, .shadow = cannon::SHADOW_SIZE};
+    // Every message the main task does not answer goes to the AI state, MsgGetFlags too (the
+    // active one answers the heavy lift).
+    static constexpr MonsterPassOn PASS_ON = MonsterPassOn::All;
     static TaskProc FirstState(int) { return &HiddenProc; }
     // The placement kept, the bounce started once with 0.4 under gravity 0.04 and rebound 0.8.
     static void Store(Work& w, Vector3 p, Vector3 direction);
-    // MsgGetFlags goes to the AI state (the active one answers the heavy lift).
-    static bool Answer(Handle self, Work& w, const TaskMessage& message, Param& reply);
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
 
 // One Cannon at (x, y, z); its main task's handle.
-Handle CreateCannon(const char* name, float x, float y, float z, const char* space, Doc& set);
+Handle CreateCannon(const char* name, float x, float y, float z, const char* space, Kind::Doc& set);
 
 }  // namespace cannon

@@ -44,8 +44,8 @@ void AimAtHero(Handle self, Work& w, float speed) {
 // Shown and posed in the motion at the phase while the sphere's attributes hold the gate's bit.
 void Gate(Work& w, std::uint32_t gate, int motion, float phase) {
     const bool shown = w.cSphere.hitAttributes.IsOn(gate) != 0;
-    ShowModel(w, shown, doc);
-    if (shown) PoseAtPhase(w, phase, doc.hMotion[motion], doc);
+    ShowModel(w, shown, Kind::doc);
+    if (shown) PoseAtPhase(w, phase, Kind::doc.hMotion[motion], Kind::doc);
 }
 
 // Previous position = position, a step along the direction; ground whose step class reaches
@@ -199,7 +199,7 @@ void WanderFrame(Handle self, Work& w) {
 void KnockDownEnter(Work& w) {
     w.fPhase = 0.0f;
     PlaySe(KNOCK_SOUND, 0);
-    if (ApplyPlayerHit(&w.nHitPoints, w.cSphere) == 0) PG::ChangeTaskProcess(w.hFlash, &FlashProc);
+    if (ApplyPlayerHit(&w.nHitPoints, w.cSphere) == 0) PG::ChangeTaskProcess(w.hFlash, &Kind::FlashProc);
 }
 void KnockDownFrame(Handle self, Work& w) {
     w.fPhase += KNOCK_PHASE_STEP;
@@ -208,7 +208,7 @@ void KnockDownFrame(Handle self, Work& w) {
     } else {
         w.fPhase = std::min(w.fPhase, 1.0f);
     }
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_KNOCK], doc);
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[MOTION_KNOCK], Kind::doc);
     if (w.fPhase >= 1.0f) Go(self, &DyingProc);
 }
 
@@ -231,7 +231,7 @@ int IsStruck(const Work& w) {
     return 0;
 }
 
-Handle CreateDrago(const char* name, float x, float y, float z, const char* space, Doc& set) {
+Handle CreateDrago(const char* name, float x, float y, float z, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, {0.0f, 0.0f, 1.0f}, space, set, 0);
 }
 

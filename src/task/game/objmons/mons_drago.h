@@ -87,26 +87,18 @@ struct Traits : PositionedTraits<Work> {
     static constexpr int MOTION_SLOTS = drago::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Drago/Drago00.kgy", "mons/Drago/Drago01.kgy",
                                                    "mons/Drago/Drago02.kgy"};
-    static constexpr float RADIUS = drago::RADIUS;
+    static constexpr MonsterSphere SPHERE{.radius = drago::RADIUS};
     static constexpr int HIT_POINTS = drago::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = drago::SHADOW_SIZE;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr bool PLAYER_FIRST = true;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
+    static constexpr MonsterModel MODEL{.spriteAttribute = MONSTER_VERTEX_COLOURED, .shadow = drago::SHADOW_SIZE};
+    static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
+    static constexpr MonsterTasks TASKS{.playerFirst = true};
     static TaskProc FirstState(int) { return &FireProc; }
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One Drago at (x, y, z); its main task's handle.
-Handle CreateDrago(const char* name, float x, float y, float z, const char* space, Doc& set);
+Handle CreateDrago(const char* name, float x, float y, float z, const char* space, Kind::Doc& set);
 
 // Struck this frame: 1 while the sphere's attributes hold 0x800; any other blow (or blast) plays
 // the clang and answers 0.

@@ -117,14 +117,12 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = giant::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Giant/Giant00.kgy", "mons/Giant/Giant01.kgy",
                                                    "mons/Giant/Giant02.kgy"};
-    static constexpr int CATEGORY = BODY_CATEGORY;
-    static constexpr float RADIUS = BODY_RADIUS;
+    static constexpr MonsterSphere SPHERE{.category = BODY_CATEGORY, .radius = BODY_RADIUS};
     static constexpr int HIT_POINTS = giant::HIT_POINTS;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr bool FLASH_IDLE_RESETS = false;  // the death goes on counting from the flash's 31
-    static constexpr bool POOL_MEMORY = true;
-    static constexpr int AI_PRIORITY = giant::AI_PRIORITY;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
+    // The death goes on counting from the flash's 31: the flash at rest keeps the counter.
+    static constexpr MonsterFlash FLASH{.sparks = true, .restResets = false};
+    static constexpr MonsterTasks TASKS{.poolMemory = true, .aiPriority = giant::AI_PRIORITY};
+    static constexpr MonsterModel MODEL{.spriteAttribute = MONSTER_VERTEX_COLOURED};
     static TaskProc FirstState(int) { return &IdleProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -141,19 +139,12 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // The bone of the three the set's bones lack first ("Head", "LeftHand", "RightHand"); null when
 // all are there (or no bones are loaded: nothing can be made then anyway).
-const char* MissingBone(const Doc& set);
+const char* MissingBone(const Kind::Doc& set);
 // One Giant; its main task.
-Handle CreateGiant(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateGiant(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 // The operations the states share (exposed for the tests).
 // n / the length of the motion: the phase at which frame n is shown.

@@ -27,12 +27,12 @@ int FlagsOfBitList(const char* text) {
 int Traits::View(ScriptContext& line) {
     CreateGrassBug(line.Token(2), static_cast<float>(std::atof(line.Token(3))), static_cast<float>(std::atof(line.Token(4))),
                    static_cast<float>(std::atof(line.Token(5))), {0.0f, 0.0f, 1.0f}, line.Token(MONSTER_SPACE_TOKEN),
-                   FlagsOfBitList(line.Token(FLAG_TOKEN)), doc);
+                   FlagsOfBitList(line.Token(FLAG_TOKEN)), Kind::doc);
     return 1;
 }
 
 Handle CreateGrassBug(const char* name, float x, float y, float z, Vector3 direction, const char* space, int flags,
-                      Doc& set) {
+                      Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, flags);
 }
 
@@ -67,7 +67,7 @@ void Visibility(Work& w, int motion, bool pose) {
     if (pose) {
         Kind::CameraGate(w, motion, w.fPhase);
     } else {
-        ShowModel(w, w.cSphere.hitAttributes.IsOn(MONS_ATTR_DRAWN) != 0, doc);
+        ShowModel(w, w.cSphere.hitAttributes.IsOn(MONS_ATTR_DRAWN) != 0, Kind::doc);
     }
 }
 
@@ -307,7 +307,7 @@ Param FallProc(Handle self) {
     if (w.vPos.y < ground) {
         PlaySe(LAND_SOUND, 0);
         if (w.cBounce.Land() == 0) {
-            Switch(w, &DeathProc);
+            Switch(w, &Kind::DeathProc);
             return 0;
         }
     }

@@ -85,9 +85,9 @@ struct Traits : MonsterTraitsDefaults {
     // Both motions are handles of the same file.
     static constexpr const char* MOTION_FILES[] = {"mons/grassBug/grassBug00.kgy", "mons/grassBug/grassBug00.kgy"};
     static constexpr int HIT_POINTS = grassbug::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = 0.96f;
-    static constexpr int DEATH_SOUND = grassbug::DEATH_SOUND;
-    static constexpr bool POOL_MEMORY = true;
+    static constexpr MonsterModel MODEL{.shadow = 0.96f};
+    static constexpr MonsterDeath DEATH{.sound = grassbug::DEATH_SOUND};
+    static constexpr MonsterTasks TASKS{.poolMemory = true};
     static TaskProc FirstState(int flag) { return (flag & FLAG_DROP) != 0 ? &DropProc : &LurkProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -102,19 +102,11 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // The flag of a "VIEW" line's bit list: its low byte; 0 for a text that is no bit list.
 int FlagsOfBitList(const char* text);
 // One GrassBug; bit 0 of the flag drops it onto the ground first. Its main task.
 Handle CreateGrassBug(const char* name, float x, float y, float z, Vector3 direction, const char* space, int flags,
-                      Doc& set);
+                      Kind::Doc& set);
 
 }  // namespace grassbug

@@ -18,7 +18,8 @@ void Traits::Drops(Work&, Vector3 c) {
 
 float ThrowLaunch(float strength) { return std::min(THROW_LAUNCH_BASE + strength, THROW_LAUNCH_MAX); }
 
-Handle CreateJellySnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateJellySnail(const char* name, float x, float y, float z, Vector3 direction, const char* space,
+                        Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 

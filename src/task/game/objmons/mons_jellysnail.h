@@ -68,13 +68,12 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = MOTION_NUM;
     static constexpr const char* MOTION_FILES[] = {"mons/JellySnail/JellySnail00.kgy",
                                                    "mons/JellySnail/JellySnail01.kgy"};
-    static constexpr float RADIUS = jellysnail::RADIUS;
+    static constexpr MonsterSphere SPHERE{.radius = jellysnail::RADIUS};
     static constexpr int HIT_POINTS = jellysnail::HIT_POINTS;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr bool FORWARDS = true;
-    static constexpr int DEATH_SOUND = -1;
-    static constexpr bool DROPS_FIRST = true;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = SHELL_SPRITE_ATTRIBUTE;
+    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE};
+    static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
+    static constexpr MonsterPassOn PASS_ON = MonsterPassOn::AllButFlags;
+    static constexpr MonsterDeath DEATH{.sound = -1, .dropsFirst = true};
     static TaskProc FirstState(int) { return &RestProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -87,20 +86,13 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // The upward start of a throw of that strength: min(0.1 + strength, 0.4).
 float ThrowLaunch(float strength);
 
 // One JellySnail resting at (x, y, z), its velocity the direction ("VIEW" passes (0, 0, 1)); its
 // main task's handle.
-Handle CreateJellySnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateJellySnail(const char* name, float x, float y, float z, Vector3 direction, const char* space,
+                        Kind::Doc& set);
 
 }  // namespace jellysnail

@@ -1,8 +1,8 @@
 // One monster kind, written once as a template over the kind's traits: its resource set and script
 // command ("@ZEL DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]"), the creator, the main
 // process (message-only, or forwarding to the AI state), the damage flash, the damage test, the
-// camera gate and the death. Each kind gives a traits record and its work record and keeps its
-// pieces in a scope of its own:
+// camera gate and the death. Each kind gives a traits record (the records and hooks of
+// `mons_traits.h`) and its work record and keeps its pieces in a scope of its own:
 //
 //   namespace zel {
 //   struct Work : MonsterWork { Vector3 vPos, vDir, vPrevPos; std::int32_t nCount = 0; float fPhase = 0;
@@ -14,15 +14,20 @@
 //       static constexpr int MOTION_SLOTS = 8;                 // handles in the set
 //       static constexpr const char* MOTION_FILES[] = {"mons/Zel/Zel00.kgy"};  // what DOC CREATE loads
 //       static constexpr int HIT_POINTS = 3;
-//       static constexpr float SHADOW_SIZE = 0.64f;
+//       static constexpr MonsterModel MODEL{.shadow = 0.64f};  // only the records that differ
 //       static TaskProc FirstState(int flag);                  // the AI task's first process
 //       static void Store(Work&, Vector3 position, Vector3 direction);   // creation step 11
 //       static const Vector3* Position(const Work&);           // the MsgGetPosition answer
 //       static Vector3 Facing(const Work&);                     // the MsgCanExamine direction
 //       static void Drops(Work&, Vector3 centre);              // the death's effects and drops
 //   };
-//   using Kind = MonsterKind<Traits>;
-//   inline constexpr auto& MainProc = Kind::MainProc;  ...
+//   using Kind = MonsterKind<Traits>;    // the one alias: Kind::MainProc, Kind::doc, Kind::FlashProc ...
+//   Param WaitProc(Handle self) {         // each AI state opens the same way
+//       Work& w = Kind::WorkOf(self);
+//       const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) { r.nCount = 0; });
+//       if (!step.frame) return step.reply;
+//       ...
+//   }
 //   }
 //
 // The work record reaches the template through the fields nCount (the frame counter the AI states
@@ -45,8 +50,10 @@
 #include "system/script/script_command.h"
 #include "system/script/script_words.h"
 #include "system/sound/sound_calls.h"
+#include "system/spellcasting/spellcastingsystem.h"
 #include "system/spellcasting/spellname.h"
 #include "task/game/objmons/mons_pattern.h"
+#include "task/game/objmons/mons_traits.h"
 #include "task/game/task_mons.h"
 #include "task/game/task_option.h"
 #include "typesafeprocess/p_system/object_protocol.h"
@@ -56,11 +63,8 @@
 class Space;
 
 constexpr int MONSTER_MAIN_PRIORITY = 14;
-constexpr int MONSTER_TASK_PRIORITY = 5;  // the AI task and the flash task
-constexpr int MONSTER_GAME_TEXTURE = 3;
 constexpr Vector3 MONSTER_LIGHT{0.0f, 1.0f, 1.0f};
 constexpr int MONSTER_SPACE_TOKEN = 6;    // the optional space name of a "VIEW" line
-constexpr int MONSTER_DEATH_SOUND = 4;
 constexpr int MONSTER_FLASH_TOGGLE = 4;   // the flash blinks at every 4th count
 
 // The hit latches as the monsters read them.
@@ -71,73 +75,6 @@ constexpr std::uint32_t MONS_HIT_VIEW = 0x2000;          // category 13: a camer
 constexpr std::uint32_t MONS_ATTR_FLIP = 0x1;            // the hero's body while he lands a front flip
 constexpr std::uint32_t MONS_ATTR_NEAR_VIEW = 0x200000;  // inside the camera's 4.0 view sphere
 constexpr std::uint32_t MONS_ATTR_DRAWN = 0x400000;      // inside the camera's 7.0 view sphere
-
-// The values most kinds share; a kind's traits derive from it and hide what differs.
-struct MonsterTraitsDefaults {
-    static constexpr int CATEGORY = 7;
-    static constexpr float RADIUS = 0.5f;
-    static constexpr std::uint32_t FLASH_COLOUR = 0xDCFF0000;
-    static constexpr int FLASH_LIMIT = 30;            // the flash ends once the counter exceeds it
-    static constexpr bool FLASH_ENTRY_EFFECTS = false;  // a hit flash and red sparks as it starts
-    static constexpr float SHADOW_SIZE = 0.0f;        // 0: no blob shadow
-    static constexpr bool YAW_FROM_DIRECTION = false; // else the model is placed at yaw 0
-    static constexpr bool FORWARDS = false;           // MainProc passes unknown messages to the AI
-                                                      // state and answers MsgGetFlags with 0
-    static constexpr bool FLASH_AFTER_PLACING = false;  // the flash task made after the placing
-    static constexpr int DEATH_SOUND = MONSTER_DEATH_SOUND;  // -1: none
-    static constexpr bool FLASH_ON_FLAG = false;      // bit 0 of the creator's flag starts the
-                                                      // flash task flashing, else it starts idle
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = 0;  // the model sprite's attribute word
-    static constexpr bool DROPS_FIRST = false;        // the death drops before game data hears of it
-    static constexpr bool POOL_MEMORY = false;        // the record in PG's memory ("pPcb"), not
-                                                      // in a control block
-    static constexpr bool LIT = true;                 // the mesh copy pre-lit at creation
-    static constexpr bool HALF_TURN = true;           // PlaceModel adds the half turn
-    static constexpr bool PLAYER_FIRST = false;       // the hero looked up before the AI and flash
-                                                      // tasks are made (else after them)
-    // MsgHitTest: the query's point inside the sphere, whatever its kind.
-    static bool HitTest(SpaceEntry& sphere, int /*kind*/, Vector3 p) { return sphere.ContainsPoint(p.x, p.y, p.z) != 0; }
-    static constexpr int GAME_TEXTURE = MONSTER_GAME_TEXTURE;  // the run's game texture the sprite uses
-    static constexpr int MOTION_SLOTS = 1;            // the set's motion handles (kinds with motions
-                                                      // give their own)
-    static constexpr int AI_PRIORITY = MONSTER_TASK_PRIORITY;  // the AI task's priority
-    static constexpr bool FLASH_IDLE_RESETS = true;   // the flash at rest sets the counter to 0
-};
-
-// Traits of the kinds whose record keeps vPos, vDir and vPrevPos: creation stores the position
-// in vPos and vPrevPos and the direction in vDir, MsgGetPosition answers vPos and MsgCanExamine
-// reads vDir.
-template <class W>
-struct PositionedTraits : MonsterTraitsDefaults {
-    using Work = W;
-    static void Store(W& w, Vector3 p, Vector3 direction) {
-        w.vPos = p;
-        w.vDir = direction;
-        w.vPrevPos = p;
-    }
-    static const Vector3* Position(const W& w) { return &w.vPos; }
-    static Vector3 Facing(const W& w) { return w.vDir; }
-};
-
-// Optional hooks a kind's traits may give:
-//   static int View(ScriptContext& line);      // its own "VIEW" operands (1 done, 0 not)
-//   static void LockOn(Work& w, int code);     // keeps the camera's MsgLockOn code (answer 0)
-//   static int Execute(ScriptContext& line);   // a command line of its own instead of DOC and VIEW
-//   static bool Answer(Handle self, Work& w, const TaskMessage& message, Param& reply);
-//                                              // MainProc's answers of its own (true: answered)
-//   static constexpr int MOTION_ORDER[] = {1, 0, 3, 2};  // the order DOC CREATE loads the motions
-//   static void ReleaseMore(Work& w);          // parts of its own (more spheres, a marker) released
-//                                              // before the pattern's parts
-template <class K>
-concept MonsterOwnCommand = requires(ScriptContext& line) { K::Execute(line); };
-template <class K>
-concept MonsterOwnAnswers = requires(Handle self, typename K::Work& w, const TaskMessage& message, Param& reply) {
-    K::Answer(self, w, message, reply);
-};
-template <class K>
-concept MonsterMoreParts = requires(typename K::Work& w) { K::ReleaseMore(w); };
-template <class K>
-concept MonsterMotionOrder = requires { std::size(K::MOTION_ORDER); };
 
 // The damage test: a contact with the hero's body that begins this frame while he lands a front
 // flip, or one with a blow or a blast that begins this frame.
@@ -159,13 +96,15 @@ void SpawnMonsterDeathDust(Vector3 p, float scale = MONSTER_DEATH_DUST_SCALE);
 // 0.5, life 10) half a unit above the centre.
 void MonsterFlashEffects(Vector3 centre);
 
-// A state's message: its entry and exit run on 1 and 2; a frame (3) goes on (frame true); anything
-// else is reported "Invalid State" and answered -1.
+// A state's message: its entry and exit run on 1 and 2; a frame (3) goes on (frame true); MsgSpell
+// is answered 0 by the states of the kinds that hear spells (`Heard`); anything else is reported
+// "Invalid State" and answered -1.
 struct MonsterStateStep {
     bool frame = false;
     Param reply = 0;
 };
-template <class W, class Entry, class Exit>
+enum class MonsterSpell { Invalid, Heard };
+template <MonsterSpell S = MonsterSpell::Invalid, class W, class Entry, class Exit>
 MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry, Exit&& exit) {
     const Param type = PG::GetTaskMessage(self).GetType();
     if (type == TASKMSG_CREATE) {
@@ -176,12 +115,13 @@ MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry, Exit&& exit
         exit(w);
         return {};
     }
+    if (S == MonsterSpell::Heard && type == MsgSpell.GetId()) return {false, 0};
     if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
     return {true, 0};
 }
-template <class W, class Entry>
+template <MonsterSpell S = MonsterSpell::Invalid, class W, class Entry>
 MonsterStateStep EnterMonsterState(Handle self, W& w, Entry&& entry) {
-    return EnterMonsterState(self, w, entry, [](W&) {});
+    return EnterMonsterState<S>(self, w, entry, [](W&) {});
 }
 
 template <class K>
@@ -189,8 +129,8 @@ class MonsterKind {
 public:
     using Work = typename K::Work;
     using Doc = ModelDoc<K::MOTION_SLOTS>;
-    using Holder = std::conditional_t<K::POOL_MEMORY, MonsterPcb<Work>, MonsterCcb<Work>>;
-    static_assert(K::POOL_MEMORY || CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
+    using Holder = std::conditional_t<K::TASKS.poolMemory, MonsterPcb<Work>, MonsterCcb<Work>>;
+    static_assert(K::TASKS.poolMemory || CcbFits<Work, PG>, "the kind's work record fits a control block of PG");
 
     static inline Doc doc;
 
@@ -277,41 +217,41 @@ public:
         Handle hMain;
         Work& w = CreateMonsterWork<Work, Holder>(&MainProc, MONSTER_MAIN_PRIORITY, &hMain);  // 1 to 3
         Space* parent = FindMonsterSpace(space);                                      // 4
-        w.cSphere.Attach(parent, K::CATEGORY, hMain, x, y, z, K::RADIUS);             // 5
-        if constexpr (K::LIT)
+        w.cSphere.Attach(parent, K::SPHERE.category, hMain, x, y, z, K::SPHERE.radius);  // 5
+        if constexpr (K::MODEL.lit)
             CopyAndLightModel(w, d, MONSTER_LIGHT);   // 6 and 15: the copy, lit once
         else
             CopyModel(w, d);
         BuildModelSkeleton(w, d);                 // 7: in PG's memory
         void* block = PG::GetTaskParam(hMain);
-        if constexpr (K::PLAYER_FIRST) FindPlayerTask(w.hPlayer);
-        w.hAI = PG::CreateTask(K::FirstState(flag), K::AI_PRIORITY, block);  // 8
-        if constexpr (!K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
+        if constexpr (K::TASKS.playerFirst) FindPlayerTask(w.hPlayer);
+        w.hAI = PG::CreateTask(K::FirstState(flag), K::TASKS.aiPriority, block);  // 8
+        if constexpr (!K::FLASH.spawnFlashing) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
         FindPlayerTask(w.hPlayer);                 // 10
         K::Store(w, {x, y, z}, direction);         // 11
         CopySpellName(w.name.szName, name);        // 12
         w.nHitPoints = K::HIT_POINTS;              // 13
-        MakeModelSprite(w, K::GAME_TEXTURE, K::SPRITE_ATTRIBUTE);  // 14
-        const float yaw = K::YAW_FROM_DIRECTION ? YawOfDirection({direction.x, direction.z}) : 0.0f;
+        MakeModelSprite(w, K::MODEL.gameTexture, K::MODEL.spriteAttribute);  // 14
+        const float yaw = K::MODEL.yawFromDirection ? YawOfDirection({direction.x, direction.z}) : 0.0f;
         Place(w, yaw, x, y, z);                    // 16
-        if constexpr (K::FLASH_AFTER_PLACING) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
-        if constexpr (K::SHADOW_SIZE > 0.0f) CreateShadowOption(hMain, K::SHADOW_SIZE);  // 17
+        if constexpr (K::FLASH.spawnFlashing) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);
+        if constexpr (K::MODEL.shadow > 0.0f) CreateShadowOption(hMain, K::MODEL.shadow);  // 17
         return hMain;
     }
 
     static TaskProc FirstFlash(int flag) {
-        return K::FLASH_ON_FLAG && (flag & 1) != 0 ? &FlashProc : &FlashIdleProc;
+        return K::FLASH.spawnFlashing && (flag & 1) != 0 ? &FlashProc : &FlashIdleProc;
     }
 
     // PlaceModel and PlaceModelTilted of the kind: with the half turn or without.
     static void Place(Work& w, float yaw, float x, float y, float z) {
-        if constexpr (K::HALF_TURN)
+        if constexpr (K::MODEL.halfTurn)
             PlaceModel(w, yaw, x, y, z);
         else
             PlaceModelUnturned(w, yaw, x, y, z);
     }
     static void PlaceTilted(Work& w, float pitch, float yaw, float roll, float x, float y, float z) {
-        if constexpr (K::HALF_TURN)
+        if constexpr (K::MODEL.halfTurn)
             PlaceModelTilted(w, pitch, yaw, roll, x, y, z);
         else
             PlaceModelTiltedUnturned(w, pitch, yaw, roll, x, y, z);
@@ -349,24 +289,21 @@ public:
         if (type == MsgIsName.GetId()) return SpellNameEquals(w.name.szName, MsgIsName.FromParam(message)) ? 1 : 0;
         if (type == MsgGetName.GetId()) return MsgGetName.ToParam(static_cast<const char*>(w.name.szName));
         if (type == MsgIsVisible.GetId()) return 1;
-        if (type == MsgLockOn.GetId()) {
-            if constexpr (requires(Work& r) { K::LockOn(r, 0); }) K::LockOn(w, MsgLockOn.FromParam(message));
-            return 0;
+        if constexpr (MonsterOwnAnswers<K>) {
+            Param reply = 0;
+            if (K::Answer(self, w, message, reply)) return reply;
         }
+        if (type == MsgLockOn.GetId()) return 0;
         if (type == MsgCanExamine.GetId()) {
             const Vector3* asker = MsgCanExamine.FromParam(message);
             if (asker == nullptr) return 0;
             return ClassifyFacing(NormalizeXZ(*asker), NormalizeXZ(K::Facing(w))) != FACING_ELSEWHERE ? 1 : 0;
         }
-        if constexpr (MonsterOwnAnswers<K>) {
-            Param reply = 0;
-            if (K::Answer(self, w, message, reply)) return reply;
-        }
-        if constexpr (K::FORWARDS) {
-            if (type == MsgGetFlags.GetId()) return 0;
-            return PG::SendTaskMessage(w.hAI, type, message.GetParam1(), message.GetParam2());
-        } else {
+        if constexpr (K::PASS_ON == MonsterPassOn::None) {
             return InvalidMonsterMessage();
+        } else {
+            if (K::PASS_ON == MonsterPassOn::AllButFlags && type == MsgGetFlags.GetId()) return 0;
+            return PG::SendTaskMessage(w.hAI, type, message.GetParam1(), message.GetParam2());
         }
     }
 
@@ -374,7 +311,7 @@ public:
     static Param FlashIdleProc(Handle self) {
         const Param type = PG::GetTaskMessage(self).GetType();
         if (type == TASKMSG_CREATE) {
-            if constexpr (K::FLASH_IDLE_RESETS) WorkOf(self).nCount = 0;
+            if constexpr (K::FLASH.restResets) WorkOf(self).nCount = 0;
             return 0;
         }
         if (type == TASKMSG_DESTROY || type == TASKMSG_FRAME) return 0;
@@ -388,10 +325,10 @@ public:
         if (type == TASKMSG_CREATE) {
             if (w.pSprite != nullptr) {
                 w.pSprite->rec.attribute |= ATR_ENABLE_COLOR;
-                w.pSprite->rec.colour = K::FLASH_COLOUR;
+                w.pSprite->rec.colour = K::FLASH.colour;
             }
             w.nCount = 0;
-            if constexpr (K::FLASH_ENTRY_EFFECTS) MonsterFlashEffects(w.cSphere.GetPosition());
+            if constexpr (K::FLASH.sparks) MonsterFlashEffects(w.cSphere.GetPosition());
             return 0;
         }
         if (type == TASKMSG_DESTROY) {
@@ -399,7 +336,7 @@ public:
             return 0;
         }
         if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
-        if (++w.nCount > K::FLASH_LIMIT) {
+        if (++w.nCount > K::FLASH.limit) {
             PG::ChangeTaskProcess(self, &FlashIdleProc);
         } else if (w.nCount % MONSTER_FLASH_TOGGLE == 0 && w.pSprite != nullptr) {
             w.pSprite->rec.attribute ^= ATR_ENABLE_COLOR;
@@ -414,10 +351,10 @@ public:
         if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
         if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
         Work& w = WorkOf(self);
-        if constexpr (K::DROPS_FIRST) K::Drops(w, w.cSphere.GetPosition());
+        if constexpr (K::DEATH.dropsFirst) K::Drops(w, w.cSphere.GetPosition());
         NotifyMonsterDefeated(self);
-        if constexpr (K::DEATH_SOUND >= 0) PlaySe(K::DEATH_SOUND, 0);
-        if constexpr (!K::DROPS_FIRST) K::Drops(w, w.cSphere.GetPosition());
+        if constexpr (K::DEATH.sound >= 0) PlaySe(K::DEATH.sound, 0);
+        if constexpr (!K::DEATH.dropsFirst) K::Drops(w, w.cSphere.GetPosition());
         DeleteGameObject(w.entry);  // the AI task goes with it: nothing of w is touched after this
         return 0;
     }

@@ -9,11 +9,12 @@ namespace mimikku {
 
 int Traits::View(ScriptContext& line) {
     const auto number = [&line](int n) { return static_cast<float>(std::atof(line.Token(n))); };
-    CreateMimikku(line.Token(2), number(3), number(4), number(5), number(YAW_TOKEN), line.Token(SPACE_TOKEN), doc);
+    CreateMimikku(line.Token(2), number(3), number(4), number(5), number(YAW_TOKEN), line.Token(SPACE_TOKEN),
+                  Kind::doc);
     return 1;
 }
 
-Handle CreateMimikku(const char* name, float x, float y, float z, float yaw, const char* space, Doc& set) {
+Handle CreateMimikku(const char* name, float x, float y, float z, float yaw, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, DirectionFromYaw(yaw), space, set, 0);
 }
 
@@ -111,7 +112,7 @@ Param BiteProc(Handle self) {
 Param DeathProc(Handle self) {
     Work& w = Kind::WorkOf(self);
     const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
-        PG::ChangeTaskProcess(r.hFlash, &FlashIdleProc);  // it would share the spin's counter
+        PG::ChangeTaskProcess(r.hFlash, &Kind::FlashIdleProc);  // it would share the spin's counter
         r.fPhase = 0.0f;
         r.nCount = 0;
         PlaySe(DEATH_START_SOUND, 0);

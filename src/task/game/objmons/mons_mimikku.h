@@ -57,9 +57,7 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = mimikku::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Mimikku/mimikku000.kgy", "mons/Mimikku/mimikku001.kgy"};
     static constexpr int HIT_POINTS = mimikku::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = 0.64f;
-    static constexpr bool YAW_FROM_DIRECTION = true;
-    static constexpr bool HALF_TURN = false;
+    static constexpr MonsterModel MODEL{.halfTurn = false, .yawFromDirection = true, .shadow = 0.64f};
     static TaskProc FirstState(int) { return &SleepProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -74,15 +72,8 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One Mimikku facing the yaw (radians, 0 along +z); its main task.
-Handle CreateMimikku(const char* name, float x, float y, float z, float yaw, const char* space, Doc& set);
+Handle CreateMimikku(const char* name, float x, float y, float z, float yaw, const char* space, Kind::Doc& set);
 
 }  // namespace mimikku

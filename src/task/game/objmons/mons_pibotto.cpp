@@ -11,11 +11,13 @@ namespace pibotto {
 
 int Traits::View(ScriptContext& line) {
     const auto number = [&line](int n) { return static_cast<float>(std::atof(line.Token(n))); };
-    CreatePibotto(line.Token(2), number(3), number(4), number(5), {0.0f, 0.0f, 1.0f}, line.Token(MONSTER_SPACE_TOKEN), doc);
+    CreatePibotto(line.Token(2), number(3), number(4), number(5), {0.0f, 0.0f, 1.0f}, line.Token(MONSTER_SPACE_TOKEN),
+                  Kind::doc);
     return 1;
 }
 
-Handle CreatePibotto(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreatePibotto(const char* name, float x, float y, float z, Vector3 direction, const char* space,
+                     Kind::Doc& set) {
     const Handle hMain = Kind::Create(name, x, y, z, direction, space, set, 0);
     // The burrow began with the AI task, before the record had its position, its step and its
     // sprite: begun again, it hides the model and steps 0.2 away from the hero from the first frame.
@@ -95,7 +97,7 @@ Param BurrowProc(Handle self) {
             r.vStep = Between(PlayerPositionOf(r.hPlayer, self), &r.vPos, Normalized(r.vStep)) * BURROW_SPEED;
             Turn(r);
         },
-        [](Work& r) { r.cSphere.SetCategory(Traits::CATEGORY); });
+        [](Work& r) { r.cSphere.SetCategory(Traits::SPHERE.category); });
     if (!step.frame) return step.reply;
     if (++w.nCount > BURROW_FRAMES) {
         Switch(self, &FadeInProc);
@@ -104,7 +106,7 @@ Param BurrowProc(Handle self) {
     StepBack(w);
     StepOn(w, BURROW_SPEED);
     w.fPhase = AdvancePhase(w.fPhase, BURROW_PHASE_STEP);
-    PoseAtPhase(w, w.fPhase, doc.hMotion[MOTION_MOVE], doc);  // posed, still hidden
+    PoseAtPhase(w, w.fPhase, Kind::doc.hMotion[MOTION_MOVE], Kind::doc);  // posed, still hidden
     Struck(w);
     return 0;
 }
@@ -173,7 +175,7 @@ Param FadeOutProc(Handle self) {
 Param DeathProc(Handle self) {
     Work& w = Kind::WorkOf(self);
     const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
-        PG::ChangeTaskProcess(r.hFlash, &FlashIdleProc);  // it would share the whirl's counter
+        PG::ChangeTaskProcess(r.hFlash, &Kind::FlashIdleProc);  // it would share the whirl's counter
         r.nCount = 0;
         r.fFade = DEATH_SPIN_START;
         if (r.pSprite != nullptr) r.pSprite->rec.alpha = 255;

@@ -69,8 +69,8 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = pibotto::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Pibotto/Pibotto000.kgy", "mons/Pibotto/Pibotto001.kgy"};
     static constexpr int HIT_POINTS = pibotto::HIT_POINTS;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr bool LIT = false;
+    static constexpr MonsterModel MODEL{.lit = false};
+    static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
     static TaskProc FirstState(int) { return &BurrowProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;
@@ -83,19 +83,17 @@ struct Traits : MonsterTraitsDefaults {
     static void Drops(Work&, Vector3) {}
     // "VIEW" name x y z [space]: CreatePibotto.
     static int View(ScriptContext& line);
-    static void LockOn(Work& w, int code) {
+    // MsgLockOn: the camera's code (0 or 1) kept, answered 0.
+    static bool Answer(Handle, Work& w, const TaskMessage& message, Param& reply) {
+        if (message.GetType() != MsgLockOn.GetId()) return false;
+        const int code = MsgLockOn.FromParam(message);
         if (code == 0 || code == 1) w.nLockedOn = code;
+        reply = 0;
+        return true;
     }
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // The fade's sprite colour for the alpha value: (255 − alpha) in the top byte, green 255.
 constexpr std::uint32_t FadeColour(std::uint8_t alpha) {
@@ -107,6 +105,6 @@ constexpr std::uint32_t DeathColour(float spin) {
 }
 
 // One Pibotto, starting unseen; its main task.
-Handle CreatePibotto(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreatePibotto(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 }  // namespace pibotto

@@ -50,7 +50,7 @@ const Vector3* SatellitePartnerPosition(SatelliteWork& w, const char* word);
 // The death's effects: a dust cloud 0.25 above the centre and a heart 1.0 above it.
 void SatelliteDeathEffects(Vector3 centre);
 
-// The kind's traits add to MonsterTraitsDefaults: WORD, CATEGORY, HIT_POINTS, PHASE_NUM (1 or 2,
+// The kind's traits add to MonsterTraitsDefaults: WORD, SPHERE, HIT_POINTS, PHASE_NUM (1 or 2,
 // the phases on "VIEW"), `MakeSprite(Work&)` (false: the model cannot be drawn now), `Shown(const
 // Work&)` (the model may be drawn), `Orbit(const Work&, Vector3 partner)` (the orbit point) and
 // `Struck(Work&)` (true: the frame ends).
@@ -79,7 +79,7 @@ public:
         Handle hMain;
         Work& w = CreateMonsterWork<Work>(&Kind::MainProc, MONSTER_MAIN_PRIORITY, &hMain);
         Space* parent = FindMonsterSpace(space);
-        w.cSphere.Attach(parent, K::CATEGORY, hMain, 0.0f, 0.0f, 0.0f, K::RADIUS);
+        w.cSphere.Attach(parent, K::SPHERE.category, hMain, 0.0f, 0.0f, 0.0f, K::SPHERE.radius);
         void* block = PG::GetTaskParam(hMain);
         w.hAI = PG::CreateTask(&OrbitProc, MONSTER_TASK_PRIORITY, block);
         w.hFlash = PG::CreateTask(&Kind::FlashIdleProc, MONSTER_TASK_PRIORITY, block);
@@ -157,9 +157,8 @@ private:
 template <class K>
 struct SatelliteTraits : MonsterTraitsDefaults {
     using Work = SatelliteWork;
-    static constexpr float RADIUS = 0.5f;
     static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
-    static constexpr int DEATH_SOUND = -1;  // the dust and the heart only
+    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;  // the dust and the heart only
     static int Execute(ScriptContext& line) { return SatelliteKind<K>::Execute(line); }
     static constexpr const char* SCRIPT_WORDS[] = {"VIEW"};
     static const Vector3* Position(const Work& w) { return &w.vPos; }

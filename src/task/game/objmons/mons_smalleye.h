@@ -15,7 +15,6 @@ using Work = SatelliteWork;
 
 struct Traits : SatelliteTraits<Traits> {
     static constexpr const char* WORD = "@SMALLEYE";
-    static constexpr int CATEGORY = 7;
     static constexpr int PHASE_NUM = 1;
     static bool CanCreate();
     static void MakeSprite(Work& w);
@@ -26,11 +25,6 @@ struct Traits : SatelliteTraits<Traits> {
 
 using Kind = MonsterKind<Traits>;
 using Satellite = SatelliteKind<Traits>;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
-inline constexpr auto& OrbitProc = Satellite::OrbitProc;
 
 // One SmallEye on the partner of that name at orbit phase a; its main task.
 Handle CreateSmallEye(const char* name, const char* partner, float a, const char* space);

@@ -16,7 +16,7 @@ bool SnailHitTest(SpaceEntry& sphere, int kind, Vector3 p) { return LiftProbeTes
 
 void Traits::Drops(Work&, Vector3 c) { SpawnMonsterDeathDust(c); }
 
-Handle CreateSnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateSnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 

@@ -76,12 +76,11 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr const char* BASE = "mons/snail/snail00";
     static constexpr int MOTION_SLOTS = MOTION_NUM;
     static constexpr const char* MOTION_FILES[] = {"mons/snail/snail00.kgy", "mons/snail/snail01.kgy"};
-    static constexpr float RADIUS = snail::RADIUS;
+    static constexpr MonsterSphere SPHERE{.radius = snail::RADIUS};
     static constexpr int HIT_POINTS = snail::HIT_POINTS;
-    static constexpr float SHADOW_SIZE = snail::SHADOW_SIZE;
-    static constexpr bool FORWARDS = true;
-    static constexpr int DEATH_SOUND = -1;
-    static constexpr std::uint32_t SPRITE_ATTRIBUTE = SHELL_SPRITE_ATTRIBUTE;
+    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE, .shadow = snail::SHADOW_SIZE};
+    static constexpr MonsterPassOn PASS_ON = MonsterPassOn::AllButFlags;
+    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;
     static TaskProc FirstState(int) { return &WaitProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vDir = direction;
@@ -97,17 +96,9 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One Snail waiting at (x, y, z), walking along the direction ("VIEW" passes (0, 0, 1)); its main
 // task's handle.
-Handle CreateSnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateSnail(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 }  // namespace snail

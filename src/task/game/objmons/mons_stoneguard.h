@@ -26,7 +26,7 @@ using Work = SatelliteWork;
 
 struct Traits : SatelliteTraits<Traits> {
     static constexpr const char* WORD = "@STONEGUARD";
-    static constexpr int CATEGORY = stoneguard::CATEGORY;
+    static constexpr MonsterSphere SPHERE{.category = stoneguard::CATEGORY};
     static constexpr int PHASE_NUM = 2;
     static bool CanCreate() { return true; }
     static void MakeSprite(Work& w);
@@ -37,10 +37,6 @@ struct Traits : SatelliteTraits<Traits> {
 
 using Kind = MonsterKind<Traits>;
 using Satellite = SatelliteKind<Traits>;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& OrbitProc = Satellite::OrbitProc;
 
 // One StoneGuard on the partner of that name at the phases a (around) and b (up and down).
 Handle CreateStoneGuard(const char* name, const char* partner, float a, float b, const char* space);

@@ -10,7 +10,7 @@ void Traits::Drops(Work&, Vector3 c) {
     SpawnMonsterDeathDust(c);
 }
 
-Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 

@@ -92,11 +92,10 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = MOTION_NUM;
     static constexpr const char* MOTION_FILES[] = {"mons/Turtle/Turtle000.kgy", "mons/Turtle/Turtle001.kgy"};
     static constexpr int HIT_POINTS = turtle::HIT_POINTS;
-    static constexpr bool FLASH_ENTRY_EFFECTS = true;
-    static constexpr float SHADOW_SIZE = turtle::SHADOW_SIZE;
-    static constexpr bool YAW_FROM_DIRECTION = true;
-    static constexpr bool FORWARDS = true;
-    static constexpr int DEATH_SOUND = -1;
+    static constexpr MonsterModel MODEL{.yawFromDirection = true, .shadow = turtle::SHADOW_SIZE};
+    static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
+    static constexpr MonsterPassOn PASS_ON = MonsterPassOn::AllButFlags;
+    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;
     static TaskProc FirstState(int) { return &DecideProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.direction = direction;
@@ -111,18 +110,10 @@ struct Traits : MonsterTraitsDefaults {
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One Turtle walking from (x, y, z) along the direction ("VIEW" passes (0, 0, 1)); its main
 // task's handle.
-Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateTurtle(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 // The AI states.
 Param WalkProc(Handle self);

@@ -24,7 +24,7 @@ void Traits::Drops(Work&, Vector3 c) {
     CreateZelHeadNamed(HEAD_NAME, c.x, c.y + HEAD_RAISE, c.z, "Root", 1);
 }
 
-Handle CreateZel(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set) {
+Handle CreateZel(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, 0);
 }
 

@@ -53,24 +53,14 @@ struct Traits : PositionedTraits<Work> {
     static constexpr int MOTION_SLOTS = zel::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/Zel/Zel00.kgy"};
     static constexpr int HIT_POINTS = zel::HIT_POINTS;
-    static constexpr std::uint32_t FLASH_COLOUR = 0xDCFF0000;
-    static constexpr int FLASH_LIMIT = 30;
-    static constexpr float SHADOW_SIZE = 0.64f;
+    static constexpr MonsterModel MODEL{.shadow = 0.64f};
     static TaskProc FirstState(int) { return &WaitProc; }
     static void Drops(Work& w, Vector3 centre);
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One Zel (the direction is its first facing; "VIEW" passes (0, 0, 1)); its main task's handle.
-Handle CreateZel(const char* name, float x, float y, float z, Vector3 direction, const char* space, Doc& set);
+Handle CreateZel(const char* name, float x, float y, float z, Vector3 direction, const char* space, Kind::Doc& set);
 
 }  // namespace zel

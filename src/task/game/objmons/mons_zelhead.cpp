@@ -21,28 +21,11 @@ void Traits::Drops(Work&, Vector3 c) {
 }
 
 Handle CreateZelHead(const char* name, float x, float y, float z, Vector3 direction, const char* space, int flag,
-                     Doc& set) {
+                     Kind::Doc& set) {
     return Kind::Create(name, x, y, z, direction, space, set, flag);
 }
 
 namespace {
-
-// The frame's message: entry, exit, frame (true: go on), anything else reported.
-struct Step {
-    bool frame = false;
-    Param reply = 0;
-};
-
-Step Enter(Handle self, Work& w, void (*entry)(Work&)) {
-    const Param type = PG::GetTaskMessage(self).GetType();
-    if (type == TASKMSG_CREATE) {
-        entry(w);
-        return {};
-    }
-    if (type == TASKMSG_DESTROY) return {};
-    if (type != TASKMSG_FRAME) return {false, InvalidMonsterMessage()};
-    return {true, 0};
-}
 
 void Reset(Work& w) {
     w.nCount = 0;
@@ -79,7 +62,7 @@ void StepAlong(Work& w) {
 
 Param StartProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset);
     if (!step.frame) return step.reply;
     if (++w.nCount > SPAWN_FRAMES) {
         PG::ChangeTaskProcess(self, &RiseProc);
@@ -92,7 +75,7 @@ Param StartProc(Handle self) {
 
 Param WaitProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset);
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (w.cSphere.hitCategories.IsOn(MONS_HIT_VIEW) != 0 && w.cSphere.hitAttributes.IsOn(MONS_ATTR_NEAR_VIEW) != 0 &&
@@ -111,7 +94,7 @@ Param WaitProc(Handle self) {
 
 Param WalkProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &ResetAndTurn);
+    const MonsterStateStep step = EnterMonsterState(self, w, &ResetAndTurn);
     if (!step.frame) return step.reply;
     if (++w.nCount > WALK_FRAMES) {
         PG::ChangeTaskProcess(self, &WaitProc);
@@ -127,7 +110,7 @@ Param WalkProc(Handle self) {
 
 Param RiseProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, [](Work& r) {
+    const MonsterStateStep step = EnterMonsterState(self, w, [](Work& r) {
         Reset(r);
         r.fSpeed = 0.0f;
     });
@@ -149,7 +132,7 @@ Param RiseProc(Handle self) {
 
 Param FlyProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &ResetAndTurn);
+    const MonsterStateStep step = EnterMonsterState(self, w, &ResetAndTurn);
     if (!step.frame) return step.reply;
     if (++w.nCount > FLY_FRAMES) {
         PG::ChangeTaskProcess(self, &DescendProc);
@@ -165,7 +148,7 @@ Param FlyProc(Handle self) {
 
 Param DescendProc(Handle self) {
     Work& w = Kind::WorkOf(self);
-    const Step step = Enter(self, w, &Reset);
+    const MonsterStateStep step = EnterMonsterState(self, w, &Reset);
     if (!step.frame) return step.reply;
     if (++w.nCount > DESCEND_FRAMES) {
         PG::ChangeTaskProcess(self, &FlyProc);
@@ -189,9 +172,9 @@ Param DescendProc(Handle self) {
 }  // namespace zelhead
 
 Handle CreateZelHeadNamed(const char* name, float x, float y, float z, const char* space, int flag) {
-    if (!IsModelDocLoaded(zelhead::doc)) {
+    if (!IsModelDocLoaded(zelhead::Kind::doc)) {
         VM_REPORT("CreateZelHeadNamed: the ZelHead set is not loaded (@ZELHEAD DOC CREATE first); no head made");
         return Handle();
     }
-    return zelhead::CreateZelHead(name, x, y, z, {0.0f, 0.0f, 1.0f}, space, flag, zelhead::doc);
+    return zelhead::CreateZelHead(name, x, y, z, {0.0f, 0.0f, 1.0f}, space, flag, zelhead::Kind::doc);
 }

@@ -65,28 +65,18 @@ struct Traits : PositionedTraits<Work> {
     static constexpr int MOTION_SLOTS = zelhead::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/ZelHead/ZelHead00.kgy", "mons/ZelHead/ZelHead01.kgy"};
     static constexpr int HIT_POINTS = zelhead::HIT_POINTS;
-    static constexpr std::uint32_t FLASH_COLOUR = 0xC8FF0000;
-    static constexpr int FLASH_LIMIT = 60;
-    static constexpr float SHADOW_SIZE = 0.64f;
-    static constexpr bool FLASH_AFTER_PLACING = true;
-    static constexpr bool FLASH_ON_FLAG = true;
+    static constexpr MonsterModel MODEL{.shadow = 0.64f};
+    // Made by a dying Zel or the rod (bit 0 of the flag), it spawns flashing.
+    static constexpr MonsterFlash FLASH{.colour = 0xC8FF0000, .limit = 60, .spawnFlashing = true};
     static TaskProc FirstState(int flag) { return (flag & 1) != 0 ? &StartProc : &WaitProc; }
     static void Drops(Work& w, Vector3 centre);
 };
 
 using Kind = MonsterKind<Traits>;
-using Doc = Kind::Doc;
-inline constexpr Doc& doc = Kind::doc;
-inline constexpr auto& LoadDoc = Kind::LoadDoc;
-inline constexpr auto& ReleaseDoc = Kind::ReleaseDoc;
-inline constexpr auto& MainProc = Kind::MainProc;
-inline constexpr auto& DeathProc = Kind::DeathProc;
-inline constexpr auto& FlashIdleProc = Kind::FlashIdleProc;
-inline constexpr auto& FlashProc = Kind::FlashProc;
 
 // One head; bit 0 of the flag starts it in the spawn state with the flash on. Its main task.
 Handle CreateZelHead(const char* name, float x, float y, float z, Vector3 direction, const char* space, int flag,
-                     Doc& set);
+                     Kind::Doc& set);
 
 }  // namespace zelhead
 

@@ -45,7 +45,7 @@ protected:
         ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(CLOUD_SOUND, "sound/se09.wav"));
     }
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     FlowerWork& Flower(const char* name, float x, float z, float yaw) {
@@ -178,9 +178,9 @@ TEST_F(BFlowerTest, TheThirdHitBlinks60FramesUnhurtThenScattersLeavesAHeartGoldM
         Strike(w.cSphere, 0x200);
         Frames(1);
         EXPECT_EQ(3 - cut, w.nHitPoints);
-        EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+        EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
         Frames(35);  // the flash over (it counts on the shared counter while it runs)
-        EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+        EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     }
     Strike(w.cSphere, 0x200);
     Frames(1);
@@ -197,7 +197,7 @@ TEST_F(BFlowerTest, TheThirdHitBlinks60FramesUnhurtThenScattersLeavesAHeartGoldM
     EXPECT_EQ(&DyingProc, AiState(w.hAI));
     const int leaves = CountProcess(&LeafFallProc);
     Frames(1);
-    ASSERT_EQ(&DeathProc, AiState(w.hAI));
+    ASSERT_EQ(&Kind::DeathProc, AiState(w.hAI));
     sounds.Take();
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));

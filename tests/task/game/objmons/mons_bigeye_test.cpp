@@ -77,7 +77,7 @@ TEST_F(BigEyeTest, ViewPlacesAnEyeThatDrawsTheSetsOwnMeshInTheNamedSpace) {
         EXPECT_TRUE(w.hMesh.IsNull()) << "no copy of its own";
         EXPECT_LT(w.cSkin.nRoot, 0) << "no skeleton";
         EXPECT_EQ(&HoverProc, AiState(w.hAI));
-        EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+        EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
         EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_HIDE) << "shown until its first frame's gate";
     }
     // Without the set nothing is made and the line is reported.
@@ -204,7 +204,7 @@ TEST_F(BigEyeTest, AHitFlashesItRedAndTheKillLeavesOneHeartAboveItAndNoSound) {
     Strike(w.cSphere, 0x200);  // a cut
     Frames(1);
     EXPECT_EQ(2, w.nHitPoints);
-    EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
     EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
     EXPECT_EQ(&HoverProc, AiState(w.hAI));
@@ -213,7 +213,7 @@ TEST_F(BigEyeTest, AHitFlashesItRedAndTheKillLeavesOneHeartAboveItAndNoSound) {
     const int hearts = CountProcess(&FieldItemHeartFallProc);
     Strike(w.cSphere, 0x800, 0x200);  // a blast: 5 points
     Frames(1);
-    ASSERT_EQ(&DeathProc, AiState(w.hAI));
+    ASSERT_EQ(&Kind::DeathProc, AiState(w.hAI));
     const Vector3 centre = w.cSphere.GetPosition();
     PlayedSounds sounds;
     Frames(1);

@@ -25,7 +25,7 @@ constexpr std::uint32_t kBlast = 0x800;  // a blast (category 11)
 class BlackTontonTest : public MonsterTest {
 protected:
     void TearDown() override {
-        blacktonton::ReleaseDoc();
+        blacktonton::Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     void LoadSet() {
@@ -68,7 +68,7 @@ TEST_F(BlackTontonTest, ViewPlacesOneOfSixPointsWatchingAtYawZero) {
     blacktonton::Work& w = PlaceTonton("BT", 10.0f, 12.0f);
     EXPECT_EQ(6, w.nHitPoints);
     EXPECT_EQ(&WatchProc, AiState(w.hAI));
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(7, w.cSphere.nCategory);
     EXPECT_FLOAT_EQ(0.5f, w.cSphere.sphere.radius);
     EXPECT_EQ(0.0f, w.fYaw);
@@ -239,7 +239,7 @@ TEST_F(BlackTontonTest, AHitFlashesAndInterruptsOnlyAWalkOrADashAndAKillingOneSp
         EXPECT_EQ(c.after, AiState(w.hAI));
         EXPECT_EQ(c.after == &DyingProc ? 0 : c.hitPoints, std::max(w.nHitPoints, 0));
         if (c.after != &DyingProc) {
-            EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+            EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
             if (c.after != c.state) {
                 EXPECT_NEAR(-1.0f, w.vDir.z, 1e-5f) << "faced the hero";
             } else {
@@ -280,7 +280,7 @@ TEST_F(BlackTontonTest, KilledItSpinsSixtyFramesTakingNoHitsThenLeavesTwoGold) {
     EXPECT_EQ(0, sounds.Count(DEATH_SOUND));
     Latch(w.cSphere, 0);
     Frames(1);
-    EXPECT_EQ(&DeathProc, AiState(w.hAI)) << "count 61";
+    EXPECT_EQ(&Kind::DeathProc, AiState(w.hAI)) << "count 61";
     const int gold = CountProcess(&FieldItemGoldBounceProc);
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));

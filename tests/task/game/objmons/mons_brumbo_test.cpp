@@ -21,16 +21,16 @@ namespace {
 class BrumboTest : public MonsterTest {
 protected:
     void TearDown() override {
-        brumbo::ReleaseDoc();
+        brumbo::Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     void LoadBrumbo() {
         WriteModel("chr/Brumbo/brumbo_土下座");
         for (const char* motion : brumbo::Traits::MOTION_FILES) WriteMotion(motion);
-        brumbo::LoadDoc();
+        brumbo::Kind::LoadDoc();
     }
     brumbo::Work& Make(float x, float z) {
-        const Handle h = brumbo::CreateBrumbo("B0", x, 0.0f, z, {0.0f, 0.0f, 1.0f}, "", brumbo::doc);
+        const Handle h = brumbo::CreateBrumbo("B0", x, 0.0f, z, {0.0f, 0.0f, 1.0f}, "", brumbo::Kind::doc);
         return *MonsterWorkOf<brumbo::Work>(h);
     }
     // Struck by the sword at the next frame, then frames until he is up and running again.
@@ -44,13 +44,13 @@ protected:
 
 TEST_F(BrumboTest, HisSetLoadsFromItsUtf8NamesWhateverTheLetterCaseAsked) {
     LoadBrumbo();
-    EXPECT_TRUE(IsModelDocLoaded(brumbo::doc));
-    for (int m = 0; m < brumbo::MOTION_SLOTS; ++m) EXPECT_NE(nullptr, DocMotion(brumbo::doc.hMotion[m])) << m;
+    EXPECT_TRUE(IsModelDocLoaded(brumbo::Kind::doc));
+    for (int m = 0; m < brumbo::MOTION_SLOTS; ++m) EXPECT_NE(nullptr, DocMotion(brumbo::Kind::doc.hMotion[m])) << m;
     EXPECT_EQ("chr/Brumbo/brumbo_土下座.mgy", HostPath("CHR/brumbo/BRUMBO_土下座.MGY"));
     EXPECT_EQ("chr/Brumbo/brumbo_ダウン01.kgy", HostPath("chr/BRUMBO/Brumbo_ダウン01.KGY"));
-    brumbo::ReleaseDoc();
-    EXPECT_FALSE(IsModelDocLoaded(brumbo::doc));
-    for (int m = 0; m < brumbo::MOTION_SLOTS; ++m) EXPECT_TRUE(brumbo::doc.hMotion[m].IsNull());
+    brumbo::Kind::ReleaseDoc();
+    EXPECT_FALSE(IsModelDocLoaded(brumbo::Kind::doc));
+    for (int m = 0; m < brumbo::MOTION_SLOTS; ++m) EXPECT_TRUE(brumbo::Kind::doc.hMotion[m].IsNull());
 }
 
 // No command of the running game takes "@BRUMBO"; his own object does, when asked directly.

@@ -34,7 +34,7 @@ protected:
         ASSERT_EQ(1, LoadMeshFileSlot(11, "common/object.mgy"));
     }
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     // Both sets loaded (the pilot is a ZelHead) and the Cannon "C0" placed at (kX, 0, kZ).
@@ -71,7 +71,7 @@ protected:
         SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
         SubTaskTable::Iterator it;
         for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
-            if (ProcessOf(*h) == &zelhead::MainProc && MsgIsName.Send(*h, PILOT_NAME, Handle()) == 1) ++n;
+            if (ProcessOf(*h) == &zelhead::Kind::MainProc && MsgIsName.Send(*h, PILOT_NAME, Handle()) == 1) ++n;
         it.End();
         return n;
     }

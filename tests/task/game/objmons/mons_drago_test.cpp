@@ -35,7 +35,7 @@ protected:
         return ground;
     }
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     drago::Work& PlaceDrago(float x = 30.0f, float z = 20.0f) {
@@ -114,7 +114,7 @@ TEST_F(DragoTest, TheThirdSwordCostsOneThreeOrFiveByTheBlowsGrade) {
         ASSERT_EQ(&KnockDownProc, State()) << c.what;
         EXPECT_EQ(8 - c.cost, W().nHitPoints) << c.what;
         EXPECT_EQ(1, sounds.Count(KNOCK_SOUND)) << c.what;
-        EXPECT_EQ(&FlashProc, AiState(W().hFlash)) << c.what;
+        EXPECT_EQ(&Kind::FlashProc, AiState(W().hFlash)) << c.what;
         sounds.Take();
     }
 }
@@ -264,11 +264,11 @@ TEST_F(DragoTest, KnockedDownAliveItRisesAfter23FramesTheFatalBlowEndsInABlinkin
     EXPECT_TRUE(State() == &FireProc || State() == &StampProc);
     // The fatal blow: the knock-down plays out to its end, then 60 frames of blinking.
     w.nHitPoints = 1;
-    PG::ChangeTaskProcess(w.hFlash, &FlashIdleProc);  // the first blow's flash over
+    PG::ChangeTaskProcess(w.hFlash, &Kind::FlashIdleProc);  // the first blow's flash over
     Enter(&FireProc);
     Frame(kNear | ATTR_DRAGON_BLADE, MONS_HIT_VIEW | 0x200, 0x200);
     ASSERT_EQ(&KnockDownProc, State());
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash)) << "no flash for the fatal blow";
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash)) << "no flash for the fatal blow";
     frames = 0;
     while (State() == &KnockDownProc && frames < 100) {
         Frame(kNear);

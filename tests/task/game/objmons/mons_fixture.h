@@ -30,8 +30,8 @@ protected:
         return ground;
     }
     void TearDown() override {
-        zel::ReleaseDoc();
-        zelhead::ReleaseDoc();
+        zel::Kind::ReleaseDoc();
+        zelhead::Kind::ReleaseDoc();
         bigeye::ReleaseDoc();
         NpcTest::TearDown();
     }

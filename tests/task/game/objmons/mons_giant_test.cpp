@@ -84,7 +84,7 @@ protected:
         ASSERT_EQ(1, LoadMeshFileSlot(11, "common/object.mgy"));
     }
     void TearDown() override {
-        giant::ReleaseDoc();
+        giant::Kind::ReleaseDoc();
         LurkerTest::TearDown();
     }
     // The set from the small test model with four bones (root, "Head", "LeftHand", "RightHand";
@@ -212,10 +212,10 @@ TEST_F(GiantTest, ViewMakesBodyStompAndHeadSpheresAndAnswersWithTheHeadAndTheBod
 TEST_F(GiantTest, AModelLackingAnyOfItsThreeBonesIsReportedAndMakesNoGiant) {
     for (const char* bone : {"Head", "LeftHand", "RightHand"}) {
         LoadGiantSet(bone);
-        EXPECT_STREQ(bone, MissingBone(doc));
+        EXPECT_STREQ(bone, MissingBone(Kind::doc));
         EXPECT_EQ(0, Run("@GIANT VIEW GIANT 10 0 12")) << bone;
         EXPECT_TRUE(Task("GIANT").IsNull()) << bone;
-        giant::ReleaseDoc();
+        giant::Kind::ReleaseDoc();
     }
 }
 
@@ -483,7 +483,7 @@ TEST_F(GiantTest, AHeadBlowCostsByItsGradeAndKnocksItBackWithoutTheFlash) {
         EXPECT_EQ(&KnockDownProc, AiState(w.hAI));
         EXPECT_EQ(12 - c.cost, w.nHitPoints);
         EXPECT_EQ(1, sounds.Count(FALL_SOUND));
-        EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash)) << "the flash is for the fatal hit only";
+        EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash)) << "the flash is for the fatal hit only";
         // Phase steps of 0.02 past frame 10 of 50: up again in the 11th frame, to chase or idle;
         // no blow counts meanwhile.
         int frames = 0;
@@ -506,14 +506,14 @@ TEST_F(GiantTest, TheFatalHitFallsFiftyOneFramesShakesTheScreenAndBlinksFromThir
     PlayedSounds sounds;
     Frame(w, ATTR_WIDE_VIEW, 0, 0, MONS_HIT_STRIKE);
     ASSERT_EQ(&KnockDownProc, AiState(w.hAI));
-    EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
     EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
     EXPECT_EQ(51, FramesIn(w, &KnockDownProc, 60)) << "51 steps of 0.02 in single precision";
     EXPECT_EQ(&DeathProc, AiState(w.hAI));
     EXPECT_EQ(std::vector<int>{SCREEN_SHAKE_SHORT}, FakeOverlayCodes());
     EXPECT_EQ(10, w.cStomp.nCategory);
     EXPECT_EQ(31, w.nCount) << "the count the flash left";
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
     sounds.Take();
 

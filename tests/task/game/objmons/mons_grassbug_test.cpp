@@ -153,7 +153,7 @@ TEST_F(GrassBugTest, TheSwordOfAFlipHurtsOnlyASpittingBug) {
         Strike(w.cSphere, c.categories, c.attributes);
         Frames(1);
         EXPECT_EQ(c.hitPoints, w.nHitPoints) << std::hex << c.categories;
-        EXPECT_EQ(c.hitPoints < 3 ? &FlashProc : &FlashIdleProc, AiState(w.hFlash));
+        EXPECT_EQ(c.hitPoints < 3 ? &Kind::FlashProc : &Kind::FlashIdleProc, AiState(w.hFlash));
         DeleteGameObject(w.entry);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     for (int i = 0; i < 60; ++i) {
         grassbug::Work& v = PlaceBug("GH", "20 0 " + std::to_string(40 + i % 7));
         const Handle hv = Task("GH");
-        PG::ChangeTaskProcess(v.hAI, &DeathProc);
+        PG::ChangeTaskProcess(v.hAI, &Kind::DeathProc);
         const int before = CountProcess(&FieldItemHeartFallProc);
         Frames(1);
         ASSERT_FALSE(PG::EnableTaskHandle(hv));

@@ -39,7 +39,7 @@ std::vector<Handle> StraightShots() {
 class JellySnailTest : public MonsterKindTest<JellyWork> {
 protected:
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     // "@JELLYSNAIL DOC CREATE" and one JellySnail "JS0" at (x, 0, z); its record.
@@ -164,17 +164,17 @@ TEST_F(JellySnailTest, OutOfItsShellBlowsHurtInItHitsOnlyClangAndTheThirdKills) 
     Hit(0x200);
     EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     for (TaskProc state : {&RestProc, &CrawlProc}) {
         Enter(state);
         Hit(0x200);
-        EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+        EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
         Quiet(3);
     }
     EXPECT_EQ(1, w.nHitPoints);
     Enter(&RestProc);
     Hit(0x800);  // a blast
-    EXPECT_EQ(&DeathProc, State());
+    EXPECT_EQ(&Kind::DeathProc, State());
 }
 
 // Game data hears of the death through the owner of the spell field "GAMEDATA"; the spy counts
@@ -209,7 +209,7 @@ TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfIt) {
     DefeatSpy::goldAtNotice = -1;
     w.nHitPoints = 1;
     Hit(0x200);
-    ASSERT_EQ(&DeathProc, State());
+    ASSERT_EQ(&Kind::DeathProc, State());
     Quiet(1);
     field->owner = owner;
     if (made) RemoveSpellField(spells, field);
@@ -237,7 +237,7 @@ TEST_F(JellySnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStops
         {"LiftedProc", &LiftedProc,     {0, 0, 1, 1, 1, 0, 0}},
         {"CarriedProc", &CarriedProc,   {0, 0, 1, 0, 0, 1, 1}},
         {"ThrownProc", &ThrownProc,     {0, 0, 2, 0, 0, 0, 0}},
-        {"DeathProc", &DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
+        {"DeathProc", &Kind::DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
     });
     // The lift probe tests the sphere of radius 0.8 itself.
     Enter(&ShellProc);

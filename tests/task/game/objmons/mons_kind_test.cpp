@@ -9,7 +9,9 @@
 #include "spacesystem/spacesystem.h"
 #include "support/stop_matchers.h"
 #include "system/sound/played_sounds.h"
+#include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_run.h"
+#include "task/game/objmons/mons_bflower.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_F(MonsterPatternTest, ViewPlacesByItsOperandsInRootOrTheNamedSpace) {
         EXPECT_EQ(w.vPos.z, w.cSphere.sphere.z);
         EXPECT_EQ(3, w.nHitPoints);
         EXPECT_EQ(&zel::WaitProc, AiState(w.hAI));
-        EXPECT_EQ(&zel::FlashIdleProc, AiState(w.hFlash));
+        EXPECT_EQ(&zel::Kind::FlashIdleProc, AiState(w.hFlash));
         EXPECT_EQ(0xFFFFFF00u, w.pSprite->rec.colour);
         EXPECT_EQ(0.0f, w.vDir.x);
         EXPECT_EQ(1.0f, w.vDir.z);
@@ -91,6 +93,47 @@ TEST_F(MonsterPatternTest, TheMainTaskAnswersTheObjectProtocol) {
     EXPECT_TRUE(reports.Has("!\"Invalid State\""));
 }
 
+// The AI states of the kinds that hear spells (the BigEye, the B_flower) answer a spell 0 and report
+// nothing; the other kinds' states report it as "Invalid State" and answer -1. Every state reports a
+// message it does not know.
+TEST_F(MonsterPatternTest, OnlyTheStatesOfKindsThatHearSpellsAnswerThem) {
+    LoadSets();
+    WriteBigEyeSet();
+    WriteModel(bflower::Traits::BASE);
+    WriteMotion(bflower::Traits::MOTION_FILES[0]);
+    ASSERT_EQ(1, Run("@BIGEYE DOC CREATE"));
+    ASSERT_EQ(1, Run("@B_FLOWER DOC CREATE"));
+    const Handle hZel = PlaceZel("Z1", 10.0f, 12.0f).hAI;
+    const Handle hHead = PlaceHead("H1", 12.0f, 0.0f, 12.0f).hAI;
+    const Handle hEye = Place<bigeye::Work>("@BIGEYE", "E1", 14.0f, 0.0f, 12.0f).hAI;
+    ASSERT_EQ(1, Run("@B_FLOWER VIEW F1 16 0 12 0"));
+    const Handle hFlower = MonsterWorkOf<bflower::Work>(Task("F1"))->hAI;
+    struct Case {
+        Handle hAI;
+        TaskProc state;
+        bool hears;
+    } cases[] = {
+        {hZel, &zel::WaitProc, false},        {hZel, &zel::WalkProc, false},
+        {hHead, &zelhead::WaitProc, false},   {hHead, &zelhead::FlyProc, false},
+        {hEye, &bigeye::HoverProc, true},     {hEye, &bigeye::DriftProc, true},
+        {hFlower, &bflower::IdleProc, true},  {hFlower, &bflower::SwayProc, true},
+        {hFlower, &bflower::DyingProc, true},
+    };
+    const SpellParam spell{};
+    for (const Case& c : cases) {
+        PG::ChangeTaskProcess(c.hAI, c.state);
+        {
+            ReportCapture reports;
+            EXPECT_EQ(c.hears ? 0 : -1, MsgSpell.Send(c.hAI, &spell, Handle()));
+            EXPECT_EQ(!c.hears, reports.Has("!\"Invalid State\""));
+        }
+        ReportCapture reports;
+        EXPECT_EQ(-1, MsgGetFlags.Send(c.hAI, Handle()));
+        EXPECT_TRUE(reports.Has("!\"Invalid State\""));
+    }
+    bflower::Kind::ReleaseDoc();
+}
+
 TEST_F(MonsterPatternTest, DeleteFreesEveryPartAndTheControlBlock) {
     LoadSets();
     const int ccbs = PG::GetCcbFreeCount(), sprites = PG::GetSpriteFreeCount(), tasks = PG::GetTaskFreeCount();
@@ -128,7 +171,7 @@ TEST_F(MonsterPatternTest, StruckByANewBlowABlastOrTheHerosLandingFlip) {
         Latch(w.cSphere, c.attributes, c.categories, c.fresh);
         Frames(1);
         EXPECT_EQ(c.struck ? 2 : 3, w.nHitPoints) << std::hex << c.categories << " " << c.fresh;
-        EXPECT_EQ(c.struck, AiState(w.hFlash) == &zel::FlashProc) << std::hex << c.categories;
+        EXPECT_EQ(c.struck, AiState(w.hFlash) == &zel::Kind::FlashProc) << std::hex << c.categories;
         DeleteGameObject(w.entry);
     }
 }
@@ -142,7 +185,7 @@ TEST_F(MonsterPatternTest, AHitThatLeavesZeroKillsOnTheNextFrameOfTheAi) {
     Strike(w.cSphere, 0x200);
     Frames(1);
     EXPECT_EQ(0, w.nHitPoints);
-    EXPECT_EQ(&zel::DeathProc, AiState(w.hAI));
+    EXPECT_EQ(&zel::Kind::DeathProc, AiState(w.hAI));
     EXPECT_TRUE(PG::EnableTaskHandle(h));
     EXPECT_EQ(std::vector<int>{25}, sounds.Take());
     Frames(1);
@@ -168,14 +211,14 @@ TEST_F(MonsterPatternTest, AFlashLasts31FramesOnItsOwnAnd16WhileTheAiCounts) {
             frames = 1;
         } else {
             PG::ChangeTaskProcess(w.hAI, +still);
-            PG::ChangeTaskProcess(w.hFlash, &zel::FlashProc);
+            PG::ChangeTaskProcess(w.hFlash, &zel::Kind::FlashProc);
             EXPECT_EQ(0, w.nCount);
         }
-        ASSERT_EQ(&zel::FlashProc, AiState(w.hFlash));
+        ASSERT_EQ(&zel::Kind::FlashProc, AiState(w.hFlash));
         ASSERT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
         EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
         bool toggled = false;
-        while (AiState(w.hFlash) == &zel::FlashProc && frames < 100) {
+        while (AiState(w.hFlash) == &zel::Kind::FlashProc && frames < 100) {
             Frames(1);
             ++frames;
             toggled = toggled || (w.pSprite->rec.attribute & ATR_ENABLE_COLOR) == 0;
@@ -194,12 +237,12 @@ TEST_F(MonsterPatternTest, ASecondHitRestartsTheFlashAndTheSharedCount) {
     Strike(w.cSphere, 0x200);
     Frames(1);
     FramesLatched(w.cSphere, 9, 0);
-    ASSERT_EQ(&zel::FlashProc, AiState(w.hFlash));
+    ASSERT_EQ(&zel::Kind::FlashProc, AiState(w.hFlash));
     EXPECT_GT(w.nCount, 10);
     Strike(w.cSphere, 0x200);
     Frames(1);
     EXPECT_EQ(1, w.nHitPoints);
-    EXPECT_EQ(&zel::FlashProc, AiState(w.hFlash));
+    EXPECT_EQ(&zel::Kind::FlashProc, AiState(w.hFlash));
     EXPECT_EQ(1, w.nCount) << "reset by the hit, then counted once by the flash";
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
 }

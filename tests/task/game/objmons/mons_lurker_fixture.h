@@ -40,9 +40,9 @@ struct FlaggedHero {
 class LurkerTest : public MonsterTest {
 protected:
     void TearDown() override {
-        grassbug::ReleaseDoc();
-        mimikku::ReleaseDoc();
-        pibotto::ReleaseDoc();
+        grassbug::Kind::ReleaseDoc();
+        mimikku::Kind::ReleaseDoc();
+        pibotto::Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     void LoadGrassBugSet() {

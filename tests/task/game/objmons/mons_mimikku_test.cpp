@@ -118,9 +118,9 @@ TEST_F(MimikkuTest, AContactDuringABiteHoldsTheFlashAndWithoutItTheFlashEndsInSi
         PG::ChangeTaskProcess(w.hAI, &BiteProc);
         Blow(w.cSphere);
         Frames(1);
-        ASSERT_EQ(&FlashProc, AiState(w.hFlash));
+        ASSERT_EQ(&Kind::FlashProc, AiState(w.hFlash));
         int frames = 0;
-        while (AiState(w.hFlash) == &FlashProc && frames < 100) {
+        while (AiState(w.hFlash) == &Kind::FlashProc && frames < 100) {
             FramesLatched(w.cSphere, 1, 0, contact ? MONS_HIT_HERO : 0);
             ++frames;
         }
@@ -145,7 +145,7 @@ TEST_F(MimikkuTest, FifteenPointsDieSpinning44FramesHalfAUnitUpThenDustAndThreeG
     }
     ASSERT_EQ(&DeathProc, AiState(w.hAI));
     EXPECT_EQ(0, w.nHitPoints);
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(1, sounds.Count(DEATH_START_SOUND));
     for (int frame = 1; frame <= 44; ++frame) {
         Frames(1);

@@ -65,7 +65,7 @@ TEST_F(PibottoTest, BurrowingItIsHiddenInCategoryFiveAndMovesPoint2AwayFromTheHe
     Blow(w.cSphere);
     Frames(1);
     EXPECT_EQ(2, w.nHitPoints);
-    EXPECT_EQ(&FlashProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash));
     PG::ChangeTaskProcess(w.hAI, &FadeInProc);
     EXPECT_EQ(7, w.cSphere.nCategory);
 }
@@ -128,11 +128,11 @@ TEST_F(PibottoTest, DyingItWhirlsRed44FramesThenBurstsIntoEightHoppingShotsAndOn
     PlayedSounds sounds;
     Blow(w.cSphere);  // a flash runs on when it dies, and must not hurry the whirl
     Frames(1);
-    ASSERT_EQ(&FlashProc, AiState(w.hFlash));
+    ASSERT_EQ(&Kind::FlashProc, AiState(w.hFlash));
     Blast(w.cSphere);
     Frames(1);
     ASSERT_EQ(&DeathProc, AiState(w.hAI));
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     const Vector3 place = w.cSphere.GetPosition();
     std::vector<std::uint32_t> reds;
     for (int frame = 1; frame <= 44; ++frame) {

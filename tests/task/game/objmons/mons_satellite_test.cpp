@@ -167,8 +167,8 @@ TEST_F(SatelliteTest, ThePartnerDeletedEndsEverySatelliteWithDustAndAHeart) {
     PlayedSounds sounds;
     DeleteGameObject(zel.entry);
     Frames(1);
-    EXPECT_EQ(&smalleye::DeathProc, AiState(Satellite("SE0").hAI));
-    EXPECT_EQ(&stoneguard::DeathProc, AiState(Satellite("SG0").hAI));
+    EXPECT_EQ(&smalleye::Kind::DeathProc, AiState(Satellite("SE0").hAI));
+    EXPECT_EQ(&stoneguard::Kind::DeathProc, AiState(Satellite("SG0").hAI));
     EXPECT_EQ(0, CountProcess(&FieldItemHeartFallProc));
     ExpectNear(at[0], Satellite("SE0").vPos, "no step once the partner is gone");
     Frames(1);
@@ -205,7 +205,7 @@ TEST_F(SatelliteTest, APartnerWithoutAPositionIsTakenAsGoneAndReportedOnceByName
     const Handle h = Task("SE0");
     ReportCapture reports;
     Frames(1);
-    EXPECT_EQ(&smalleye::DeathProc, AiState(Satellite("SE0").hAI));
+    EXPECT_EQ(&smalleye::Kind::DeathProc, AiState(Satellite("SE0").hAI));
     Frames(5);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
@@ -242,14 +242,14 @@ TEST_F(SatelliteTest, ASmallEyeStaysRedThroughItsSixteenFrameFlashAndTheThirdHit
     for (int frame = 2; frame <= 16; ++frame) {
         EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR) << frame - 1;
         EXPECT_EQ(0xDCFF0000u, w.pSprite->rec.colour);
-        EXPECT_EQ(&smalleye::FlashProc, AiState(w.hFlash)) << frame - 1;
+        EXPECT_EQ(&smalleye::Kind::FlashProc, AiState(w.hFlash)) << frame - 1;
         Frames(1);
     }
     EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR) << "ended on its 16th frame";
-    EXPECT_EQ(&smalleye::FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&smalleye::Kind::FlashIdleProc, AiState(w.hFlash));
     Strike(w.cSphere, 0x800, 0x200);  // a blast: 5 points
     Frames(1);
-    EXPECT_EQ(&smalleye::DeathProc, AiState(w.hAI));
+    EXPECT_EQ(&smalleye::Kind::DeathProc, AiState(w.hAI));
     Frames(1);
     EXPECT_TRUE(Task("SE0").IsNull());
     EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
@@ -282,7 +282,7 @@ TEST_F(SatelliteTest, OnlyTheHerosFlipLandingStrikesAStoneGuard) {
         EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(stoneguard::STRIKE_SOUND)) << c.category << " " << c.attribute;
         EXPECT_EQ(c.eyeHit, eye.nHitPoints < 100) << c.category << " " << c.attribute;
         EXPECT_EQ(3, guard.nHitPoints);
-        EXPECT_EQ(&stoneguard::OrbitProc, AiState(guard.hAI));
+        EXPECT_EQ(&stoneguard::Satellite::OrbitProc, AiState(guard.hAI));
     }
 }
 

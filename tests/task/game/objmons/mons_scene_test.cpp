@@ -26,9 +26,9 @@ protected:
         for (const std::string& m : motions) WriteMotion(m);
     }
     void TearDown() override {
-        grassbug::ReleaseDoc();
-        mimikku::ReleaseDoc();
-        pibotto::ReleaseDoc();
+        grassbug::Kind::ReleaseDoc();
+        mimikku::Kind::ReleaseDoc();
+        pibotto::Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     std::vector<KindCase> Kinds() {

@@ -48,12 +48,12 @@ protected:
         return ground;
     }
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     // "@SNAIL DOC CREATE" (once) and a Snail of the name at (x, y, z); its record.
     SnailWork& PlaceSnail(const char* name = "SN0", float x = 30.0f, float z = 20.0f, float y = 0.0f) {
-        if (!IsModelDocLoaded(doc)) {
+        if (!IsModelDocLoaded(Kind::doc)) {
             WriteModel("mons/snail/snail00");
             WriteMotion("mons/snail/snail00.kgy", NPC_TEST_BONES, 1.0f);
             WriteMotion("mons/snail/snail01.kgy", NPC_TEST_BONES, 2.0f);
@@ -176,7 +176,7 @@ TEST_F(SnailTest, TheCloseCameraShellsItRecountsItsTimeAndItComesOut150FramesAft
     Hit(0x200, kClose);
     EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
-    EXPECT_EQ(&FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(151, FramesIn(&ShellProc, 300));
     EXPECT_EQ(&WaitProc, State());
     EXPECT_EQ(7, w.cSphere.nCategory);
@@ -216,7 +216,7 @@ TEST_F(SnailTest, HitWhileWalkingItFlashesWithoutEffectsEndingInItsSixteenthFram
     EXPECT_EQ(flashes + 1, CountProcess(&HitFlashProc)) << "the hit's own flash only";
     EXPECT_EQ(sparks + 1, CountProcess(&SparkBurstTaskProc)) << "the hit's own sparks only";
     int frame = 1;  // the hit's frame was the flash's first
-    while (AiState(w.hFlash) == &FlashProc && frame < 40) {
+    while (AiState(w.hFlash) == &Kind::FlashProc && frame < 40) {
         Quiet(1);
         ++frame;
     }
@@ -290,7 +290,7 @@ TEST_F(SnailTest, EachStateAnswersItsOwnForwardedMessagesAndAFlyingOneStopsOnAPo
         {"LiftedProc", &LiftedProc,     {0, 0, 1, 1, 1, 0, 0}},
         {"CarriedProc", &CarriedProc,   {0, 0, 1, 0, 0, 1, 1}},
         {"ThrownProc", &ThrownProc,     {0, 0, 2, 0, 0, 0, 0}},
-        {"DeathProc", &DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
+        {"DeathProc", &Kind::DeathProc,       {0, 0, 0, 0, 0, 0, 0}},
     });
 }
 
@@ -324,7 +324,7 @@ TEST_F(SnailTest, ThreeBlowsKillItAndItDropsNothing) {
         EXPECT_EQ(3 - blow, w.nHitPoints);
         if (blow < 3) Quiet(2);
     }
-    EXPECT_EQ(&DeathProc, State());
+    EXPECT_EQ(&Kind::DeathProc, State());
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
     EXPECT_EQ(0, CountProcess(&FieldItemGoldBounceProc));

@@ -26,7 +26,7 @@ constexpr const char* kInvalidState = "!\"Invalid State\"";
 class TurtleTest : public MonsterKindTest<TurtleWork> {
 protected:
     void TearDown() override {
-        ReleaseDoc();
+        Kind::ReleaseDoc();
         MonsterTest::TearDown();
     }
     // "@TURTLE DOC CREATE" and one Turtle "T0" at (x, 0, z); its record.
@@ -136,13 +136,13 @@ TEST_F(TurtleTest, ThreeSoftHitsOnItsBackKillItAndItDropsTwoMagicItems) {
     for (int hit = 1; hit <= 2; ++hit) {
         Hit(0x200);
         EXPECT_EQ(3 - hit, w.nHitPoints);
-        EXPECT_EQ(&FlashProc, AiState(w.hFlash)) << hit;
+        EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash)) << hit;
         EXPECT_EQ(&UpsideDownProc, State()) << hit;
         Quiet(5);
     }
     Hit(0x200);
     EXPECT_EQ(0, w.nHitPoints) << "exactly 0 kills";
-    EXPECT_EQ(&DeathProc, State());
+    EXPECT_EQ(&Kind::DeathProc, State());
     EXPECT_EQ(0, CountProcess(&FieldItemMagicBounceProc));
     Quiet(1);
     EXPECT_EQ(2, CountProcess(&FieldItemMagicBounceProc));
@@ -154,7 +154,7 @@ TEST_F(TurtleTest, OnItsBackABlastTakesFiveAndKillsAtOnce) {
     Enter(&UpsideDownProc);
     Hit(0x800, HIT_DRAWN | 0x200);
     EXPECT_EQ(-2, w.nHitPoints);
-    EXPECT_EQ(&DeathProc, State());
+    EXPECT_EQ(&Kind::DeathProc, State());
 }
 
 TEST_F(TurtleTest, WhileTheHeroIsSeeThroughItRoamsAndIsHurtByAnyBlow) {
@@ -296,7 +296,7 @@ TEST_F(TurtleTest, EachStateAnswersItsOwnForwardedMessagesAndNoOthers) {
         {"LiftedProc", &LiftedProc,              {0, 0, 0, 1, 1, 1, 0, 0}},
         {"CarriedProc", &CarriedProc,            {0, 0, 0, 1, 0, 0, 1, 1}},
         {"ThrownProc", &ThrownProc,              {0, 0, 0, 2, 0, 0, 0, 0}},
-        {"DeathProc", &DeathProc,                {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"DeathProc", &Kind::DeathProc,                {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         for (int m = 0; m < MSG_NUM; ++m) {

@@ -91,14 +91,14 @@ TEST_F(ZelTest, DyingItShedsLeavesAHeartAGoldAndOneRisingHeadInRoot) {
     Strike(w.cSphere, 0x800, 0x200);  // a blast: 5 points
     Frames(1);
     EXPECT_EQ(-2, w.nHitPoints);
-    ASSERT_EQ(&zel::DeathProc, AiState(w.hAI));
+    ASSERT_EQ(&zel::Kind::DeathProc, AiState(w.hAI));
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(1, sounds.Count(4));
     EXPECT_EQ(leaves + 18, CountProcess(&LeafFallProc));
     EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
     EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
-    ASSERT_EQ(1, CountProcess(&zelhead::MainProc)) << "exactly one head";
+    ASSERT_EQ(1, CountProcess(&zelhead::Kind::MainProc)) << "exactly one head";
     const Handle hHead = Task("zelhDmy");
     ASSERT_FALSE(hHead.IsNull());
     const zelhead::Work& head = *MonsterWorkOf<zelhead::Work>(hHead);
@@ -107,7 +107,7 @@ TEST_F(ZelTest, DyingItShedsLeavesAHeartAGoldAndOneRisingHeadInRoot) {
     EXPECT_FLOAT_EQ(0.7f, head.vPos.y);
     EXPECT_FLOAT_EQ(12.0f, head.vPos.z);
     EXPECT_EQ(GetGameRun().GetSpaceSystem().FindSpace("Root"), head.cSphere.pSpace);
-    EXPECT_EQ(&zelhead::FlashProc, AiState(head.hFlash));
+    EXPECT_EQ(&zelhead::Kind::FlashProc, AiState(head.hFlash));
 }
 
 TEST_F(ZelTest, WithoutTheHeadsSetItDiesWithoutAHead) {

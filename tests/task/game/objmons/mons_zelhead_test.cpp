@@ -15,7 +15,7 @@ TEST_F(ZelHeadTest, ASpawnedHeadBlinksCannotBeHurtAndRisesOnItsThirtyFirstFrame)
     LoadSets();
     zelhead::Work& w = SpawnHead("H1", 10.0f, 0.7f, 12.0f);
     EXPECT_EQ(&zelhead::StartProc, AiState(w.hAI));
-    EXPECT_EQ(&zelhead::FlashProc, AiState(w.hFlash));
+    EXPECT_EQ(&zelhead::Kind::FlashProc, AiState(w.hFlash));
     EXPECT_NE(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
     EXPECT_EQ(0xC8FF0000u, w.pSprite->rec.colour);
     EXPECT_EQ(1, w.nHitPoints);
@@ -41,7 +41,7 @@ TEST_F(ZelHeadTest, APlacedHeadWaitsOnTheGroundAndRisesOnlyNearTheCamera) {
     LoadSets();
     zelhead::Work& w = PlaceHead("H1", 10.0f, 0.0f, 12.0f);
     EXPECT_EQ(&zelhead::WaitProc, AiState(w.hAI));
-    EXPECT_EQ(&zelhead::FlashIdleProc, AiState(w.hFlash));
+    EXPECT_EQ(&zelhead::Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(0u, w.pSprite->rec.attribute & ATR_ENABLE_COLOR);
     FramesLatched(w.cSphere, 29, MONS_ATTR_NEAR_VIEW, MONS_HIT_VIEW);
     EXPECT_EQ(&zelhead::WaitProc, AiState(w.hAI));

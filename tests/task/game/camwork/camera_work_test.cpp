@@ -1,7 +1,7 @@
 // The camera's request record and work machine: the last request of a frame wins, a pending 12
 // wins over any work's answer, unlisted modes are dropped, and a change to the current mode does
 // nothing.
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_work.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "task/game/camwork/camwork_lockon.h"
 #include "task/game/camwork/camwork_lookat.h"
 #include "task/game/camwork/camwork_steer.h"
+#include "task/game/task_camera.h"
 
 namespace {
 
