@@ -1,6 +1,6 @@
 #include "task/game/lockon_target.h"
 
-#include "task/game/sub_camera.h"
+#include "task/game/camwork/camera_lockon.h"
 #include "typesafeprocess/p_system/pools.h"
 
 Handle LiveLockOnTarget() {
