@@ -6,6 +6,19 @@
 #include "platform/platform.h"
 #include "quillmesh_app.h"
 #include "system/control/replay_device.h"
+#include "task/game/task_itemgamen.h"
+#include "task/game/task_optiongamen.h"
+#include "task/game/task_outfitgamen.h"
+
+// The in-game screens a test left open close as the run's end closes them (tasks ended, sprites
+// given back), while the pools they took from still stand. Their records outlive the engine: left
+// open, the next run's end would close them again and give sprites of pools that are gone to the
+// new ones.
+inline void CloseInGameScreens() {
+    DestroyItemScreen();
+    DestroyOutfitScreen();
+    DestroyOptionScreen();
+}
 
 // A stop in a test build throws. A run that stopped inside a frame leaves that frame's profile
 // section open, and the game's end then stops as well: the engine is discarded all the same (the
@@ -20,5 +33,7 @@ inline void EndGameAndDiscard(bool started) {
         }
     } discard;
     gReplayDevice.Stop();  // a playback a test left running
-    if (started) EndGame();
+    if (!started) return;
+    CloseInGameScreens();
+    EndGame();
 }

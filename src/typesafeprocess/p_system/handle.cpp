@@ -1,5 +1,7 @@
 #include "typesafeprocess/p_system/handle.h"
 
+#include <cstdio>
+
 #include "common/report.h"
 #include "typesafeprocess/p_system/task.h"
 
@@ -46,7 +48,12 @@ TaskRecord* TaskList::FindTask(const Handle& handle) const {
 
 TaskRecord* TaskList::AllocTcb(Handle& handle) {
     TCB* tcb = freeList_.PopBack(0);
-    if (tcb == nullptr) VM_STOP("");  // the pool's size is a capacity limit of the content
+    if (tcb == nullptr) {
+        // The pool's size is a capacity limit of the content: the stop says which limit was met.
+        char text[64];
+        std::snprintf(text, sizeof text, "%s: no free task (%d in use)", name_, allocNum_);
+        VM_STOP(text);
+    }
     handle.Set(static_cast<std::uint32_t>(tcb->index));
     tcb->MagicNumber = handle.GetMagic();
     ++allocNum_;

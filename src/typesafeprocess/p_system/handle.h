@@ -62,14 +62,16 @@ public:
     static constexpr int PRIORITY_NUM = 15;  // priorities 0 to 14
     static constexpr int RUN_PRIORITY_MAX = 12;  // the frame pass runs 0 to 12
 
-    TaskList(int first, int num) : first_(first), num_(num) {}
+    // `name` is the pool's as reports give it ("PG"); it must outlive the list.
+    TaskList(const char* name, int first, int num) : name_(name), first_(first), num_(num) {}
     TaskList(const TaskList&) = delete;
     TaskList& operator=(const TaskList&) = delete;
 
     // The live task named by the handle, or null (null handle or stale magic). A handle outside
     // the pool's range is a programming error and stops the program.
     TaskRecord* FindTask(const Handle& handle) const;
-    // Takes the oldest free block and issues its handle; stops when the pool has none.
+    // Takes the oldest free block and issues its handle; stops when the pool has none, naming
+    // the pool and its size ("PG: no free task (300 in use)").
     TaskRecord* AllocTcb(Handle& handle);
     // Frees the block of a live task (its handle goes stale) to the end of the free list.
     void ReleaseTcb(const Handle& handle);
@@ -104,6 +106,7 @@ private:
     void ApplyRequest(TaskRequest& request);
     void ChangeProcess(const Handle& handle, TaskProc process, bool setUser, void* pUser);
 
+    const char* name_;
     int first_;
     int num_;
     StructEntryTable<TCB, 1> freeList_;

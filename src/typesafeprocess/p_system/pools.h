@@ -10,6 +10,7 @@ constexpr unsigned POOLOPS_P0 = POOLOP_CREATE | POOLOP_KILL | POOLOP_PROCESS | P
 
 // The system pool: the quit confirmation.
 struct PoolConfigSys {
+    static constexpr const char* NAME = "PSys";  // as stops name the pool
     static constexpr int TCB_FIRST = 600, TCB_NUM = 100, CCB_NUM = 3, SPRITE_NUM = 16;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 96;
     static constexpr unsigned OPS = POOLOP_CREATE | POOLOP_PROCESS | POOLOP_RUN | POOLOP_DRAW;
@@ -17,6 +18,7 @@ struct PoolConfigSys {
 };
 // Per-frame control blocks and sprites; formatted again at the start of every frame.
 struct PoolConfigF {
+    static constexpr const char* NAME = "PF";  // as stops name the pool
     static constexpr int TCB_FIRST = 550, TCB_NUM = 50, CCB_NUM = 256, SPRITE_NUM = 16;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 320000;
     static constexpr unsigned OPS = POOLOP_INITIALIZE | POOLOP_COUNTERS;
@@ -24,6 +26,7 @@ struct PoolConfigF {
 };
 // The system object, the resident services and system tasks, and P1.
 struct PoolConfig0 {
+    static constexpr const char* NAME = "P0";  // as stops name the pool
     static constexpr int TCB_FIRST = 0, TCB_NUM = 90, CCB_NUM = 60, SPRITE_NUM = 64;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 28800000;
     static constexpr unsigned OPS = POOLOPS_P0;
@@ -31,6 +34,7 @@ struct PoolConfig0 {
 };
 // Screens, the script system's task, the player's resources, and P2.
 struct PoolConfig1 {
+    static constexpr const char* NAME = "P1";  // as stops name the pool
     static constexpr int TCB_FIRST = 90, TCB_NUM = 60, CCB_NUM = 128, SPRITE_NUM = 256;
     static constexpr std::size_t CCB_WORK_SIZE = CCB_WORK_SIZE_P1, MEMORY_SIZE = 25600000;
     static constexpr unsigned OPS = POOLOPS_P0;
@@ -38,6 +42,7 @@ struct PoolConfig1 {
 };
 // The asset sets of the game run with their loader services, and PG.
 struct PoolConfig2 {
+    static constexpr const char* NAME = "P2";  // as stops name the pool
     static constexpr int TCB_FIRST = 150, TCB_NUM = 100, CCB_NUM = 128, SPRITE_NUM = 64;
     static constexpr std::size_t CCB_WORK_SIZE = ::CCB_WORK_SIZE, MEMORY_SIZE = 6400000;
     static constexpr unsigned OPS =
@@ -47,6 +52,7 @@ struct PoolConfig2 {
 // Every game object of the running stage. The sprites leave room for a scene's objects beside a
 // burst of some 250 effects, several of which draw with more than one sprite.
 struct PoolConfigG {
+    static constexpr const char* NAME = "PG";  // as stops name the pool
     static constexpr int TCB_FIRST = 250, TCB_NUM = 300, CCB_NUM = 256, SPRITE_NUM = 1024;
     static constexpr std::size_t CCB_WORK_SIZE = CCB_WORK_SIZE_PG, MEMORY_SIZE = 2560000;
     static constexpr unsigned OPS = POOLOPS_P0 | POOLOP_PROCESS_USER;

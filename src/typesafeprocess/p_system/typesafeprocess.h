@@ -212,7 +212,7 @@ public:
     static void operator delete(void* pointer) { VM_REPORT("FALSE"); }
 
 private:
-    TypeSafeProcess() : ownerTag_(McbNewOwnerTag()), tasks_(TCB_FIRST, TCB_NUM) {}
+    TypeSafeProcess() : ownerTag_(McbNewOwnerTag()), tasks_(Config::NAME, TCB_FIRST, TCB_NUM) {}
     TypeSafeProcess(const TypeSafeProcess&) = delete;
     TypeSafeProcess& operator=(const TypeSafeProcess&) = delete;
 

@@ -16,10 +16,15 @@ namespace {
 
 constexpr int kSize = 8;
 
-// The device callbacks' slot and service parts, in the order start-up calls them.
+// The device callbacks' slot and service parts, in the order start-up calls them; set on the
+// application while they live, so that a test that fails half-way leaves none behind for the
+// window's closing to call.
 class SlotCallbacks : public ApplicationCallbacks {
 public:
-    explicit SlotCallbacks(ResTexture& bank) : bank_(bank) {}
+    SlotCallbacks(Application& app, ResTexture& bank) : app_(app), bank_(bank) { app_.SetCallbacks(this); }
+    ~SlotCallbacks() override { app_.SetCallbacks(nullptr); }
+    SlotCallbacks(const SlotCallbacks&) = delete;
+    SlotCallbacks& operator=(const SlotCallbacks&) = delete;
     bool OnDeviceReset(GraphicsDevice& device, BackBufferSize) override {
         ++resets;
         bank_.Reload();
@@ -35,6 +40,7 @@ public:
     int losses = 0;
 
 private:
+    Application& app_;
     ResTexture& bank_;
 };
 
@@ -55,12 +61,15 @@ protected:
     }
     std::string File(const char* name) { return folder.File(name); }
 
+    // Slots are loaded by names relative to the folder, as the game names its content: a slot
+    // keeps its name in a field of 50 bytes, which a long TMPDIR would overflow.
     TempFolder folder;
+    InFolder inFolder{folder.Path()};
     ResTexture bank;
 };
 
 TEST_F(GlTextureSlotTest, AKeyedBitmapIsTransparentWhereItWasGreenAndShowsTheBackgroundThere) {
-    ASSERT_EQ(1, bank.LoadTextureSlot(7, File("keyed.bmp").c_str()));
+    ASSERT_EQ(1, bank.LoadTextureSlot(7, "keyed.bmp"));
     const TextureId texture = bank.GetResource(7);
     const auto loaded = Read(texture);
     ASSERT_EQ(static_cast<std::size_t>(kSize * kSize), loaded.size());
@@ -91,13 +100,12 @@ TEST_F(GlTextureSlotTest, SlotsAreHandedOutFromTwentyUntilTheBankIsFull) {
 }
 
 TEST_F(GlTextureSlotTest, ARealDeviceResetLoadsTheSlotsAgainFromTheirFiles) {
-    SlotCallbacks callbacks(bank);
-    app().SetCallbacks(&callbacks);
-    ASSERT_EQ(1, bank.LoadTextureSlot(0, File("keyed.bmp").c_str()));
+    SlotCallbacks callbacks(app(), bank);
+    ASSERT_EQ(1, bank.LoadTextureSlot(0, "keyed.bmp"));
     const int own = bank.AllocTextureSlot();
-    ASSERT_EQ(1, bank.LoadTextureSlot(own, File("keyed.bmp").c_str()));
+    ASSERT_EQ(1, bank.LoadTextureSlot(own, "keyed.bmp"));
     const int freed = bank.AllocTextureSlot();
-    ASSERT_EQ(1, bank.LoadTextureSlot(freed, File("keyed.bmp").c_str()));
+    ASSERT_EQ(1, bank.LoadTextureSlot(freed, "keyed.bmp"));
     bank.FreeTextureSlot(freed);
     const TextureId before = bank.GetResource(0);
 
@@ -117,7 +125,6 @@ TEST_F(GlTextureSlotTest, ARealDeviceResetLoadsTheSlotsAgainFromTheirFiles) {
 
     app().ToggleFullScreen();
     app().CloseWindow();
-    app().SetCallbacks(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "orvcore.h"
 #include "orvservice.h"
 #include "runflags.h"
+#include "support/game_end.h"
 #include "system/control/replay_device.h"
 #include "system/script/script_test_text.h"
 #include "system/tools/frame_timer.h"
@@ -43,12 +44,7 @@ protected:
         FrontScreenTest::SetUp();
     }
     void TearDown() override {
-        // The in-game screens a test left open close as the run's end closes them (tasks ended,
-        // sprites given back): their records outlive the run, and the next test's run would
-        // otherwise close them again, giving back sprites of pools that are gone.
-        DestroyItemScreen();
-        DestroyOutfitScreen();
-        DestroyOptionScreen();
+        CloseInGameScreens();
         gReplayDevice.Stop();
         SetStageLabelTrace(nullptr, nullptr);
         SetTimeMsSource(nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "support/game_end.h"
 #include "task/game/status_screen_fixture.h"
 #include "task/game/task_itemgamen.h"
 #include "task/game/task_outfitgamen.h"
@@ -39,10 +40,7 @@ protected:
         for (int i = 0; i < SELECT_ITEM_NUM; ++i) status.selectItem[i] = SELECT_ITEM_EMPTY;
     }
     void TearDown() override {
-        // Closed as the run's end closes them: tasks ended and sprites given back, so that no
-        // screen is left open for the next test's run end to close again.
-        DestroyItemScreen();
-        DestroyOutfitScreen();
+        CloseInGameScreens();
         StatusScreenTest::TearDown();
     }
     // Each word pressed in a frame of its own, each followed by a frame with nothing pressed (a

@@ -22,9 +22,9 @@ protected:
         pg.InitTcbRange();
     }
 
-    TaskList p0{0, 90};
-    TaskList p1{90, 60};
-    TaskList pg{250, 300};
+    TaskList p0{"P0", 0, 90};
+    TaskList p1{"P1", 90, 60};
+    TaskList pg{"PG", 250, 300};
 };
 
 TEST(Handle, ValuesCarryIndexAndMagic) {
@@ -187,13 +187,17 @@ TEST_F(TcbTable, ReleasingWithAForeignMagicReleasesNothing) {
     EXPECT_EQ(1u, b.GetIndex());
 }
 
-TEST_F(TcbTable, AFullPoolStopsWithoutAMessage) {
-    TaskList small{600, 2};
+TEST_F(TcbTable, AFullPoolStopsNamingThePoolAndItsSize) {
+    TaskList small{"PX", 600, 2};
     small.InitTcbRange();
     Handle a, b, c;
     small.AllocTcb(a);
     small.AllocTcb(b);
-    EXPECT_STOP(small.AllocTcb(c), "");
+    EXPECT_STOP(small.AllocTcb(c), "PX: no free task (2 in use)");
+    // A block given back makes room again.
+    small.ReleaseTcb(a);
+    small.AllocTcb(c);
+    EXPECT_FALSE(c.IsNull());
 }
 
 TEST_F(TcbTable, InitialisingTheRangeMakesEveryHandleStale) {

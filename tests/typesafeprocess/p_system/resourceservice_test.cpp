@@ -165,7 +165,7 @@ TEST_F(ResourceServiceTest, A33ResourceSetNeeds33FreeTaskBlocksOfP1) {
     // One block fewer: the 33rd resource stops the program.
     P1::CreateTask(&ResidentProc, 14, nullptr);
     PlayerSet second;
-    EXPECT_STOP(second.Create(), "");
+    EXPECT_STOP(second.Create(), "P1: no free task (60 in use)");
     EXPECT_TRUE(AssetsP1::IsValid(second.handles[31]));
     EXPECT_TRUE(second.handles[32].IsNull());
 }

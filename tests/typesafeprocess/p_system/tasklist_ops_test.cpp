@@ -88,7 +88,7 @@ TEST_F(Tasks, AKillInsideTheTasksOwnMessage2DoesNothing) {
     std::set<std::uint32_t> indices;
     for (int i = 0; i < 60; ++i) indices.insert(P1::CreateTask(ProbeProc, 14, &quiet).GetIndex());
     EXPECT_EQ(60u, indices.size());
-    EXPECT_STOP(P1::CreateTask(ProbeProc, 14, &quiet), "");
+    EXPECT_STOP(P1::CreateTask(ProbeProc, 14, &quiet), "P1: no free task (60 in use)");
 }
 
 TEST_F(Tasks, ChangeTaskProcessLeavesTheOldProcessAndEntersTheNewOne) {
@@ -196,12 +196,12 @@ TEST_F(Tasks, TheProgramWideSendReachesEveryPool) {
     EXPECT_EQ("a:1 a:1 a:666 a:667", TakeTrace());
 }
 
-TEST_F(Tasks, AFullPoolStopsCreationWithoutAMessage) {
+TEST_F(Tasks, AFullPoolStopsCreationNamingThePoolAndSendsNothing) {
     Probe& probe = MakeProbe("a");
     for (int i = 0; i < 300; ++i) PG::CreateTask(ProbeProc, i % 13, &probe);
     EXPECT_EQ(0, PG::GetTaskFreeCount());
     TakeTrace();
-    EXPECT_STOP(PG::CreateTask(ProbeProc, 1, &probe), "");
+    EXPECT_STOP(PG::CreateTask(ProbeProc, 1, &probe), "PG: no free task (300 in use)");
     EXPECT_EQ("", TakeTrace());
 }
 
