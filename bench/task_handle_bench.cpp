@@ -9,7 +9,7 @@
 namespace {
 
 struct Table {
-    TaskList pg{250, 300};
+    TaskList pg{"PG", 250, 300};
     std::vector<Handle> live;
     std::vector<Handle> stale;
 
