@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_effect.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -74,6 +75,7 @@ bool GlEffect::Load(const char* path) {
                 DebugPrintf("\"%s\": a pass names a program the file does not have\n", path);
                 return false;
             }
+            program.gl.parameters.reserve(parameters_.size());  // filled when the program is built
             programs_.push_back(std::move(program));
         }
         passPrograms_.push_back(passes);
@@ -85,7 +87,10 @@ bool GlEffect::Load(const char* path) {
 bool GlEffect::Build(Program& program) {
     if (program.gl.name != 0) return true;
     if (program.failed) return false;
-    const std::string what = "\"" + path_ + "\" (" + program.vertex->name + ", " + program.fragment->name + ")";
+    // Built when a pass first begins, inside a frame: the name goes into a buffer, not the heap.
+    char what[512];
+    std::snprintf(what, sizeof what, "\"%s\" (%s, %s)", path_.c_str(), program.vertex->name.c_str(),
+                  program.fragment->name.c_str());
     if (!BuildGlProgram(context_.gl, declarations_, program.vertex->source, program.vertex->line,
                         program.fragment->source, program.fragment->line, what, program.gl)) {
         program.failed = true;

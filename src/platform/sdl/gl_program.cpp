@@ -1,14 +1,17 @@
 #include "platform/sdl/gl_program.h"
 
+#include <cstdio>
+
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_convention.h"
 
 namespace {
 
 GLuint Compile(const GlFunctions& gl, GLenum stage, const std::string& declarations, const std::string& body, int line,
-               const std::string& what) {
-    const std::string lineMark = "#line " + std::to_string(line > 0 ? line : 1) + "\n";
-    const char* parts[4] = {GlProgramPrologue(), declarations.c_str(), lineMark.c_str(), body.c_str()};
+               const char* what) {
+    char lineMark[32];  // programs may be built during a frame: nothing here takes the heap
+    std::snprintf(lineMark, sizeof lineMark, "#line %d\n", line > 0 ? line : 1);
+    const char* parts[4] = {GlProgramPrologue(), declarations.c_str(), lineMark, body.c_str()};
     const GLuint shader = gl.CreateShader(stage);
     gl.ShaderSource(shader, 4, parts, nullptr);
     gl.CompileShader(shader);
@@ -18,7 +21,7 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, const std::string& declarati
     char log[2048] = {};
     gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
     DebugPrintf("OpenGL: the %s program of %s does not compile:\n%s\n",
-                stage == GL_VERTEX_SHADER ? "vertex" : "fragment", what.c_str(), log);
+                stage == GL_VERTEX_SHADER ? "vertex" : "fragment", what, log);
     gl.DeleteShader(shader);
     return 0;
 }
@@ -26,9 +29,12 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, const std::string& declarati
 }  // namespace
 
 bool BuildGlProgram(const GlFunctions& gl, const std::string& declarations, const std::string& vertexBody,
-                    int vertexLine, const std::string& fragmentBody, int fragmentLine, const std::string& what,
+                    int vertexLine, const std::string& fragmentBody, int fragmentLine, const char* what,
                     GlProgram& program) {
+    std::vector<GLint> parameters = std::move(program.parameters);  // keeps the room reserved for them
     program = GlProgram{};
+    parameters.clear();
+    program.parameters = std::move(parameters);
     const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, declarations, vertexBody, vertexLine, what);
     const GLuint fragment =
         vertex == 0 ? 0 : Compile(gl, GL_FRAGMENT_SHADER, declarations, fragmentBody, fragmentLine, what);
@@ -51,7 +57,7 @@ bool BuildGlProgram(const GlFunctions& gl, const std::string& declarations, cons
     if (linked != GL_TRUE) {
         char log[2048] = {};
         gl.GetProgramInfoLog(name, sizeof log, nullptr, log);
-        DebugPrintf("OpenGL: the programs of %s do not link:\n%s\n", what.c_str(), log);
+        DebugPrintf("OpenGL: the programs of %s do not link:\n%s\n", what, log);
         gl.DeleteProgram(name);
         return false;
     }

@@ -35,6 +35,6 @@ protected:
 // at `vertexLine` and `fragmentLine` in messages) and links them. False, with the compiler's or
 // linker's words naming `what` on the debug output, when either fails.
 bool BuildGlProgram(const GlFunctions& gl, const std::string& declarations, const std::string& vertexBody,
-                    int vertexLine, const std::string& fragmentBody, int fragmentLine, const std::string& what,
+                    int vertexLine, const std::string& fragmentBody, int fragmentLine, const char* what,
                     GlProgram& program);
 void DeleteGlProgram(const GlFunctions& gl, GlProgram& program);
