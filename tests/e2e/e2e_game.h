@@ -30,11 +30,26 @@
 #include "task/screen_cursor.h"
 #include "task/task_gamen.h"
 
-// The clock read as one fixed moment while it lives: the run's seed, drawn from it at the game's
-// start, is then the same in every run.
+// The clock read as one fixed moment while it lives (1000 ms unless another is given): the run's
+// seed, drawn from it at the game's start, is then the same in every run. A clock made inside
+// another reads its own moment until it ends, and then the outer one's again.
 struct FixedRunClock {
-    FixedRunClock() { SetTimeMsSource([] { return 1000u; }); }
-    ~FixedRunClock() { SetTimeMsSource(nullptr); }
+    explicit FixedRunClock(std::uint32_t ms = 1000) : outer_(s_ms) {
+        s_ms = ms;
+        ++s_depth;
+        SetTimeMsSource([] { return s_ms; });
+    }
+    ~FixedRunClock() {
+        s_ms = outer_;
+        if (--s_depth == 0) SetTimeMsSource(nullptr);
+    }
+    FixedRunClock(const FixedRunClock&) = delete;
+    FixedRunClock& operator=(const FixedRunClock&) = delete;
+
+private:
+    std::uint32_t outer_;
+    static inline std::uint32_t s_ms = 0;
+    static inline int s_depth = 0;
 };
 
 // True while the screen manager runs the screen of that name.

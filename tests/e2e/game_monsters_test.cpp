@@ -147,4 +147,30 @@ TEST_F(E2eMonstersTest, ThreeCutsKillAZelWhoseHeadFliesOnWhoseHeartHealsAndWhose
     EXPECT_EQ(1, written.status.gold);
 }
 
+// The village holds most of PG's 300 task blocks, and a fight there adds shots, flashes, drops
+// and falling leaves drawn from the run's random numbers. Under seeds that once took PG to its last
+// block (555 stopped the game) or came nearest to it since, three cuts kill the Zel, its head and
+// drops come, and PG keeps at least 30 blocks to spare throughout.
+class E2eVillageRoomTest : public E2eMonstersTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(E2eVillageRoomTest, AFightInTheVillageLeavesThirtyOfPgsBlocksFree) {
+    const FixedRunClock seeded(GetParam());
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    zel::Work& w = StillZel();
+    const Handle hZel = gServiceP0.FindSubTask("ZEL0", true);
+    PutHero({kZelAt.x, 0.0f, kZelAt.z + 1.0f}, 3.1415927f, 15);
+    for (int hitPoints : {3, 2, 1}) {
+        ASSERT_GT(Cut(w, hitPoints), 0);
+        if (hitPoints > 1) ASSERT_EQ(43, App().RunFrames(43));
+    }
+    ASSERT_EQ(1, App().RunFrames(1));
+    EXPECT_FALSE(PG::EnableTaskHandle(hZel));
+    EXPECT_FALSE(NamedGameObject("zelhDmy", &zelhead::Kind::MainProc).IsNull()) << "its head came";
+    ASSERT_EQ(300, App().RunFrames(300)) << "the drops fall, the head rises and walks";
+    EXPECT_LE(PG::GetTaskPeakCount(), 300 - 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, E2eVillageRoomTest, ::testing::Values(555u, 529u, 677u, 1158u, 1195u));
+
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include "xgy/motion_matrix.h"
 
+bool RoomForDecoration() {
+    return PG::GetTaskFreeCount() >= DECORATION_FREE_RESERVE && PG::GetCcbFreeCount() >= DECORATION_FREE_RESERVE;
+}
+
 void LinkEffectSprite(Sprite* sprite, int priority) { PG::LinkSprite(sprite, priority, 0); }
 
 void FreeEffectSpriteSlot(Sprite* sprite) {

@@ -65,6 +65,16 @@ S* NewEffectSprite() {
     return sprite;
 }
 
+// Pure decorations (falling leaves, the sparkles round a light column) are made only while PG has
+// at least this many task blocks and control blocks free; otherwise they are left out. However the
+// random draws fall, a burst of them never takes the room that the game's own tasks (monsters,
+// shots, hits, drops) need.
+constexpr int DECORATION_FREE_RESERVE = 44;
+static_assert(DECORATION_FREE_RESERVE < PoolConfigG::TCB_NUM && DECORATION_FREE_RESERVE < PoolConfigG::CCB_NUM,
+              "a quiet stage has room for decorations");
+// True while a decoration may be made.
+bool RoomForDecoration();
+
 // Links a sprite into PG's draw list of the priority, sub-layer 0.
 void LinkEffectSprite(Sprite* sprite, int priority = EFFECT_SPRITE_PRIORITY);
 

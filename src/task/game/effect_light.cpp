@@ -83,9 +83,10 @@ Param ColorLightTaskProc(Handle self) {
 }
 
 void CreateSpecialEffect(int type, float x, float y, float z, float size) {
-    SpecialEffectWork& w = CreateEffect<SpecialEffectWork>(&SpecialEffectTaskProc);
     // A negative type stops like one that is too large.
     if (type < 0 || type >= SPECIALEFFECTS_TYPE_NUM) VM_STOP("type<SPECIALEFFECTS_TYPE_NUM");
+    if (!RoomForDecoration()) return;
+    SpecialEffectWork& w = CreateEffect<SpecialEffectWork>(&SpecialEffectTaskProc);
     EffectBillboardDesc desc;
     desc.image = kSpecialEffectImages[type];
     desc.attribute = SPECIAL_EFFECT_ATTRIBUTE;

@@ -64,6 +64,7 @@ Handle SpawnColorLightAt(Vector3 position, std::uint32_t colour, std::int32_t li
 Param ColorLightTaskProc(Handle self);
 
 // A sparkle of type 0..2 at the point, `size` across; a type of 3 or more stops on
-// "type<SPECIALEFFECTS_TYPE_NUM".
+// "type<SPECIALEFFECTS_TYPE_NUM". A decoration: left out when PG is short of room
+// (RoomForDecoration).
 void CreateSpecialEffect(int type, float x, float y, float z, float size);
 Param SpecialEffectTaskProc(Handle self);

@@ -247,6 +247,7 @@ Param DustProc(Handle self) { return AnswerEffect<DustWork>(self, &DustFrame); }
 // ---- leaf ----
 
 void CreateLeafEffect(float x, float y, float z) {
+    if (!RoomForDecoration()) return;
     LeafWork& w = CreateEffect<LeafWork>(&LeafFallProc);
     w.pSprite = NewEffectBillboard({LeafImage(0), 0xFFFFFFFF, 255, LEAF_ATTRIBUTE, 7}, EffectWorld(LEAF_SCALE, {x, y, z}));
     w.x = x, w.y = y, w.z = z;

@@ -116,7 +116,8 @@ void SpawnPuffAt(const Vector3& p, float driftX, float driftZ);
 // Rising dust of four images over 40 frames; row 1 is the lower row of pictures.
 void CreateDustEffect(float x, float y, float z, float scale, int row, std::uint32_t colour, std::uint8_t alpha);
 void SpawnDustAt(const Vector3& p, float scale, int row, std::uint32_t colour, std::uint8_t alpha);
-// A leaf that drifts down to the ground and lies there for 30 frames.
+// A leaf that drifts down to the ground and lies there for 30 frames; a decoration, left out when
+// PG is short of room (RoomForDecoration).
 void CreateLeafEffect(float x, float y, float z);
 // A short white flash at the point.
 void CreateHitFlashEffect(float x, float y, float z);

@@ -57,6 +57,7 @@ TaskRecord* TaskList::AllocTcb(Handle& handle) {
     handle.Set(static_cast<std::uint32_t>(tcb->index));
     tcb->MagicNumber = handle.GetMagic();
     ++allocNum_;
+    if (allocNum_ > peakNum_) peakNum_ = allocNum_;
     return &tcb->task;
 }
 
@@ -81,6 +82,7 @@ void TaskList::InitTcbRange() {
     RESTCB* table = RESTCB::GetInstance();
     freeList_.Clear();
     allocNum_ = 0;
+    peakNum_ = 0;
     if (table == nullptr) return;
     for (int index = first_; index < first_ + num_; ++index) {
         TCB* tcb = table->GetTcb(index);

@@ -99,6 +99,10 @@ public:
     int GetFirstIndex() const { return first_; }
     int GetTcbNum() const { return num_; }
     int GetAllocatedCount() const { return allocNum_; }
+    // The most blocks in use at once since the range was last formatted or the mark was reset.
+    int GetPeakCount() const { return peakNum_; }
+    // Starts the mark again from the blocks in use now.
+    void ResetPeakCount() { peakNum_ = allocNum_; }
     int GetTaskCount() const { return taskNum_; }
 
 private:
@@ -111,6 +115,7 @@ private:
     int num_;
     StructEntryTable<TCB, 1> freeList_;
     int allocNum_ = 0;
+    int peakNum_ = 0;
     StructEntryTable<TaskRecord, PRIORITY_NUM> priorityLists_;
     StructEntryTable<TaskRequest, 1> requests_;
     int taskNum_ = 0;

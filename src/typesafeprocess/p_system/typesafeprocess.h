@@ -188,6 +188,17 @@ public:
     {
         return Pool() != nullptr ? TCB_NUM - _instance->tasks_.GetTaskCount() : 0;
     }
+    // The most task control blocks in use at once since the pool was formatted or the mark reset.
+    static int GetTaskPeakCount()
+        requires((Config::OPS & POOLOP_COUNTERS) != 0)
+    {
+        return Pool() != nullptr ? _instance->tasks_.GetPeakCount() : 0;
+    }
+    static void ResetTaskPeakCount()
+        requires((Config::OPS & POOLOP_COUNTERS) != 0)
+    {
+        if (Pool() != nullptr) _instance->tasks_.ResetPeakCount();
+    }
     static constexpr int GetCcbMax() { return CCB_NUM; }
     static int GetCcbFreeCount()
         requires((Config::OPS & POOLOP_COUNTERS) != 0)

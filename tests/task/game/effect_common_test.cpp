@@ -1,10 +1,15 @@
 // The effect skeleton: creation registers a task with its parts, the common answers, and the
-// end that gives every part back (a kind's own release step for several parts included).
+// end that gives every part back (a kind's own release step for several parts included); the
+// decorations left out when PG runs short of room.
 #include "task/game/effect_common.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "effect_fixture.h"
+#include "task/game/effect_light.h"
 
 namespace {
 
@@ -93,6 +98,44 @@ TEST_F(EffectSkeletonTest, NoFreeControlBlockStopsOnPCcb) {
     }
     EXPECT_EQ(tasks, PG::GetTaskFreeCount()) << "no task made";
     for (auto* pCcb : taken) EffectCcb<TwoPartWork>::Destroy(pCcb);
+}
+
+TEST_F(EffectSkeletonTest, DecorationsAreLeftOutWhenPgRunsShortOfRoomAndOtherEffectsAreNot) {
+    const struct {
+        const char* kind;
+        std::function<void()> create;
+        TaskProc process;
+        bool decoration;
+    } cases[] = {
+        {"leaf", [] { CreateLeafEffect(10, 3, 10); }, &LeafFallProc, true},
+        {"sparkle", [] { CreateSpecialEffect(0, 10, 1, 10, 0.32f); }, &SpecialEffectTaskProc, true},
+        {"hit flash", [] { CreateHitFlashEffect(10, 1, 10); }, &HitFlashProc, false},
+    };
+    // Made while the reserve is free; one block fewer and only the decorations are left out.
+    for (const auto& c : cases) {
+        const std::vector<Handle> fillers = FillPgTasksLeaving(DECORATION_FREE_RESERVE);
+        const int made = CountProcess(c.process);
+        c.create();
+        EXPECT_EQ(made + 1, CountProcess(c.process)) << c.kind;
+        c.create();
+        EXPECT_EQ(made + (c.decoration ? 1 : 2), CountProcess(c.process)) << c.kind;
+        for (Handle h : fillers) PG::KillTask(h);
+    }
+    // The same for control blocks.
+    std::vector<EffectCcb<TwoPartWork>*> taken;
+    while (PG::GetCcbFreeCount() >= DECORATION_FREE_RESERVE) taken.push_back(EffectCcb<TwoPartWork>::Create());
+    for (const auto& c : cases) {
+        const int made = CountProcess(c.process);
+        c.create();
+        EXPECT_EQ(made + (c.decoration ? 0 : 1), CountProcess(c.process)) << c.kind << " with few control blocks";
+    }
+    for (auto* pCcb : taken) EffectCcb<TwoPartWork>::Destroy(pCcb);
+    // Every one of PG's 300 task blocks taken: a decoration asked for is no stop.
+    FillPgTasksLeaving(0);
+    ASSERT_EQ(300, PG::GetTaskMax() - PG::GetTaskFreeCount()) << "every block in use";
+    for (const auto& c : cases)
+        if (c.decoration) c.create();
+    EXPECT_EQ(0, PG::GetTaskFreeCount());
 }
 
 }  // namespace

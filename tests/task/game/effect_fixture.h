@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "objpchar/pchar_fixture.h"
 #include "task/game/effect_common.h"
@@ -48,6 +49,15 @@ inline int CountProcess(TaskProc process) {
         if (ProcessOf(*h) == process) ++n;
     it.End();
     return n;
+}
+
+// Idle tasks at PG's priority 14 (never run) until only `free` task blocks are left; their handles
+// (the game's end frees any left).
+inline Param IdleFillerTaskProc(Handle) { return 0; }
+inline std::vector<Handle> FillPgTasksLeaving(int free) {
+    std::vector<Handle> fillers;
+    while (PG::GetTaskFreeCount() > free) fillers.push_back(PG::CreateTask(&IdleFillerTaskProc, 14, nullptr));
+    return fillers;
 }
 
 // The priority of PG's sub-layer-0 draw list that holds the sprite, -1 when none does.

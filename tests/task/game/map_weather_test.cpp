@@ -111,6 +111,14 @@ TEST_F(MapWeatherTest, LeavesFallEveryIntervalForChanceOneAndOftenerNeverForLarg
     EXPECT_LT(ObjectCount() - before - 1, 10);
 }
 
+TEST_F(MapWeatherTest, NoLeafFallsWhilePgIsShortOfRoom) {
+    CreateFieldEffectFallenLeaves({100.0f, 0.0f, 100.0f}, 2.0f, 1, 1);
+    FillPgTasksLeaving(DECORATION_FREE_RESERVE - 1);
+    const int before = ObjectCount();
+    Frames(10);
+    EXPECT_EQ(before, ObjectCount());
+}
+
 TEST_F(MapWeatherTest, ASoundWithChanceOnePlaysOnEveryIntervalAndOneWithChanceFourLess) {
     PlayedSounds sounds;
     const Handle hSound = CreateSoundEffect(12, 60, 1);

@@ -200,6 +200,27 @@ TEST_F(TcbTable, AFullPoolStopsNamingThePoolAndItsSize) {
     EXPECT_FALSE(c.IsNull());
 }
 
+TEST_F(TcbTable, ThePeakMarkKeepsTheMostBlocksInUseUntilResetOrInitialised) {
+    Handle a, b, c;
+    pg.AllocTcb(a);
+    pg.AllocTcb(b);
+    pg.ReleaseTcb(a);
+    pg.ReleaseTcb(b);
+    EXPECT_EQ(2, pg.GetPeakCount()) << "frees leave the mark";
+    pg.AllocTcb(c);
+    EXPECT_EQ(2, pg.GetPeakCount()) << "one in use does not reach it";
+    pg.ResetPeakCount();
+    EXPECT_EQ(1, pg.GetPeakCount()) << "reset to the blocks in use";
+    Handle d;
+    pg.AllocTcb(d);
+    EXPECT_EQ(2, pg.GetPeakCount());
+    Handle other;
+    p0.AllocTcb(other);
+    EXPECT_EQ(1, p0.GetPeakCount()) << "each pool keeps its own";
+    pg.InitTcbRange();
+    EXPECT_EQ(0, pg.GetPeakCount());
+}
+
 TEST_F(TcbTable, InitialisingTheRangeMakesEveryHandleStale) {
     Handle a, b;
     TaskRecord* ta = pg.AllocTcb(a);

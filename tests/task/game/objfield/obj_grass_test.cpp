@@ -56,6 +56,17 @@ TEST_F(GrassTest, AStrikeCutsItIntoFourLeavesAndBugsOnlyWithFlagBitZero) {
     }
 }
 
+TEST_F(GrassTest, ACutWhilePgIsShortOfRoomLeavesOutItsLeavesButNotItsBugs) {
+    const Handle h = CreateGrass("G", 20, 0, 20, 0, "Root", 1);
+    FillPgTasksLeaving(DECORATION_FREE_RESERVE - 1);
+    const int leaves = Count(&LeafFallProc), bugs = Count(&BugCrawlingState);
+    Latch(Tuft(h).sphere, HIT_HERO_ATTACK | HIT_HERO_BODY);
+    Frames(2);
+    EXPECT_FALSE(Alive(h));
+    EXPECT_EQ(leaves, Count(&LeafFallProc));
+    EXPECT_EQ(bugs + 3, Count(&BugCrawlingState));
+}
+
 TEST_F(GrassTest, ABlastNeitherCutsNorShakes) {
     const Handle h = CreateGrass("G", 20, 0, 20, 0, "Root", 0);
     Latch(Tuft(h).sphere, 1u << 11);
