@@ -76,6 +76,10 @@ public:
     // for queued draws first (for tests).
     int wraps() const { return wraps_; }
     int waits() const { return waits_; }
+    // Bytes the vertex and the index ring have taken since they were made, alignment and the
+    // skipped ends of laps included (for benchmarks sizing the rings).
+    std::uint64_t vertexBytes() const { return vertices_.head; }
+    std::uint64_t indexBytes() const { return indices_.head; }
     // Whether the rings are mapped for good (for tests).
     bool persistent() const { return vertices_.mapped != nullptr; }
     // Geometries kept now (for tests).
