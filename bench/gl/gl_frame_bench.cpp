@@ -38,6 +38,7 @@
 #include "frame_alloc/alloc_counter.h"
 #include "orv.h"
 #include "platform/clock.h"
+#include "platform/heap_pages.h"
 #include "platform/sdl/gl_device.h"
 #include "quillmesh_sdl.h"
 #include "support/null_game.h"
@@ -340,6 +341,7 @@ BENCHMARK(BM_GlFramePaced)->Iterations(600)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    PlaceHeapOnHugePages(GAME_HEAP_RESERVE);  // as the program does
     // Headless unless told otherwise; the rasteriser's threads as the environment says.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
