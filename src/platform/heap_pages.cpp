@@ -12,6 +12,7 @@ namespace {
 constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
 constexpr int LARGEST_HEAP_BLOCK = 32 << 20;  // the allocator's own limit for the setting
 constexpr int KEPT_FREE = 1 << 30;
+constexpr int DEFAULT_TOP_PAD = 128 << 10;  // the allocator's own
 
 std::uintptr_t Break() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
@@ -31,6 +32,10 @@ bool PlaceHeapOnHugePages(std::size_t reserve) {
     std::free(grow);
     const std::uintptr_t start = (before + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     const std::uintptr_t end = after & ~(HUGE_PAGE - 1);
-    if (grow == nullptr || before == static_cast<std::uintptr_t>(-1) || end <= start) return false;
+    if (grow == nullptr || before == static_cast<std::uintptr_t>(-1) || end <= start) {
+        // The heap could not grow (a strict overcommit limit): it grows a little at a time again.
+        mallopt(M_TOP_PAD, DEFAULT_TOP_PAD);
+        return false;
+    }
     return madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0;
 }

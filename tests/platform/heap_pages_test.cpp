@@ -14,6 +14,14 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VM_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VM_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 // The mapping that holds `address`, as /proc/self/smaps describes it.
@@ -51,6 +59,9 @@ Mapping MappingOf(const void* address) {
 TEST(HeapPages, ALargeBlockComesFromTheHeapOnARangeAdvisedForHugePages) {
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
         GTEST_SKIP() << "the kernel has no transparent huge pages";
+#ifdef VM_OWN_ALLOCATOR
+    GTEST_SKIP() << "the address sanitizer's allocator keeps no heap of the C library's";
+#endif
     EXPECT_EXIT(
         {
             const bool placed = PlaceHeapOnHugePages(std::size_t{64} << 20);
