@@ -11,6 +11,9 @@
 // - BM_GlFramePaced: the busiest scene at 60 frames a second through the real frame pacer, with
 //   the main thread's CPU per frame, its waits per frame and the 50th/99th-percentile interval
 //   between frames.
+// Both report the stream rings over the measured frames: the times they waited for the driver
+// and came round, and the kilobytes each took per frame (the mean and the largest frame), which
+// the rings' sizes must hold three frames of.
 //
 // A wait is a voluntary context switch of the main thread (getrusage RUSAGE_THREAD, ru_nvcsw):
 // the thread blocked in the kernel, on a futex, a condition, a sleep or anything else. They are
@@ -35,6 +38,7 @@
 #include "frame_alloc/alloc_counter.h"
 #include "orv.h"
 #include "platform/clock.h"
+#include "platform/heap_pages.h"
 #include "platform/sdl/gl_device.h"
 #include "quillmesh_sdl.h"
 #include "support/null_game.h"
@@ -66,6 +70,12 @@ struct FrameFigures {
     double frameCpu = 0.0;  // inside the frame: frame move and render
     long frameWaits = 0;
     std::vector<double> starts;  // each frame move's start, seconds
+    // Bytes streamed through the vertex and the index ring, render to render: the sum and the
+    // largest frame.
+    std::uint64_t vertexBytes = 0;
+    std::uint64_t indexBytes = 0;
+    std::uint64_t mostVertexBytes = 0;
+    std::uint64_t mostIndexBytes = 0;
 };
 
 FrameFigures gFigures;
@@ -93,10 +103,18 @@ public:
     }
     void OnFrameRender(GraphicsDevice& device, double time, float elapsed) override {
         game_.OnFrameRender(device, time, elapsed);
-        if (!gMeasuring) return;
         const ThreadSample end = SampleThread();
-        gFigures.frameCpu += end.cpu - start_.cpu;
-        gFigures.frameWaits += end.waits - start_.waits;
+        const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&device);
+        const std::uint64_t vertexBytes = gl != nullptr ? gl->streamVertexBytes() : 0;
+        const std::uint64_t indexBytes = gl != nullptr ? gl->streamIndexBytes() : 0;
+        if (gMeasuring) {
+            gFigures.frameCpu += end.cpu - start_.cpu;
+            gFigures.frameWaits += end.waits - start_.waits;
+            CountStreamed(vertexBytes - lastVertexBytes_, gFigures.vertexBytes, gFigures.mostVertexBytes);
+            CountStreamed(indexBytes - lastIndexBytes_, gFigures.indexBytes, gFigures.mostIndexBytes);
+        }
+        lastVertexBytes_ = vertexBytes;
+        lastIndexBytes_ = indexBytes;
     }
     void OnKeyboard(const KeyEvent& key) override { game_.OnKeyboard(key); }
     void OnActivate(bool active) override { game_.OnActivate(active); }
@@ -104,8 +122,15 @@ public:
     bool OnCloseRequested() override { return game_.OnCloseRequested(); }
 
 private:
+    static void CountStreamed(std::uint64_t bytes, std::uint64_t& sum, std::uint64_t& most) {
+        sum += bytes;
+        most = std::max(most, bytes);
+    }
+
     ApplicationCallbacks& game_;
     ThreadSample start_;
+    std::uint64_t lastVertexBytes_ = 0;
+    std::uint64_t lastIndexBytes_ = 0;
 };
 
 void CountedSleep(double seconds) {
@@ -212,6 +237,24 @@ void MeasureFrames(benchmark::State& state, SdlGame& game, Start start, Stop sto
     stop();
 }
 
+struct RingCounts {
+    int waits = 0;
+    int wraps = 0;
+};
+RingCounts CountRings(const GlGraphicsDevice& gl) { return {gl.streamWaits(), gl.streamWraps()}; }
+
+// The stream rings over the measured frames: the times they waited for the driver and came round,
+// and the bytes they took per frame (the mean and the largest frame).
+void ReportRings(benchmark::State& state, const GlGraphicsDevice& gl, RingCounts before) {
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["ring_waits"] = gl.streamWaits() - before.waits;
+    state.counters["ring_wraps"] = gl.streamWraps() - before.wraps;
+    state.counters["vertex_KB/frame"] = static_cast<double>(gFigures.vertexBytes) / frames / 1024.0;
+    state.counters["index_KB/frame"] = static_cast<double>(gFigures.indexBytes) / frames / 1024.0;
+    state.counters["vertex_KB_most"] = static_cast<double>(gFigures.mostVertexBytes) / 1024.0;
+    state.counters["index_KB_most"] = static_cast<double>(gFigures.mostIndexBytes) / 1024.0;
+}
+
 void BM_GlFrameAllocations(benchmark::State& state) {
     const auto scene = static_cast<Scene>(state.range(0));
     SdlGame game;
@@ -223,6 +266,7 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     AllocationCounts counts;
     const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics());
     const long drawCalls = gl != nullptr ? gl->drawCalls() : 0;
+    const RingCounts rings = gl != nullptr ? CountRings(*gl) : RingCounts{};
     const std::uint64_t textUploads = gl != nullptr ? gl->textUploads() : 0;  // before the measured frames
     const ThreadSample start = SampleThread();
     MeasureFrames(state, game, StartCountingAllocations, [&counts] { counts = StopCountingAllocations(); });
@@ -235,7 +279,7 @@ void BM_GlFrameAllocations(benchmark::State& state) {
     state.counters["waits/frame"] = static_cast<double>(end.waits - start.waits) / frames;
     if (gl != nullptr) {
         state.counters["draw_calls/frame"] = static_cast<double>(gl->drawCalls() - drawCalls) / frames;
-        state.counters["ring_waits"] = gl->streamWaits();
+        ReportRings(state, *gl, rings);
         state.counters["text_uploads/frame"] = static_cast<double>(gl->textUploads() - textUploads) / frames;
         state.counters["rings_mapped_for_good"] = gl->streamPersistent() ? 1 : 0;
     }
@@ -269,6 +313,8 @@ void BM_GlFramePaced(benchmark::State& state) {
     clock.sleep = CountedSleep;
     game.app().SetPaced(true, clock);
     game.RunAlive(60);  // the pacer settles on its grid
+    const auto* gl = dynamic_cast<const GlGraphicsDevice*>(&game.graphics());
+    const RingCounts rings = gl != nullptr ? CountRings(*gl) : RingCounts{};
     const ThreadSample start = SampleThread();
     MeasureFrames(state, game, [] {}, [] {});
     const ThreadSample end = SampleThread();
@@ -288,12 +334,14 @@ void BM_GlFramePaced(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(intervals, 0.50);
     state.counters["p99_ms"] = Percentile(intervals, 0.99);
     state.counters["fps"] = seconds > 0.0 ? static_cast<double>(intervals.size()) / seconds : 0.0;
+    if (gl != nullptr) ReportRings(state, *gl, rings);
 }
 BENCHMARK(BM_GlFramePaced)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    PlaceHeapOnHugePages(GAME_HEAP_RESERVE);  // as the program does
     // Headless unless told otherwise; the rasteriser's threads as the environment says.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

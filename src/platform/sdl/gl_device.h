@@ -97,6 +97,9 @@ public:
     // Times a stream ring had to wait for queued draws, and whether the rings are mapped for good.
     int streamWaits() const { return geometry_.waits(); }
     bool streamPersistent() const { return geometry_.persistent(); }
+    // Bytes taken in the vertex and the index ring so far.
+    std::uint64_t streamVertexBytes() const { return geometry_.vertexBytes(); }
+    std::uint64_t streamIndexBytes() const { return geometry_.indexBytes(); }
     int geometriesKept() const { return geometry_.kept(); }
     // Draw calls given to OpenGL so far.
     long drawCalls() const { return geometry_.drawCalls(); }
