@@ -61,7 +61,8 @@ TEST(BitArray, AssignmentCopiesTheWords) {
     a.Set(7);
     b = a;
     EXPECT_TRUE(b.Test(7));
-    b = b;
+    const BitArray<32>& same = b;
+    b = same;  // assignment to itself keeps the words
     EXPECT_EQ(0x80u, b.GetWord(0));
 }
 
