@@ -162,7 +162,9 @@ TEST_P(E2eVillageRoomTest, AFightInTheVillageLeavesThirtyOfPgsBlocksFree) {
     PutHero({kZelAt.x, 0.0f, kZelAt.z + 1.0f}, 3.1415927f, 15);
     for (int hitPoints : {3, 2, 1}) {
         ASSERT_GT(Cut(w, hitPoints), 0);
-        if (hitPoints > 1) ASSERT_EQ(43, App().RunFrames(43));
+        if (hitPoints > 1) {
+            ASSERT_EQ(43, App().RunFrames(43));
+        }
     }
     ASSERT_EQ(1, App().RunFrames(1));
     EXPECT_FALSE(PG::EnableTaskHandle(hZel));

@@ -72,7 +72,9 @@ TEST_F(ChestDoorModels, TheLeavesMeetInTheMiddleAndTheFramesPostsStandBeyondTheH
     const MeshItem& f = *objects.Get(26);
     for (int v = 0; v < f.nVerticesNum; ++v) {
         const Vector3& p = f.pVertices[v].position;
-        if (p.y < a.hi.y) EXPECT_GE(std::abs(p.x), 0.6f) << v;
+        if (p.y < a.hi.y) {
+            EXPECT_GE(std::abs(p.x), 0.6f) << v;
+        }
     }
 }
 

@@ -257,7 +257,9 @@ TEST(SdlSoundDisk, AOneSecondPieceLoopingStillSoundsAfterThreeSecondsPlayedOnceI
         const std::vector<std::int16_t> last(samples.end() - kHalfSecond, samples.end());
         EXPECT_EQ(c.soundsAtEnd, Loudest(last) > 300) << c.what << ": loudest " << Loudest(last);
         // (The end of a piece played once may be reported late: only the loop's playing is sure.)
-        if (c.soundsAtEnd) EXPECT_TRUE(playing) << c.what;
+        if (c.soundsAtEnd) {
+            EXPECT_TRUE(playing) << c.what;
+        }
     }
 }
 
