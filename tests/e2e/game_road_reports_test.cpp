@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "common/report.h"
 #include "e2e_game.h"
 #include "e2e_hero.h"
 #include "e2e_screens.h"
+#include "orvservice.h"
 #include "runflags.h"
 #include "system/file/record_file.h"
 #include "task/game/camwork/camera_work.h"
@@ -34,6 +37,32 @@ bool InState(TaskProc state) { return CurrentGameState() == state; }
 bool Waiting() { return RESTCB::GetTask(GetMessageWindow().hDisplayTask)->process == &MsgWaitKeyState; }
 
 void PushEvent(SDL_Event event) { ASSERT_EQ(1, SDL_PushEvent(&event)); }
+
+// The registered tasks and the named sub-tasks of every service whose task has ended: a lookup by
+// name that walks past one asks an ended task (a report), or reads the freed work record that held
+// the entry. Each as "service: task" or "service: sub-task".
+std::vector<std::string> EndedEntries() {
+    std::vector<std::string> ended;
+    TypeSafeProcessService* services[] = {&gServiceP0, &gServiceP1, &gServiceP2, &gServicePG};
+    const char* names[] = {"P0", "P1", "P2", "PG"};
+    for (int i = 0; i < 4; ++i) {
+        ServiceTable::Iterator links;
+        for (ServiceLink* link = links.Begin(services[i]->GetRegistrationTable(), 0); link != nullptr; link = links.Next()) {
+            if (RESTCB::GetTask(link->GetTask()) == nullptr) ended.push_back(std::string(names[i]) + ": task");
+            SubTaskTable::Iterator subs;
+            for (SubTaskEntry* e = subs.Begin(link->subTasks, 0); e != nullptr; e = subs.Next())
+                if (RESTCB::GetTask(e->data) == nullptr) ended.push_back(std::string(names[i]) + ": sub-task");
+            subs.End();
+        }
+        links.End();
+    }
+    return ended;
+}
+
+#define EXPECT_NO_ENDED_ENTRIES(when)                                          \
+    do {                                                                       \
+        for (const std::string& e : EndedEntries()) ADD_FAILURE() << (when) << ": an ended " << e; \
+    } while (0)
 
 // Every report of the test, the game's end included: the capture outlives the fixture's end of
 // the game, and the check comes after it.
@@ -72,9 +101,13 @@ void E2eRoadReportsTest::Road() {
     // A talk in the town: the lady, her three lines and her question.
     TalkFromTheNorth(100.0f, 15.0f);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NO_ENDED_ENTRIES("after the talk");
     // The save signboard in the middle of the town: the game kept, two pages read.
     TalkFromTheNorth(118.0f, 14.0f);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NO_ENDED_ENTRIES("after the save signboard");
+    // Left alone a while, as a player reading the signboard: the hero sits down and falls asleep.
+    ASSERT_EQ(400, App().RunFrames(400));
 
     // The item screen, the equipment screen beside it, closed by the screens key.
     Play({CTLBIT_START}, 0);
@@ -84,7 +117,10 @@ void E2eRoadReportsTest::Road() {
     ASSERT_GT(RunUntil(&OutfitScreenStill, 30), 0);
     Play({CTLBIT_START}, 0);
     ASSERT_GT(RunUntil([] { return InState(&GameStateMain); }, 60), 0);
-    ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0);
+    EXPECT_NO_ENDED_ENTRIES("after the screens");
+    // A direction gets him up again.
+    Hold(CTLBIT_LEFT, 1);
+    ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 240), 0);
 
     // Through the hero's eyes and back; then the end-game menu: save and quit.
     Hold(CTLBIT_VIEW, 1);
@@ -93,9 +129,11 @@ void E2eRoadReportsTest::Road() {
     Hold(CTLBIT_VIEW, 1);
     ASSERT_GT(RunUntil([] { return GetGameRun().IsPlayStateLocked() == 0; }, 60), 0);
     Hold(0, 30);
+    EXPECT_NO_ENDED_ENTRIES("after the first-person view");
     Play({CTLBIT_END_GAME, 0, CTLBIT_DOWN, 0, CTLBIT_A}, 0);
     ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 180), 0);
     ASSERT_EQ(600, App().RunFrames(600));  // ten seconds on the title
+    EXPECT_NO_ENDED_ENTRIES("on the title");
 
     // The window closed: the first close asks, the second quits.
     SDL_Event quit{};
