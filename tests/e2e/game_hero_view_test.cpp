@@ -2,9 +2,12 @@
 // behind him; pictures of him standing on his blob shadow and mid-walk; in a walk with turns the
 // follow camera keeps its height, its distance and its eye on him; put-down prints the hero's
 // and the camera's ready lines for the same place; a script hides hero and shadow in one frame;
-// at the drop of the top terrace the edge view comes in its 16th frame.
+// at the drop of the top terrace the edge view comes in its 16th frame. The blob shadow close behind
+// him shows no outline of its quad, and nothing round its cell on the effect sheet reaches the
+// texture filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "e2e_hero.h"
 #include "platform/sdl/gl_test_support.h"
 #include "render_camera.h"
+#include "system/resource/bmp_reader.h"
 #include "task/game/game_run.h"
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
@@ -27,6 +31,26 @@ namespace {
 constexpr int kWindow = 481;
 constexpr int kTolerance = 48;
 constexpr float kQuarterTurn = 1.5707963f;
+
+// The alpha channel of a square picture and its smaller levels, each texel the mean of four.
+struct AlphaLevel {
+    int size = 0;
+    std::vector<float> alpha;
+    float At(int x, int y) const {
+        x = (x % size + size) % size;  // the sampler repeats the sheet
+        y = (y % size + size) % size;
+        return alpha[static_cast<std::size_t>(y) * size + x];
+    }
+    AlphaLevel Half() const {
+        AlphaLevel half{size / 2, {}};
+        half.alpha.resize(static_cast<std::size_t>(half.size) * half.size);
+        for (int y = 0; y < half.size; ++y)
+            for (int x = 0; x < half.size; ++x)
+                half.alpha[static_cast<std::size_t>(y) * half.size + x] =
+                    (At(2 * x, 2 * y) + At(2 * x + 1, 2 * y) + At(2 * x, 2 * y + 1) + At(2 * x + 1, 2 * y + 1)) / 4.0f;
+        return half;
+    }
+};
 
 class E2eHeroViewTest : public E2eHeroGameTest {
 protected:
@@ -103,6 +127,63 @@ TEST_F(E2eHeroViewTest, TheHeroIsSeenFromBehindAndFollowedThroughAWalkWithTurns)
         return std::vector<std::uint32_t>(frame.begin() + kWindow * kWindow / 3, frame.end());
     };
     EXPECT_EQ(ground(hidden), ground(Frame())) << "nothing of him is left to go a frame later";
+}
+
+// Seen by the follow camera close behind him, the blob shadow under the hero darkens the grass from its rim
+// to its middle and nothing outside it: no square outline of its quad. Along every row below his
+// feet the grass only darkens from the window's edges toward the middle (golden picture).
+TEST_F(E2eHeroViewTest, CloseBehindTheHeroHisBlobShadowShowsNoOutlineOfItsQuad) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    PutHeroAt({125.0f, 0.0f, 44.0f}, 0.0f);
+    ASSERT_EQ(40, App().RunFrames(40));
+    const std::vector<std::uint32_t> frame = Frame();
+    EXPECT_TRUE(MatchesGolden("e2e_hero_shadow_close", kWindow, kWindow, frame, kTolerance));
+    // The grass is green above red and blue; the hero's clothes and skin are not.
+    const auto grass = [](std::uint32_t c) { return Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20; };
+    const int middle = kWindow / 2;
+    int worst = 0, worstX = -1, worstY = -1;
+    for (int y = 246; y < 400; ++y) {  // below his feet, above the gold counter
+        for (const int step : {1, -1}) {
+            int darkest = 255;
+            for (int x = step > 0 ? 0 : kWindow - 1; x != middle; x += step) {
+                const std::uint32_t c = frame[static_cast<std::size_t>(y) * kWindow + x];
+                if (!grass(c)) break;
+                if (Green(c) - darkest > worst) worst = Green(c) - darkest, worstX = x, worstY = y;
+                darkest = std::min(darkest, Green(c));
+            }
+        }
+    }
+    EXPECT_LE(worst, 6) << "toward the hero the grass grows lighter again by " << worst << " at (" << worstX << ", "
+                        << worstY << "): a dark line round the shadow";
+}
+
+// The blob shadow's cell on the effect sheet (0, 176, 32 x 32) and what the texture filter reads
+// round it: its middle is opaque and its rim clear, and at the full-size picture and each of the
+// four smaller mip levels the texels just outside the cell (the sheet wrapping round) are clear,
+// so the flat quad's edges, sampled half a texel outside the cell, add nothing.
+TEST_F(E2eHeroViewTest, NothingRoundTheBlobShadowsCellShowsAtAnyOfTheFirstFiveMipLevels) {
+    constexpr int kCellX = 0, kCellY = 176, kCell = 32;
+    BmpImage sheet;
+    ASSERT_TRUE(LoadBmpFile((std::filesystem::path(world.path()) / "common/effect.bmp").string().c_str(), sheet));
+    ASSERT_EQ(256, sheet.width);
+    ASSERT_EQ(256, sheet.height);
+    AlphaLevel level{sheet.width, {}};
+    for (std::uint32_t c : sheet.pixels) level.alpha.push_back(static_cast<float>(c >> 24));
+    EXPECT_EQ(255.0f, level.At(kCellX + kCell / 2, kCellY + kCell / 2)) << "the shadow's middle";
+    for (int i = 0; i < kCell; ++i) {
+        EXPECT_EQ(0.0f, level.At(kCellX + i, kCellY)) << "the cell's top row at " << i;
+        EXPECT_EQ(0.0f, level.At(kCellX, kCellY + i)) << "the cell's left column at " << i;
+    }
+    for (int k = 0; k <= 4; ++k, level = level.Half()) {
+        const int x0 = kCellX >> k, y0 = kCellY >> k, n = kCell >> k;
+        float ring = 0.0f;
+        for (int i = -1; i <= n; ++i) {
+            ring += level.At(x0 + i, y0 - 1) + level.At(x0 + i, y0 + n);
+            ring += level.At(x0 - 1, y0 + i) + level.At(x0 + n, y0 + i);
+        }
+        EXPECT_EQ(0.0f, ring) << "the texels round the cell at mip level " << k;
+    }
 }
 
 TEST_F(E2eHeroViewTest, AtTheDropOfTheTopTerraceTheEdgeViewComesInItsSixteenthFrame) {

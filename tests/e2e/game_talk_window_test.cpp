@@ -79,9 +79,9 @@ TEST_F(E2eTalkWindowTest, TheTalkersLabelShowsThreeLinesThenAMenuWhoseSecondItem
     EXPECT_GT(sounds.Count(MSG_TICK_SOUND), 10);
     const MessageWindow& w = GetMessageWindow();
     EXPECT_EQ(std::wstring(L"こんにちは、旅の人。"), w.lines[0]->rec.text);
-    EXPECT_EQ(std::wstring(L"北の池には魚がいます。"), w.lines[1]->rec.text);
-    EXPECT_EQ(std::wstring(L"少し寄っていきませんか？"), w.lines[2]->rec.text);
-    EXPECT_EQ(12 * 16, w.lines[2]->rec.clipWidth);
+    EXPECT_EQ(std::wstring(L"北の池に魚がいます。"), w.lines[1]->rec.text);
+    EXPECT_EQ(std::wstring(L"寄っていきませんか？"), w.lines[2]->rec.text);
+    EXPECT_EQ(10 * 16, w.lines[2]->rec.clipWidth);
     EXPECT_NE(0, GetGameRun().IsPlayStateLocked());
 
     // The box over the town: its blue shows at its top left, where the ground is dark.

@@ -1,13 +1,15 @@
 // The town of the sample world, headless: the hero set down before the talker faces her and
 // presses run, and her label runs (LFLG01); from behind nothing runs. The walker's "~" label comes
 // at each far end of its route, 201 frames a segment out and back (and the two frames its talk
-// holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero
+// holds the game pools), and the hero in its way holds it 150 frames. The man, the wrestler and
+// the walker each say a line when talked to. The pig runs from the hero
 // and falls on its back when his sword strikes it; neither the pig nor the guide can be talked to.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
@@ -22,6 +24,7 @@
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"
+#include "task/task_msg.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/task.h"
 
@@ -36,6 +39,8 @@ protected:
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
     static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
     static bool Flag(int n) { return (GetGameRun().lflg & (1u << n)) != 0; }
+    // The message window has typed its page and waits for a key.
+    static bool Waiting() { return RESTCB::GetTask(GetMessageWindow().hDisplayTask)->process == &MsgWaitKeyState; }
     // Run/hold (the check) pressed while standing; then, for 20 frames, the hero never talks.
     void CheckFindsNoTalk(const char* what) {
         ASSERT_EQ(30, App().RunFrames(30));
@@ -73,15 +78,50 @@ TEST_F(E2eTownTest, FacingTheTalkerRunStartsHerLabelAndFromBehindNothingRuns) {
     std::printf("talker's label after %d frames\n", frames);
 }
 
+// Z before the waving man and the wrestler shows the person's first line in the message window
+// (the talker's and the walker's are below and above); attack pages on until the talk ends.
+TEST_F(E2eTownTest, EachPersonTalkedToShowsALineInTheMessageWindow) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* name;
+        const wchar_t* first;
+    };
+    const Case cases[] = {{"MAN0", L"やあ、旅の人！"}, {"WRESTLER0", L"力くらべなら"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One step in front of the person, facing it.
+        const Vector3 at = *MsgGetPosition.Send(Task(c.name), Handle());
+        const Vector3 view = Person(c.name).vView;
+        SetHero(at.x + view.x, at.z + view.z, std::atan2(-view.x, -view.z));
+        ASSERT_EQ(30, App().RunFrames(30));
+        Hold(CTLBIT_B, 1);
+        const int typed = RunUntil([] { return IsMessageWindowOpen() != 0 && Waiting(); }, 120);
+        ASSERT_GT(typed, 0) << "a line typed out";
+        EXPECT_EQ(std::wstring(c.first), GetMessageWindow().lines[0]->rec.text);
+        for (int page = 0; page < 3 && IsMessageWindowOpen() != 0; ++page) {
+            Hold(CTLBIT_A, 1);
+            RunUntil([] { return IsMessageWindowOpen() == 0 || Waiting(); }, 120);
+        }
+        EXPECT_EQ(0, IsMessageWindowOpen());
+        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 60), 0) << "play given back";
+    }
+}
+
 TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHoldsIt150) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
     EXPECT_EQ(&GeneralPubIdleProc, ProcessOf(walker.hAI)) << "it stands until talked to";
-    // Talked to from the east, the walker starts its walk; the hero then steps out of its way.
+    // Talked to from the east, the walker says its line (attack closes the window) and starts its
+    // walk; the hero then steps out of its way.
     SetHero(86.0f, 6.0f, -PI / 2);
     ASSERT_EQ(5, App().RunFrames(5));
     Hold(CTLBIT_B, 1);
+    ASSERT_GT(RunUntil(&Waiting, 60), 0);
+    EXPECT_EQ(std::wstring(L"いっしょに歩こうよ！"), GetMessageWindow().lines[0]->rec.text);
+    EXPECT_FALSE(Flag(4)) << "the walk waits for the line to be read";
+    Hold(CTLBIT_A, 1);
     ASSERT_GT(RunUntil([] { return Flag(4); }, 30), 0);
     SetHero(86.0f, 12.0f, 0.0f);
     ASSERT_GT(RunUntil([&] { return ProcessOf(walker.hAI) == &GeneralPubRouteWalkProc; }, 30), 0);

@@ -175,6 +175,22 @@ Picture MakeTitleSheet() {
     return sheet;
 }
 
+// The blob shadow's cell (0, 176, 32 × 32) is drawn on a flat quad whose edges the texture filter
+// samples half a texel outside the cell, and whose far or edge-on views sample the smaller mip
+// levels, where each texel averages up to 16 × 16 of the sheet. The sheet's opaque black around
+// the cell would show there as a dark square outline round every shadow. So the empty sheet around
+// the cell is made transparent as far as those levels reach: 32 texels either side (x 224 to 63,
+// the sheet wrapping round) and from y 128 to 223. Only untouched background is cleared.
+void ClearAroundBlobShadow(Picture& sheet) {
+    constexpr std::uint32_t BACKGROUND = 0xff000000;
+    for (int y = 128; y < 224; ++y) {
+        for (int i = -32; i < 64; ++i) {
+            const int x = (i + FRONT_SHEET_SIZE) % FRONT_SHEET_SIZE;
+            if (sheet.Get(x, y) == BACKGROUND) sheet.Put(x, y, 0x00000000);
+        }
+    }
+}
+
 // The effect sheet: four sparkle frames, a four-pointed star that opens and fades, on black
 // (the sparkle adds its light); the blob shadow under the characters and the glow's two frames.
 Picture MakeEffectSheet() {
@@ -217,6 +233,7 @@ Picture MakeEffectSheet() {
     DrawEffectSheetPictures(sheet);
     DrawFieldSlot9Pictures(sheet);
     DrawShotPictures(sheet);
+    ClearAroundBlobShadow(sheet);
     return sheet;
 }
 

@@ -13,6 +13,8 @@ constexpr std::uint32_t INK = 0xfff8f0d8;
 constexpr std::uint32_t PANEL = CLEAR;  // texts stand on nothing, so cursors under them show
 constexpr std::uint32_t RED = 0xffe02030;
 constexpr std::uint32_t GOLD = 0xffffd040;
+constexpr std::uint32_t ITEM_FRAME = 0xffe0e0e0;    // the item buttons' frames
+constexpr std::uint32_t ITEM_KEY_INK = 0xff202030;  // their key letters
 
 // The common bitmap as a picture to draw in, written back at the end.
 struct Sheet {
@@ -104,13 +106,16 @@ void DrawStatusPictures(std::vector<std::uint32_t>& common) {
     Gauge(p, 176, 32, 0xff303040, 0xff202030);  // the background
     Gauge(p, 176, 48, 0xff60e060, 0xff30a030);  // bar A
     Gauge(p, 176, 16, 0xff60a0ff, 0xff3060d0);  // bar B (magic)
-    Frame(p, 80, 32, 32, 32, 0xffe0e0e0, 2);
-    Frame(p, 112, 32, 32, 32, 0xffe0e0e0, 2);
-    Frame(p, 144, 32, 32, 32, 0xffe0e0e0, 2);
-    // Each item button's frame names the keyboard's default key of the button.
-    DrawPixelText(p, "A", 82, 34, 1, INK);
-    DrawPixelText(p, "S", 114, 34, 1, INK);
-    DrawPixelText(p, "D", 146, 34, 1, INK);
+    // Each item button's frame names the keyboard's default key of the button: a dark letter on a
+    // tab of the frame's light colour in its top-left corner (a light letter on the light border
+    // could not be read).
+    const char* keys[3] = {"A", "S", "D"};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 80 + 32 * i;
+        Frame(p, x, 32, 32, 32, ITEM_FRAME, 2);
+        p.Fill(x, 32, 2 + PIXEL_GLYPH_WIDTH + 2, 2 + PIXEL_GLYPH_HEIGHT + 2, ITEM_FRAME);
+        DrawPixelText(p, keys[i], x + 2, 34, 1, ITEM_KEY_INK);
+    }
     // The data select.
     const char* rows[5] = {"FILE1", "FILE2", "FILE3", "COPY", "ERASE"};
     for (int r = 0; r < 5; ++r) TextBox(p, 0, 64 + 16 * r, 64, 16, rows[r], PANEL, r == 3 ? 0xff808080 : INK);
