@@ -1,7 +1,8 @@
 // What every field object shares: names cut to 25 characters, labels built in PF (two in a frame
 // differ) or in one buffer per state (the next request overwrites), a position reply that is the
-// object's own and follows its moves, a parent space that does not exist stops the creator, and a
-// deleted object answers nothing more.
+// object's own and follows its moves, a script's property query that names no property of the
+// object stops, a parent space that does not exist stops the creator, and a deleted object answers
+// nothing more.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "task/game/objfield/obj_door.h"
 #include "task/game/objfield/obj_doorb.h"
 #include "task/game/objfield/obj_grass.h"
+#include "task/game/objfield/obj_hole.h"
 #include "task/game/objfield/obj_obj_gravestone.h"
 #include "task/game/objfield/obj_pot.h"
 #include "task/game/objfield/obj_signboard.h"
@@ -78,6 +80,38 @@ TEST_F(FieldPatternTest, APositionReplyIsTheObjectsOwnAndFollowsItsMoves) {
     SendTaskMessage(objects[0].h, TASKMSG_NUMBER, 0, Handle());
     Frames(10);
     EXPECT_NEAR(10.0f - 10 * 0.03f, kept[0]->z, 1e-4f);
+}
+
+TEST_F(FieldPatternTest, APropertyTheObjectDoesNotHaveStopsWithZeroInTheKindsFile) {
+    const struct {
+        const char* kind;
+        Handle h;
+        const char* property;  // asked
+        const char* file;      // the stop's source
+        int open;              // the answer to "open", -1: "open" stops too
+    } cases[] = {
+        {"chest", CreateTreasure(10, 0, 10, 0, "BOX", "Root", 0), "opne", "obj_treasure", 0},
+        {"door", CreateDoor(20, 0, 10, 0, "GATE", "Root", 1), "opne", "obj_door.", 1},
+        {"door B", CreateDoorB(30, 0, 10, 0, "GATEB", "Root", 1), "locked", "obj_doorb", 1},
+        {"hole", CreateHole(40, 0, 10, 0, "DOWN", "Root", 0), "open", "obj_hole", -1},
+    };
+    for (const auto& c : cases) {
+        if (c.open >= 0) {
+            EXPECT_EQ(c.open, MsgQueryString.Send(c.h, "open", Handle())) << c.kind;
+        }
+        ReportCapture reports;
+        testing::internal::CaptureStderr();
+        try {
+            MsgQueryString.Send(c.h, c.property, Handle());
+            ADD_FAILURE() << c.kind << ": no stop";
+        } catch (const StopError& e) {
+            EXPECT_EQ("0", e.record().expr) << c.kind;
+            EXPECT_NE(std::string::npos, e.record().file.find(c.file)) << c.kind << ": " << e.record().file;
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, log.find(MsgGetName.Send(c.h, Handle()))) << c.kind << ": " << log;
+        EXPECT_NE(std::string::npos, log.find(c.property)) << c.kind << ": " << log;
+    }
 }
 
 TEST_F(FieldPatternTest, AParentSpaceThatDoesNotExistStops) {
