@@ -13,13 +13,9 @@ Handle RunFieldLabelNow(const char* label) {
     return hTalk;
 }
 
-int AnswerFieldProperty(const char* object, const char* asked, const char* property, int value) {
-    if (asked != nullptr && std::strcmp(asked, property) == 0) return value;
-    return AnswerNoFieldProperty(object, asked);
-}
-
-int AnswerNoFieldProperty(const char* object, const char* asked) {
-    DebugPrintf("IS(%s,%s): %s has no property \"%s\"; 0\n", object != nullptr ? object : "",
+bool IsFieldProperty(const char* object, const char* asked, const char* property) {
+    if (asked != nullptr && property != nullptr && std::strcmp(asked, property) == 0) return true;
+    DebugPrintf("IS(%s,%s): %s has no property \"%s\"\n", object != nullptr ? object : "",
                 asked != nullptr ? asked : "", object != nullptr ? object : "", asked != nullptr ? asked : "");
-    return 0;
+    return false;
 }

@@ -1,9 +1,12 @@
 // What objects with a script side share: their label run at once on the current game run
-// (`StartScriptTalk` and `ScriptTalk::RunNow`), and their answer to a property a script asks with
-// "IS(" name "," property ")".
+// (`StartScriptTalk` and `ScriptTalk::RunNow`), and the check of a property a script asks with
+// "IS(" name "," property ")". A property the object does not have is an error of the script's
+// author, and the object stops with "0" in its own source file, as the script engine stops on
+// other authoring errors:
 //
 //   RunFieldLabelNow(FieldLabelIn(buffer, w.name));
-//   return AnswerFieldProperty(w.name, MsgQueryString.FromParam(message), "open", w.open);
+//   if (!IsFieldProperty(w.name, MsgQueryString.FromParam(message), "open")) VM_STOP("0");
+//   return w.open;
 #pragma once
 
 #include "typesafeprocess/p_system/handle.h"
@@ -12,8 +15,7 @@
 // the talk's handle; nothing (a null handle) without a current run.
 Handle RunFieldLabelNow(const char* label);
 
-// The value for the one property the object has; any other property (a typo in a script's
-// "IS(") is reported with the object's name and the property and answered 0.
-int AnswerFieldProperty(const char* object, const char* asked, const char* property, int value);
-// For objects without properties: every query is reported so and answered 0.
-int AnswerNoFieldProperty(const char* object, const char* asked);
+// True when the asked property is the object's one property (null: an object without any);
+// otherwise false after a line on the debug output naming the object and the property, which the
+// stop that follows leaves standing above its own report.
+bool IsFieldProperty(const char* object, const char* asked, const char* property);

@@ -1,7 +1,9 @@
 #include "task/game/objfield/field_object.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "fieldsystem/fieldservice.h"
 #include "system/resource/model_slots.h"
@@ -97,11 +99,12 @@ Param AnswerFieldInvalid() {
     return -1;
 }
 
-const Vector3* FieldPositionReply(const SpaceEntry& sphere) {
-    static Vector3 s_vAnswer;
-    s_vAnswer = sphere.GetPosition();
-    return &s_vAnswer;
-}
+// The centre's three floats lead the sphere's record and make up a Vector3's layout exactly.
+static_assert(std::is_standard_layout_v<Sphere> && std::is_standard_layout_v<Vector3>);
+static_assert(offsetof(Sphere, x) == offsetof(Vector3, x) && offsetof(Sphere, y) == offsetof(Vector3, y) &&
+              offsetof(Sphere, z) == offsetof(Vector3, z));
+
+const Vector3* FieldPositionReply(const SpaceEntry& sphere) { return reinterpret_cast<const Vector3*>(&sphere.sphere.x); }
 
 bool AnswerFieldCommon(const TaskMessage& message, const SpaceEntry& sphere, const char* name, Param& reply) {
     const Param type = message.GetType();

@@ -149,7 +149,8 @@ bool AnswerFieldSteps(Handle self, const TaskMessage& message, const FieldStateS
 // name); `MsgHitTest` 1 when the point lies inside the sphere; `MsgGetName` the name;
 // `MsgGetPosition` the sphere's centre. True (with the reply) when the message was one of them.
 bool AnswerFieldCommon(const TaskMessage& message, const SpaceEntry& sphere, const char* name, Param& reply);
-// The centre of the sphere as a position reply (valid until the next such reply).
+// The centre of the sphere as a position reply: the object's own, so a caller that keeps the
+// address reads where the object is now.
 const Vector3* FieldPositionReply(const SpaceEntry& sphere);
 // The ground height under the point in the current run; 0 where there is no ground (or no run).
 float FieldGroundHeight(float x, float y, float z);

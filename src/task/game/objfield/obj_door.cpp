@@ -80,9 +80,12 @@ void Closing(Handle self, DoorWork& w) {
     if (w.offset == 0.0f) PG::ChangeTaskProcess(self, &DoorIdleState);
 }
 
-// "open", or 0 for any other property, which is reported with the door's name: a typo in a
-// script's "IS(" must not end the game.
-int QueryDoor(const DoorWork& w, const char* property) { return AnswerFieldProperty(w.name, property, "open", w.open); }
+// "open"; any other property is a script author's error: reported with the door's name, then the
+// stop "0".
+int QueryDoor(const DoorWork& w, const char* property) {
+    if (!IsFieldProperty(w.name, property, "open")) VM_STOP("0");
+    return w.open;
+}
 
 void Command(DoorWork& w, int code) {
     if (code < 0 || code > 3) return;

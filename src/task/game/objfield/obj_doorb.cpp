@@ -258,7 +258,10 @@ Param DoorBMainProc(Handle self) {
     }
     if (type == MsgGetFlags.GetId() || type == MsgPush.GetId())
         return PG::SendTaskMessage(w->hIdle, type, message.GetParam1(), self);
-    if (type == MsgQueryString.GetId()) return AnswerFieldProperty(w->name, MsgQueryString.FromParam(message), "open", w->open);
+    if (type == MsgQueryString.GetId()) {
+        if (!IsFieldProperty(w->name, MsgQueryString.FromParam(message), "open")) VM_STOP("0");
+        return w->open;
+    }
     if (type == TASKMSG_NUMBER) {
         Command666(*w, static_cast<int>(message.GetParam1()));
         return 0;

@@ -69,7 +69,7 @@ Handle CreateFieldFire2(float x, float y, float z, int) {
         desc.alpha = 255;
         desc.attribute = FIRE_ATTRIBUTE;
         desc.priority = FIRE_SPRITE_PRIORITY;
-        w.pFlames[i] = NewEffectBillboard(desc, FlameWorld(w, p));
+        w.pFlames[i] = NewEffectBillboard(desc, EffectWorld(1.0f, w.position));  // full size at the base until its first frame
     }
     return hTask;
 }

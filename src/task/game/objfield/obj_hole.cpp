@@ -60,7 +60,10 @@ Param HoleMainProc(Handle self) {
         return MsgGetLabel.ToParam(w->label);
     }
     if (type == MsgGetFlags.GetId()) return PG::SendTaskMessage(w->hIdle, type, message.GetParam1(), self);
-    if (type == MsgQueryString.GetId()) return AnswerNoFieldProperty(w->name, MsgQueryString.FromParam(message));
+    if (type == MsgQueryString.GetId()) {
+        IsFieldProperty(w->name, MsgQueryString.FromParam(message), nullptr);
+        VM_STOP("0");  // a hole has no property
+    }
     if (type == MsgSpell.GetId()) return AnswerFieldInvalid();
     Param reply = 0;
     if (AnswerFieldCommon(message, w->sphere, w->name, reply)) return reply;

@@ -183,7 +183,10 @@ Param TreasureMainProc(Handle self) {
     if (w == nullptr) return AnswerFieldInvalid();
     if (type == MsgHitTest.GetId())
         return FieldExamineHitTest(w->sphere, MsgHitTest.FromParam(message), TREASURE_RADIUS, TREASURE_PROBE_RADIUS);
-    if (type == MsgQueryString.GetId()) return AnswerFieldProperty(w->name, MsgQueryString.FromParam(message), "open", w->open);
+    if (type == MsgQueryString.GetId()) {
+        if (!IsFieldProperty(w->name, MsgQueryString.FromParam(message), "open")) VM_STOP("0");
+        return w->open;
+    }
     if (type == MsgCanExamine.GetId()) {
         const Vector3* d = MsgCanExamine.FromParam(message);
         return d != nullptr ? FieldFrontTest(w->yaw, *d) : 0;

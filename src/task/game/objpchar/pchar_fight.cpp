@@ -16,7 +16,7 @@
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
-constexpr float SPLASH_OFFSETS[3][2] = {{0.01f, 0.01f}, {-0.01f, 0.01f}, {0.01f, -0.01f}};
+constexpr float SPLASH_DRIFTS[3][2] = {{0.01f, 0.01f}, {-0.01f, 0.01f}, {0.01f, -0.01f}};
 }  // namespace
 
 void SendEquipmentCommand(Handle hItem, int n, Handle self) {
@@ -27,7 +27,7 @@ void SplashIntoDeepWater(const StateEvent& event) {
     if (event.predicate != &IsEvent_DeepWater || s_pPlayerWork == nullptr || s_pGameRun == nullptr) return;
     const Vector3& p = s_pPlayerWork->vPos;
     const float level = s_pGameRun->GetWaterLevel();
-    for (const auto& o : SPLASH_OFFSETS) SpawnPuffAt({p.x + o[0], level, p.z + o[1]}, 0.0f, 0.0f);
+    for (const auto& d : SPLASH_DRIFTS) SpawnPuffAt({p.x, level, p.z}, d[0], d[1]);
     PlaySe(SOUND_DEEP_WATER_SPLASH, 0);
 }
 

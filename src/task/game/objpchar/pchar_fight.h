@@ -19,7 +19,8 @@ constexpr int SHIELD_GUARD = 1, SHIELD_IDLE = 0;
 
 // Numeric command 666 with n to a live equipment task.
 void SendEquipmentCommand(Handle hItem, int n, Handle self);
-// Three puffs at the water level around the hero and sound 3, for a deep-water event.
+// Three puffs at the water level under the hero, drifting apart (±0.01 along x and z), and sound 3,
+// for a deep-water event.
 void SplashIntoDeepWater(const StateEvent& event);
 
 // The unit direction from the hero to the point; his facing when the point lies straight above,

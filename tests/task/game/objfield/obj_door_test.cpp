@@ -125,17 +125,6 @@ TEST_F(DoorTest, OtherCodesAndMessagesChangeNothing) {
     EXPECT_EQ(0, MsgHitTest.Send(h, &outside, Handle()));
 }
 
-TEST_F(DoorTest, AnUnknownPropertyIsReportedWithTheDoorAndAnsweredZero) {
-    // A script's "IS(D,opne)" must not end the game.
-    const Handle h = CreateDoor(10, 0, 10, 0, "GATE", "Root", 1);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(0, Query(h, "opne"));
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, report.find("GATE")) << report;
-    EXPECT_NE(std::string::npos, report.find("opne")) << report;
-    EXPECT_EQ(1, Query(h, "open"));
-}
-
 TEST_F(DoorTest, TheLeavesShowOnlyInsideTheFarSensorButTheDoorStillBlocks) {
     const Handle h = CreateDoor(10, 0, 10, 0, "D", "Root", 0);
     Frames(1);

@@ -261,17 +261,6 @@ TEST_F(DoorBTest, TwoStrugglingDoorsAnswerTheirOwnFacing) {
     EXPECT_NEAR(1.0f, da->z, 1e-6f) << "the first answer outlives the second";
 }
 
-TEST_F(DoorBTest, AnUnknownPropertyIsReportedWithTheDoorAndAnsweredZero) {
-    const Handle h = CreateDoorB(10, 0, 20, 0, "GATE", "Root", DOORB_OPEN_BIT);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(0, MsgQueryString.Send(h, "locked", Handle()));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("GATE")) << log;
-    EXPECT_NE(std::string::npos, log.find("locked")) << log;
-    EXPECT_EQ(-1, MsgCanExamine.Send(h, nullptr, Handle()));
-    EXPECT_EQ(0, SendTaskMessage(h, MsgSetVisible.GetId(), 0, Handle()));
-}
-
 TEST_F(DoorBTest, DeletionMidStruggleTakesBothTasksTheOverlayAndTheModels) {
     const int sprites = PG::GetSpriteFreeCount();
     const Handle h = CreateDoorB(10, 0, 20, 0, "GATE", "Root", 0);

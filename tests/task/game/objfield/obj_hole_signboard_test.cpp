@@ -75,16 +75,6 @@ TEST_F(HoleTest, ItsModelLiesAtPriorityNineAndItAnswersTheProtocol) {
     EXPECT_EQ(-1, MsgCanExamine.Send(h, nullptr, Handle()));
 }
 
-TEST_F(HoleTest, AnyPropertyQueryIsReportedAndAnsweredZero) {
-    // A script's IS(DOWN,open) used to stop the program: holes have no properties.
-    const Handle h = CreateHole(10, 0, 10, 0, "DOWN", "Root", 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(0, MsgQueryString.Send(h, "open", Handle()));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("DOWN")) << log;
-    EXPECT_NE(std::string::npos, log.find("open")) << log;
-}
-
 TEST_F(HoleTest, DeletionTakesBothTasksAndTheModel) {
     const int sprites = PG::GetSpriteFreeCount();
     const Handle h = CreateHole(10, 0, 10, 0, "DOWN", "Root", 0);

@@ -57,6 +57,26 @@ TEST_F(SmokeFireTest, TheEmitterPuffsEveryIntervalPlusOneFrames) {
     }
 }
 
+TEST_F(SmokeFireTest, AFlameStandsFullSizeAtTheBaseUntilItsFirstFrame) {
+    const Handle h = CreateFieldFire2(10, 1, 12, 0);
+    ASSERT_NE(nullptr, FireWorkOf(h));
+    FireWork& w = *FireWorkOf(h);
+    for (int i = 0; i < FIRE_FLAME_NUM; ++i) {
+        const Matrix4& m = w.pFlames[i]->rec.world.matrix;
+        EXPECT_FLOAT_EQ(1.0f, m.m[0][0]) << i;
+        EXPECT_FLOAT_EQ(1.0f, m.m[1][1]) << i;
+        EXPECT_FLOAT_EQ(10.0f, m.m[3][0]) << i;
+        EXPECT_FLOAT_EQ(1.0f, m.m[3][1]) << i;
+        EXPECT_FLOAT_EQ(12.0f, m.m[3][2]) << i;
+    }
+    Frames(1);
+    for (int i = 0; i < FIRE_FLAME_NUM; ++i) {
+        const Matrix4& m = w.pFlames[i]->rec.world.matrix;
+        EXPECT_FLOAT_EQ(0.32f, m.m[0][0]) << i;
+        EXPECT_FLOAT_EQ(10.0f + w.particles[i].offset.x, m.m[3][0]) << i;
+    }
+}
+
 TEST_F(SmokeFireTest, FlamesNeverRiseAboveSixTenths) {
     const Handle h = CreateFieldFire2(10, 1, 10, 0);
     ASSERT_NE(nullptr, FireWorkOf(h));

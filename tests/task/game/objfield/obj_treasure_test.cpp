@@ -300,18 +300,6 @@ TEST_F(TreasureTest, TheMainTaskAnswersScriptsTheIdleTaskOnlyItsFrames) {
     EXPECT_EQ(-1, MsgGetFlags.Send(h, Handle()));
 }
 
-TEST_F(TreasureTest, AnUnknownPropertyIsReportedWithTheChestAndAnsweredZero) {
-    // A script's IS(BOX,opne) used to stop the program.
-    const Handle h = CreateTreasure(10, 0, 10, 0, "BOX", "Root", 0);
-    SendTaskMessage(h, TASKMSG_NUMBER, 0, Handle());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(0, MsgQueryString.Send(h, "opne", Handle()));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, log.find("BOX")) << log;
-    EXPECT_NE(std::string::npos, log.find("opne")) << log;
-    EXPECT_EQ(1, Open(h));
-}
-
 TEST_F(TreasureTest, DeletionTakesBothTasksBothModelsAndTheSphere) {
     const int sprites = PG::GetSpriteFreeCount();
     const int ccbs = PG::GetCcbFreeCount();

@@ -1,6 +1,7 @@
 // The sword attack and the shield defence with the sample world's motions (attack5 of 120 frames,
 // defense of 30): the combo windows, the lunges, the swing cues and what the sword and shield
-// tasks are told, the defence's guard, walking and strafing round a target.
+// tasks are told, the defence's guard, walking and strafing round a target, and their splash in
+// deep water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include "pchar_fixture.h"
 #include "support/generated_world.h"
 #include "system/sound/played_sounds.h"
+#include "task/game/effect_fixture.h"
 #include "task/game/objpchar/pchar_attach.h"
+#include "task/game/objpchar/pchar_events.h"
+#include "task/game/objpchar/pchar_fight.h"
 #include "task/game/task_equipitem.h"
 #include "task/gamedata_record.h"
 #include "typesafeprocess/p_system/ccbclass.h"
@@ -308,6 +312,32 @@ TEST_F(FightTest, TheLockOnStateKeepsTheFacingWhenTheTargetIsAtTheHero) {
     EXPECT_EQ(&DescLockOn, Row());
     EXPECT_FLOAT_EQ(yaw, Work().fYaw);
     target.Remove();
+}
+
+TEST_F(FightTest, ADeepWaterSplashStartsThreePuffsUnderTheHeroThatDriftApart) {
+    // The sword's and shield's states answer deep water so; the three puffs start together at the
+    // water level under the hero and part by (0.01, 0.01), (-0.01, 0.01) and (0.01, -0.01) a frame.
+    GetGameRun().SetWaterLevel(1.5f);
+    const Vector3 hero = Position();
+    PlayedSounds sounds;
+    StateEvent event;
+    event.predicate = &IsEvent_DeepWater;
+    SplashIntoDeepWater(event);
+    std::vector<const PuffWork*> puffs;
+    SubTaskTable::Iterator it;
+    for (Handle* h = it.FirstData(GetGameObjectRegistryLink()->subTasks); h != nullptr; h = it.NextData())
+        if (ProcessOf(*h) == &PuffProc) puffs.push_back(EffectWorkOf<PuffWork>(*h));
+    it.End();
+    ASSERT_EQ(3u, puffs.size());
+    const float drifts[3][2] = {{0.01f, 0.01f}, {-0.01f, 0.01f}, {0.01f, -0.01f}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(hero.x, puffs[i]->x) << i;
+        EXPECT_FLOAT_EQ(1.5f, puffs[i]->y) << i;
+        EXPECT_FLOAT_EQ(hero.z, puffs[i]->z) << i;
+        EXPECT_FLOAT_EQ(drifts[i][0], puffs[i]->fDriftX) << i;
+        EXPECT_FLOAT_EQ(drifts[i][1], puffs[i]->fDriftZ) << i;
+    }
+    EXPECT_EQ(1, sounds.Count(3));
 }
 
 }  // namespace
