@@ -1,4 +1,4 @@
-// Long stays in the sample meadow and field, as a player makes them: every event and talk label
+// Long stays in the sample meadow, field and dusk, as a player makes them: every event and talk label
 // that a stay can reach (named by a sphere, timer, sector or subroutine line of the scene, or after
 // an object placed there) is run thirty times in one stay, as a talk whose windows are answered;
 // and every label that starts its scene again within the file (the meadow's calm sphere) runs
@@ -189,11 +189,12 @@ std::string Growth(const StayHoldings& earlier, const StayHoldings& later) {
 
 const StageScene kMeadow{"script/stage0/", "stage0x.txt", "*main"};
 const StageScene kField{"script/stage0/", "stage0f.txt", "*field"};
+const StageScene kDusk{"script/stage1/", "stage1x.txt", "*dusk"};
 
 class StageStaySoak : public StageGameTest {
 protected:
     StageStaySoak() {
-        for (const StageScene* scene : {&kMeadow, &kField}) {
+        for (const StageScene* scene : {&kMeadow, &kField, &kDusk}) {
             std::ofstream file(world.path() + "/" + scene->folder + scene->file, std::ios::binary | std::ios::app);
             file << kRestLabelText;
         }
@@ -251,7 +252,7 @@ protected:
 TEST_F(StageStaySoak, EveryEventAndTalkLabelRunThirtyTimesInOneStayHoldsNoMoreThanAtTheTenth) {
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
-    for (const StageScene& scene : {kMeadow, kField}) {
+    for (const StageScene& scene : {kMeadow, kField, kDusk}) {
         const StayLabels labels = LabelsOf(scene);
         if (scene == kMeadow) {
             ASSERT_GE(labels.inStay.size(), 20u) << "the meadow's spheres, people and things";
@@ -280,7 +281,7 @@ TEST_F(StageStaySoak, EveryLabelThatStartsItsSceneAgainDoesSoThirtyTimesHoldingN
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
     bool any = false;
-    for (const StageScene& scene : {kMeadow, kField}) {
+    for (const StageScene& scene : {kMeadow, kField, kDusk}) {
         const StayLabels labels = LabelsOf(scene);
         ASSERT_TRUE(EnterScene(App(), scene, scenes)) << scene.Name();
         for (const std::string& label : labels.restarts) {

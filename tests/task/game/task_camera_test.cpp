@@ -73,6 +73,11 @@ struct CameraHoldings {
     PoolUse<PG> pg;
     int freeSprites = 0;
     bool operator==(const CameraHoldings&) const = default;
+    friend void PrintTo(const CameraHoldings& h, std::ostream* out) {
+        *out << "free spell fields " << h.freeFields << ", free receivers " << h.freeReceivers << ", free tasks "
+             << h.pg.freeTcbs << ", free control blocks " << h.pg.freeCcbs << ", memory units " << h.pg.usedUnits
+             << ", free sprites " << h.freeSprites;
+    }
 };
 CameraHoldings ReadCameraHoldings(SpellcastingSystem& spells) {
     return {spells.fieldPool.GetFreeCount(), spells.receiverPool.GetFreeCount(), PoolUse<PG>{},
