@@ -277,6 +277,20 @@ TEST_F(StageStaySoak, EveryEventAndTalkLabelRunThirtyTimesInOneStayHoldsNoMoreTh
     }
 }
 
+TEST_F(StageStaySoak, TheTourAndWeatherSpheresEnteredAHundredTimesEachInOneStayHoldNoMoreThanAtTheTenth) {
+    ReachGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(EnterScene(App(), kMeadow, scenes));
+    StayHoldings tenth;
+    for (int round = 1; round <= 100; ++round) {
+        for (const char* label : {"*camtour", "*sky", "*rain", "*leaves", "*spot"})
+            ASSERT_TRUE(RunAsTalk(label)) << label << " in round " << round;
+        ASSERT_EQ(kMeadow.label, GetGameRun().stage.GetSceneLabel());
+        if (round == kFirstMeasuredRun) tenth = HoldingsAtRest();
+    }
+    EXPECT_EQ("", Growth(tenth, HoldingsAtRest())) << "grew from the tenth round to the hundredth";
+}
+
 TEST_F(StageStaySoak, EveryLabelThatStartsItsSceneAgainDoesSoThirtyTimesHoldingNoMoreThanAtTheTenth) {
     ReachGame();
     ASSERT_FALSE(HasFatalFailure());
