@@ -150,10 +150,13 @@ TEST_F(E2eCameraTest, TheStagesCameraTourRunsItsPathItsViewsAndItsEnd) {
 TEST_F(E2eCameraTest, EveryEntryIntoTheTourSphereFliesTheSamePath) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
-    // The sphere behind the walk-in (100, 0, 20), radius 1.5, starts the tour on each new entry;
-    // a path holds at most 24 points, so a tour that kept adding its four would stop the game on
-    // the seventh entry.
-    for (int entry = 1; entry <= 8; ++entry) {
+    // The sphere behind the walk-in (100, 0, 20), radius 1.5, starts the tour on each new entry,
+    // thirty times in one scene: a path holds at most 24 points, so a tour that kept adding its
+    // four would stop the game on the seventh entry, and one that made a camera each time would
+    // fill the run's spell system.
+    const int freeFields = GetGameRun().spells.fieldPool.GetFreeCount();
+    const int freeReceivers = GetGameRun().spells.receiverPool.GetFreeCount();
+    for (int entry = 1; entry <= 30; ++entry) {
         PutHeroAt({100.0f, 0.0f, 24.0f}, 0.0f);  // outside it
         Hold(0, 5);
         PutHeroAt({100.0f, 0.0f, 20.0f}, 0.0f);
@@ -164,6 +167,8 @@ TEST_F(E2eCameraTest, EveryEntryIntoTheTourSphereFliesTheSamePath) {
         // Its views, then the follow camera again.
         ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_LOOKAT; }, 400), 0) << "entry " << entry;
         ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_MOVE1; }, 200), 0) << "entry " << entry;
+        ASSERT_EQ(freeFields, GetGameRun().spells.fieldPool.GetFreeCount()) << "entry " << entry;
+        ASSERT_EQ(freeReceivers, GetGameRun().spells.receiverPool.GetFreeCount()) << "entry " << entry;
     }
 }
 

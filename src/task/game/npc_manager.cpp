@@ -16,4 +16,8 @@ ScriptCommand* FindNpcCommand(ScriptContext& context) {
     return nullptr;
 }
 
-Param NpcManagerProc(Handle self) { return AnswerCommandManager(self, &FindNpcCommand); }
+Param NpcManagerProc(Handle self) {
+    // PG was formatted: the people's special motions in P2 would outlive them.
+    if (P0::GetTaskMessage(self).GetType() == TASKMSG_RESET) ReleaseSpecialMotionsOfFormattedPeople();
+    return AnswerCommandManager(self, &FindNpcCommand);
+}

@@ -12,7 +12,8 @@ struct ScriptContext;
 constexpr int NPC_MANAGER_TASK_PRIORITY = 14;
 
 Handle CreateNpcManager();
-// 1, 2, 3, 10, the run's notices, `MsgIsName`, `MsgFindFlag`, `MsgServiceNotice`: 0 (null);
+// 10 (PG formatted): the special motions of the discarded people given back, 0; 1, 2, 3, the
+// run's notices, `MsgIsName`, `MsgFindFlag`, `MsgServiceNotice`: 0 (null);
 // `MsgDelete`: ends; `MsgFindCommand`: the first people's command that takes the line, else null;
 // anything else "Invalid State", -1.
 Param NpcManagerProc(Handle self);

@@ -55,10 +55,15 @@ void FrameStep(CameraObject& camera) {
     }
 }
 
-// The object's parts, the task, the registry entry and the memory.
+// The object's parts, the spell field with its receiver, the task, the registry entry and the
+// memory: a camera made again and again in one scene holds no more than the first.
 void DeleteCamera(Handle self) {
     CameraGlobals& globals = GetCameraGlobals();
     CameraOf(self).Destroy();
+    SpellField* field = globals.pSpellField;  // unless the run's spell system was begun afresh since
+    if (field != nullptr && field->inUse && field->GetTaskHandle() == self && globals.pGameRun != nullptr)
+        RemoveSpellField(globals.pGameRun->spells, field);
+    globals.pSpellField = nullptr;
     if (g_cameraEntry.pNext != nullptr && GetGameObjectRegistryLink() != nullptr)
         GetGameObjectRegistryLink()->subTasks.Remove(&g_cameraEntry);  // a delete not sent by the registry
     PG::KillTask(self);

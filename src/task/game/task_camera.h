@@ -22,7 +22,8 @@ constexpr std::uint32_t CAMERA_DEBUG_SLEEP_MS = 200;
 // Builds the camera for the target: the camera object from PG's memory (stops on "pPcb"), the
 // camera task, its registry entry (found as "CAMERA"), the spell field "CAMERA" with the task as
 // receiver of spell 200, the object's spheres and tasks, and the follow camera begun. A camera
-// that already exists is deleted first. The game run must have started.
+// that already exists is deleted first and gives back all it held (so does one sent `MsgDelete`).
+// The game run must have started.
 Handle CreateCamera(Handle hTarget);
 // 1, 2, `MsgSpell`: 0; `MsgDelete`: the camera destroyed; `MsgIsName`: "CAMERA"; `MsgGetPosition`:
 // the eye; `MsgGetDirection`: the view direction; 666: the stop "0"; 667: passed to the work task;

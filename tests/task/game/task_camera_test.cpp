@@ -65,6 +65,58 @@ TEST_F(CameraTest, ASecondItemReplacesTheFirstCamera) {
     ExpectNear({50, 0, 50}, Camera().vLookAt, kEps, "the new target");
 }
 
+// What a camera holds in the run: its spell field and receiver, PG's tasks, control blocks,
+// sprites and memory.
+struct CameraHoldings {
+    int freeFields = 0;
+    int freeReceivers = 0;
+    PoolUse<PG> pg;
+    int freeSprites = 0;
+    bool operator==(const CameraHoldings&) const = default;
+    friend void PrintTo(const CameraHoldings& h, std::ostream* out) {
+        *out << "free spell fields " << h.freeFields << ", free receivers " << h.freeReceivers << ", free tasks "
+             << h.pg.freeTcbs << ", free control blocks " << h.pg.freeCcbs << ", memory units " << h.pg.usedUnits
+             << ", free sprites " << h.freeSprites;
+    }
+};
+CameraHoldings ReadCameraHoldings(SpellcastingSystem& spells) {
+    return {spells.fieldPool.GetFreeCount(), spells.receiverPool.GetFreeCount(), PoolUse<PG>{},
+            PG::GetSpriteFreeCount()};
+}
+
+TEST_F(CameraTest, ThirtyItemLinesInOneStayHoldNoMoreThanTheFirst) {
+    StartOn();
+    MakeHeroAndCamera({100, 0, 100});
+    Frames(2);
+    SpellcastingSystem& spells = RunObject().spells;
+    const CameraHoldings one = ReadCameraHoldings(spells);
+    // Each replacement comes while another work runs: the path, the look-at, the telescope.
+    const char* const works[] = {"@CAMERA SCRIPT START", "@CAMERA LOOKAT 1 2 3 4 5 6", ""};
+    for (int n = 1; n <= 30; ++n) {
+        if (n == 1) {
+            ASSERT_EQ(1, Run("@CAMERA SCRIPT ADDPOS 90 5 90"));
+            ASSERT_EQ(1, Run("@CAMERA SCRIPT ADDPOS 110 5 110"));
+        }
+        const char* work = works[n % 3];
+        if (work[0] != '\0') {
+            ASSERT_EQ(1, Run(work)) << work;
+        } else {
+            targets.front().request.RequestTelescope();
+        }
+        Frames(2);
+        ASSERT_EQ(1, Run("@CAMERA ITEM CAMERA HERO")) << "line " << n;
+        ASSERT_EQ(1, Run("@CAMERA SCRIPT ADDPOS 90 5 90"));
+        ASSERT_EQ(1, Run("@CAMERA SCRIPT ADDPOS 110 5 110"));
+        Frames(2);
+        ASSERT_EQ(one, ReadCameraHoldings(spells)) << "after line " << n;
+    }
+    EXPECT_EQ(GetCameraGlobals().hCameraTask, FindSpellField(spells, "CAMERA")->GetTaskHandle());
+    // Deleted, the camera gives back its field and receiver too.
+    MsgDelete.Send(GetCameraGlobals().hCameraTask, Handle());
+    EXPECT_EQ(one.freeFields + 1, spells.fieldPool.GetFreeCount());
+    EXPECT_EQ(one.freeReceivers + 1, spells.receiverPool.GetFreeCount());
+}
+
 TEST_F(CameraTest, TaskAnswers) {
     StartOn();
     const std::uint32_t usedBefore = PoolUse<PG>::Used();

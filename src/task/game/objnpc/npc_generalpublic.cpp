@@ -56,8 +56,7 @@ GeneralPubWork& WorkOf(Handle self) {
 
 void ReleaseGeneralPubParts(GeneralPubWork& w) {
     FreeRoute(w.pRoute);
-    KeyFileServiceP2::Release(w.hSpecialMotion);
-    w.hSpecialMotion = {};
+    ReleaseSpecialMotion(w);
     PG::KillTask(w.hAI);
     w.cSphere.Detach();
     ReleaseModelParts(w);

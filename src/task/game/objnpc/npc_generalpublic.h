@@ -111,6 +111,13 @@ GeneralPublicDoc& DocOf(const GeneralPubWork& w);
 
 // The special motion (npc_generalpublic_ai.cpp).
 void LoadSpecialMotion(GeneralPubWork& w, const char* file);
+// The special motion given back (and no longer kept in the list below); null afterwards.
+void ReleaseSpecialMotion(GeneralPubWork& w);
+// The key files of special motions live in P2, their people in PG: formatting PG alone (a scene
+// started again within its file) leaves the motions of the people it discarded behind. The people
+// manager calls this when PG is formatted: every special motion still loaded is given back (those
+// of a formatted P2 are stale and left alone).
+void ReleaseSpecialMotionsOfFormattedPeople();
 void PlaySpecialMotion(GeneralPubWork& w, int loop);
 void StopSpecialMotion(GeneralPubWork& w);
 // The face: one blink step a frame (main task) and a cell shown at once.

@@ -206,13 +206,55 @@ Param GeneralPubRouteWaitProc(Handle self) {
     return 0;
 }
 
+namespace {
+
+// The special motions loaded by the people now in PG (null entries are free).
+constexpr int KEPT_SPECIAL_MOTION_MAX = 64;
+KeyHandleP2 g_keptSpecialMotions[KEPT_SPECIAL_MOTION_MAX];
+
+void KeepSpecialMotion(const KeyHandleP2& h) {
+    if (h.IsNull()) return;
+    for (KeyHandleP2& kept : g_keptSpecialMotions) {
+        if (kept.IsNull() || !KeyFileServiceP2::IsValid(kept)) {
+            kept = h;
+            return;
+        }
+    }
+    VM_REPORT("SPECIALMOTION LOAD: more special motions than can be kept; this one outlives a restarted scene");
+}
+
+void ForgetSpecialMotion(const KeyHandleP2& h) {
+    if (h.IsNull()) return;
+    for (KeyHandleP2& kept : g_keptSpecialMotions)
+        if (kept == h) kept = {};
+}
+
+}  // namespace
+
 void LoadSpecialMotion(GeneralPubWork& w, const char* file) {
+    ForgetSpecialMotion(w.hSpecialMotion);  // the load gives the previous one back
     LoadMotionFile(w.hSpecialMotion, file);
     KeyFile* keys = DocMotion(w.hSpecialMotion);
-    if (keys == nullptr || w.cSkin.nRoot < 0 || keys->GetNum() >= w.cSkin.cBones.GetNum()) return;
+    if (keys == nullptr || w.cSkin.nRoot < 0 || keys->GetNum() >= w.cSkin.cBones.GetNum()) {
+        KeepSpecialMotion(w.hSpecialMotion);
+        return;
+    }
     ReportFileError(file, "has fewer tracks than the body type has bones: refused, the idle motion is posed");
     KeyFileServiceP2::Release(w.hSpecialMotion);
     w.hSpecialMotion = {};
+}
+
+void ReleaseSpecialMotion(GeneralPubWork& w) {
+    ForgetSpecialMotion(w.hSpecialMotion);
+    KeyFileServiceP2::Release(w.hSpecialMotion);
+    w.hSpecialMotion = {};
+}
+
+void ReleaseSpecialMotionsOfFormattedPeople() {
+    for (KeyHandleP2& kept : g_keptSpecialMotions) {
+        KeyFileServiceP2::Release(kept);  // a stale handle is left alone
+        kept = {};
+    }
 }
 
 void PlaySpecialMotion(GeneralPubWork& w, int loop) {
