@@ -1,10 +1,12 @@
 #include "d3dservice.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/report.h"
 #include "platform/debug_output.h"
 #include "platform/platform.h"
+#include "screen_layer.h"
 
 RenderTargetSet gRenderText;
 TextureMaskingMaps cTextureMasking;
@@ -163,8 +165,8 @@ void EndMeshEffect(GraphicsEffect& effect, GraphicsDevice& device) {
 // ---- The device callbacks' part ----
 
 void D3DServiceOnDeviceCreated(GraphicsDevice& device) {
-    gFontA.Create(GetFontAHeight(), device);
-    gFontB.Create(GetFontBHeight(), device);
+    gFontA.Create(LayerFontHeight(GetFontAHeight()), device);
+    gFontB.Create(LayerFontHeight(GetFontBHeight()), device);
 }
 
 void D3DServiceOnDeviceReset(GraphicsDevice& device) {
@@ -172,6 +174,13 @@ void D3DServiceOnDeviceReset(GraphicsDevice& device) {
     cTextureMasking.Create(device);
     gFontA.OnResetDevice();
     gFontB.OnResetDevice();
+    // The fonts are made again when their size on the back buffer changed (the game's 2D layer
+    // follows the back buffer, which a switch to or from full screen resizes).
+    for (auto [font, height] : {std::pair{&gFontA, GetFontAHeight()}, std::pair{&gFontB, GetFontBHeight()}}) {
+        if (font->GetHeight() == LayerFontHeight(height)) continue;
+        font->Release();
+        font->Create(LayerFontHeight(height), device);
+    }
 }
 
 void D3DServiceOnDeviceLost() {

@@ -175,13 +175,14 @@ private:
     int height_ = 0;
 };
 
-// The text's width and height in font A or font B measured at (0, 0) unclipped; with `scale`
-// each is turned from window pixels into the 256-unit screen (× 256 / window size) and cut to an
-// integer; a window size of 0 or less leaves them in pixels.
+// The text's width and height in font A or font B measured at (0, 0) unclipped, in pixels of the
+// 2D layer's window (the fonts are made for the back buffer, screen_layer.h); with `scale` each is
+// turned from window pixels into the 256-unit screen (× 256 / window size) and cut to an integer;
+// a window size of 0 or less leaves them in pixels.
 void MeasureTextFontA(int* width, int* height, const wchar_t* text, int scale);
 void MeasureTextFontB(int* width, int* height, const wchar_t* text, int scale);
 // "@FONT": the height setting of font A (or B) becomes `height` and the font is made again at it
-// when the device exists.
+// (scaled onto the back buffer) when the device exists.
 void SetFontHeight(bool fontA, int height);
 
 // ---- The end of every mesh draw ----

@@ -1,6 +1,9 @@
 // The two text fonts and the measuring helpers.
+#include <cmath>
+
 #include "common/report.h"
 #include "d3dservice.h"
+#include "screen_layer.h"
 
 // Direct3D's test of a result code, kept for the stops that name it.
 #define SUCCEEDED(hr) ((hr) >= 0)
@@ -12,8 +15,10 @@ int s_fontBHeight = DEFAULT_FONT_B_HEIGHT;
 
 void MeasureText(Font& font, int* width, int* height, const wchar_t* text, int scale) {
     const TextRect rc = font.Measure(text, 0, 0, -1, 0);
-    int w = rc.right - rc.left;
-    int h = rc.bottom - rc.top;
+    // The font is made for the back buffer; its sizes are given in the 2D layer's pixels.
+    const float layer = GetLayerTextScale();
+    int w = static_cast<int>(std::lround(static_cast<float>(rc.right - rc.left) / layer));
+    int h = static_cast<int>(std::lround(static_cast<float>(rc.bottom - rc.top) / layer));
     const int windowSize = GetWindowSize();
     if (scale != 0 && windowSize > 0) {
         w = static_cast<int>(static_cast<float>(w) * 256.0f / static_cast<float>(windowSize));
@@ -79,5 +84,5 @@ void SetFontHeight(bool fontA, int height) {
     (fontA ? s_fontAHeight : s_fontBHeight) = height;
     Font& font = fontA ? gFontA : gFontB;
     font.Release();
-    if (GraphicsDevice* device = GetD3DDevice()) font.Create(height, *device);
+    if (GraphicsDevice* device = GetD3DDevice()) font.Create(LayerFontHeight(height), *device);
 }

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "render_camera.h"
 #include "render_effect_handles.h"
+#include "screen_layer.h"
 #include "typesafeprocess/p_system/sprite.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 #include "xgy/mesh.h"
@@ -116,6 +117,9 @@ protected:
     Matrix4 projection_;
     Matrix4 viewProjection_;
     Matrix4 worldViewProjection_;
+    // Where the pass's 2D quads land: stretched onto the back buffer in the fixed view, as laid
+    // out everywhere else (render targets).
+    LayerScale layer_;
 };
 
 class WorldDrawer : public MeshDrawerBase {
@@ -135,7 +139,8 @@ private:
     bool quadBuilt_ = false;
 };
 
-// The fixed screen view: a unit quad at the origin fills the back buffer.
+// The fixed screen view: a unit quad at the origin fills the back buffer, and so does the 2D layer
+// (its quads are stretched onto the back buffer, screen_layer.h).
 class ScreenDrawer : public MeshDrawerBase {
 public:
     // Saves the render camera and its zoom, then points it from (0, 0, -0.5) at the origin with

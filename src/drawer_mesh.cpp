@@ -173,7 +173,8 @@ void MeshDrawerBase::Draw2D(const Sprite2DDrawRec* rec) {
         TexCoordRect tc;
         if (texture != TextureId::None)
             tc = SourceTexCoords(*device_, texture, rec->srcX, rec->srcY, rec->srcWidth, rec->srcHeight);
-        const ScreenRect r = Screen2DRect(*rec, GetRenderTargetSize());
+        ScreenRect r = Screen2DRect(*rec, GetRenderTargetSize());
+        r = {r.x0 * layer_.x, r.y0 * layer_.y, r.x1 * layer_.x, r.y1 * layer_.y};
         // A picture that only copies a render target is copied (far cheaper than a drawn quad).
         if (IsPlainCopy(*device_, *rec, pass, texture, r) &&
             device_->CopySurfaceOpaque(device_->GetTextureSurface(texture))) {

@@ -32,6 +32,7 @@ void ScreenDrawer::BeginFixedView(GraphicsDevice* device, GraphicsEffect* effect
     gRenderCamera.SetViewParams(FIXEDVIEW_EYE, FIXEDVIEW_LOOKAT);
     ResetFieldOfView();
     BeginPass(device, effect, resolver, gRenderCamera.GetView(), gRenderCamera.GetProjection());
+    layer_ = GetLayerScale();
 }
 
 void ScreenDrawer::EndFixedView() {
@@ -51,6 +52,9 @@ void TextDrawer::DrawText(const TextDrawRec* rec) {
         x = static_cast<int>(static_cast<float>(static_cast<int>(ToWindow(x))) + gTextOffsetX);
         y = static_cast<int>(static_cast<float>(static_cast<int>(ToWindow(y))) + gTextOffsetY);
     }
+    // From the layer's window onto the back buffer.
+    const int left = LayerToBackBufferX(x);
+    const int top = LayerToBackBufferY(y);
     if (rec->attribute & ATR_SCREEN_UV) {
         int width = rec->clipWidth;
         int height = rec->clipHeight;
@@ -58,8 +62,9 @@ void TextDrawer::DrawText(const TextDrawRec* rec) {
             width = static_cast<int>(ToWindow(width));
             height = static_cast<int>(ToWindow(height));
         }
-        font.DrawTextLine(rec->text, x, y, width, height, rec->colour);
+        font.DrawTextLine(rec->text, left, top, LayerToBackBufferX(x + width) - left,
+                          LayerToBackBufferY(y + height) - top, rec->colour);
     } else {
-        font.DrawTextLine(rec->text, x, y, -1, 0, rec->colour);
+        font.DrawTextLine(rec->text, left, top, -1, 0, rec->colour);
     }
 }

@@ -92,6 +92,7 @@ void MeshDrawerBase::BeginPass(GraphicsDevice* device, GraphicsEffect* effect, T
     effect_ = effect;
     handles_ = effect != nullptr ? &RenderHandles(*effect) : nullptr;
     resolver_ = resolver;
+    layer_ = LayerScale{};
     view_ = view;
     projection_ = projection;
     viewProjection_ = MultiplyMatrix(view, projection);

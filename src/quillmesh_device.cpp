@@ -10,11 +10,18 @@
 #include "render_camera.h"
 #include "render_effect_handles.h"
 #include "render_mesh_geometry.h"
+#include "screen_layer.h"
 #include "system/resource/resource.h"
 
 namespace {
 GraphicsEffect* g_pEffect = nullptr;
 GraphicsDevice* g_pEffectDevice = nullptr;
+
+// The game's 2D layer is stretched onto the back buffer, whatever size it was made at.
+void FollowBackBuffer(GraphicsDevice& device) {
+    const BackBufferSize size = device.GetBackBufferSize();
+    SetLayerBackBuffer(size.width, size.height);
+}
 }  // namespace
 
 GraphicsEffect* GetEffect() { return g_pEffect; }
@@ -46,6 +53,7 @@ std::string FindEffectFile(const std::string& programFolder) {
 std::string FindEffectFile() { return FindEffectFile(HostProgramFolder()); }
 
 bool HandleDeviceCreated(GraphicsDevice& device) {
+    FollowBackBuffer(device);
     D3DServiceOnDeviceCreated(device);
     HudOnDeviceCreated(device);
     const std::string path = FindEffectFile();
@@ -67,6 +75,7 @@ bool HandleDeviceCreated(GraphicsDevice& device) {
 
 bool HandleDeviceReset(GraphicsDevice& device) {
     cResTexture.Reload();
+    FollowBackBuffer(device);
     D3DServiceOnDeviceReset(device);
     if (g_pEffect != nullptr && !g_pEffect->OnResetDevice()) {
         D3D_TRACE("g_pEffect->OnResetDevice()");
@@ -91,4 +100,5 @@ void HandleDeviceDestroyed() {
     g_pEffectDevice = nullptr;
     HudOnDeviceDestroyed();
     D3DServiceOnDeviceDestroyed();
+    SetLayerBackBuffer(0, 0);
 }
