@@ -25,8 +25,13 @@ public:
         GetGamenManager().StartGamen(hTask);
         return 1;
     }
-    // The flow waits until the manager has ended the screen as well: a screen finished by a script
-    // earlier in the same frame is still recorded, and the next "@GAMEN" would find it so.
+    // The flow waits until the manager has ended the screen as well, not only until it has
+    // finished, so that the next line runs two frames after a finish made before the manager's
+    // turn, whichever task made it: the manager ends the screen in its turn of that frame
+    // (priority 9 of P0), this turns 0 in the next frame, and the runner reads on in the one
+    // after. A screen finished before the runner's turn in its frame (a stage event's "@ENDGAMEN"
+    // on the system interpreter, whose runner comes first) would otherwise let the flow go on a
+    // frame sooner.
     int Update() override {
         const GamenManager& manager = GetGamenManager();
         return manager.IsRunning() != 0 || !manager.GetGamen().IsNull() ? 1 : 0;
