@@ -2,18 +2,22 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "models_build.h"
 #include "models_monsters.h"
 #include "models_skinned.h"
+#include "pixel_font.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// A white texel of the sheet (its left half's bottom-right cell, which no kind paints).
-constexpr float kWhiteU = 120.5f / MONSTER_SHEET_SIZE, kWhiteV = 248.5f / MONSTER_SHEET_SIZE;
+// Its colour cells on the monsters' sheet: a row of 16 x 16 cells in the left half at y 224.
+enum TontonCell { TC_HIDE, TC_SNOUT, TC_TUSK, TC_EYE, TC_LEG, TC_CELL_NUM };
+constexpr std::uint32_t kTontonColours[TC_CELL_NUM] = {0xFF24202A, 0xFF6A6470, 0xFFF0E8D0, 0xFFFF2020, 0xFF141216};
+constexpr int TONTON_CELL_Y = 224;
 
 enum BoarBone { TB_BODY, TB_HEAD, TB_LEG_FL, TB_LEG_FR, TB_LEG_BL, TB_LEG_BR, BOAR_BONE_NUM };
 const std::vector<BoneSpec> kBoarBones = {
@@ -30,43 +34,53 @@ void Trot(float f, float len, Pose& p) {
     p.rootOffset.y = 0.03f * std::fabs(s);
 }
 
-void Part(ModelBuilder& model, const char* name, std::uint32_t colour) { model.BeginPart(name, colour); }
-void Pin(ModelBuilder& model) { model.PinPartUv(kWhiteU, kWhiteV); }
+void Part(ModelBuilder& model, const char* name, int cell) { model.BeginPart(name, kTontonColours[cell]); }
+// Every vertex of the part samples the middle of its cell (the sprite draws the sheet's colour).
+void Pin(ModelBuilder& model, int cell) {
+    const float half = MONSTER_CELL / 2.0f, size = static_cast<float>(MONSTER_SHEET_SIZE);
+    model.PinPartUv((static_cast<float>(cell * MONSTER_CELL) + half) / size,
+                    (static_cast<float>(TONTON_CELL_Y) + half) / size);
+}
 
 }  // namespace
+
+void PaintBlackTontonCells(Picture& picture) {
+    for (int n = 0; n < TC_CELL_NUM; ++n)
+        picture.Fill(n * MONSTER_CELL, TONTON_CELL_Y, MONSTER_CELL, MONSTER_CELL, kTontonColours[n]);
+}
 
 bool WriteBlackTontonModel(const std::filesystem::path& folder, MCB& mcb) {
     const std::filesystem::path dir = folder / "mons" / "BlackTonton";
     std::filesystem::create_directories(dir);
     const Vector3 body = ModelPosition(kBoarBones, TB_BODY), head = ModelPosition(kBoarBones, TB_HEAD);
     ModelBuilder model;
-    Part(model, "hide", 0xFF24202A);
+    Part(model, "hide", TC_HIDE);
     model.AddCapsule(body + Vector3{0, 0, 0.14f}, body + Vector3{0, 0.02f, -0.1f}, 0.24f, TB_BODY, 12, 4);
     model.AddSphere(head, 0.17f, TB_HEAD, 10, 8);
     for (float side : {-1.0f, 1.0f})  // the pointed ears
         model.AddCapsule(head + Vector3{0.1f * side, 0.1f, 0.04f}, head + Vector3{0.15f * side, 0.24f, 0.06f}, 0.04f,
                          TB_HEAD, 5, 1);
-    Pin(model);
-    Part(model, "snout", 0xFF6A6470);
+    Pin(model, TC_HIDE);
+    Part(model, "snout", TC_SNOUT);
     model.AddCapsule(head + Vector3{0, -0.03f, -0.12f}, head + Vector3{0, -0.04f, -0.22f}, 0.07f, TB_HEAD, 8, 2);
-    Pin(model);
-    Part(model, "tusks", 0xFFF0E8D0);
+    Pin(model, TC_SNOUT);
+    Part(model, "tusks", TC_TUSK);
     for (float side : {-1.0f, 1.0f})
         model.AddCapsule(head + Vector3{0.06f * side, -0.08f, -0.16f}, head + Vector3{0.08f * side, 0.0f, -0.24f}, 0.015f,
                          TB_HEAD, 4, 1);
-    Pin(model);
-    Part(model, "eyes", 0xFFFF2020);
+    Pin(model, TC_TUSK);
+    Part(model, "eyes", TC_EYE);
     for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.06f, -0.13f}, 0.035f, TB_HEAD, 6, 4);
-    Pin(model);
-    Part(model, "legs", 0xFF141216);
+    Pin(model, TC_EYE);
+    Part(model, "legs", TC_LEG);
     for (int leg : {TB_LEG_FL, TB_LEG_FR, TB_LEG_BL, TB_LEG_BR}) {
         const Vector3 hip = ModelPosition(kBoarBones, leg);
         model.AddCapsule(hip, hip + Vector3{0, -0.18f, 0}, 0.05f, leg, 6, 1);
     }
-    Pin(model);
-    Part(model, "tail", 0xFF141216);
+    Pin(model, TC_LEG);
+    Part(model, "tail", TC_LEG);
     model.AddCapsule(body + Vector3{0, 0.08f, 0.36f}, body + Vector3{0, 0.18f, 0.44f}, 0.02f, TB_BODY, 4, 1);
-    Pin(model);
+    Pin(model, TC_LEG);
     return WriteModelFiles((dir / "BlackTonton000").string(), model, kBoarBones, mcb) &&
            WriteMotion((dir / "BlackTonton000.kgy").string(), kBoarBones, 20, &Trot, mcb);
 }

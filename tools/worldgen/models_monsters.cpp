@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models_blacktonton.h"
 #include "models_build.h"
 #include "models_skinned.h"
 #include "pixel_font.h"
@@ -180,6 +181,7 @@ Picture MakeMonsterSheet() {
     Picture picture(MONSTER_SHEET_SIZE, MONSTER_SHEET_SIZE, 0xFFFFFFFF);
     PaintZelCells(picture);  // x 0-127
     PaintTurtleCells(picture);  // x 128-255
+    PaintBlackTontonCells(picture);  // x 0-79, y 224-239
     return picture;
 }
 

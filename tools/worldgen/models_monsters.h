@@ -2,8 +2,8 @@
 // with a crown of leaves; "mons/Zel/Zel00.*" with its walk cycle), ZelHead (the round head with
 // two leaf ears; "mons/ZelHead/ZelHead00.*", motion 0 a hop on the ground, "ZelHead01.kgy" the ears
 // flapping as wings), and the monsters' sheet "mons/monsters.bmp" (game texture 3), whose colour
-// cells the models' vertices sample: Zel's and ZelHead's in its left half, the Turtle's in its
-// right half (x 128-255).
+// cells the models' vertices sample: Zel's and ZelHead's in its left half's top row, the
+// BlackTonton's in its row at y 224, the Turtle's in its right half (x 128-255).
 #pragma once
 
 #include <filesystem>
