@@ -88,15 +88,24 @@ protected:
         ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << "play given back";
     }
 
-    // The road itself, from the start-up to the closed window.
-    void Road();
+    // The road itself, from the start-up to the closed window; `field` first takes the sphere on the
+    // straight way from the walk-in to the town into the field scene and back.
+    void Road(bool field = false);
 
     ReportCapture reports;
 };
 
-void E2eRoadReportsTest::Road() {
+void E2eRoadReportsTest::Road(bool field) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
+    if (field) {
+        for (const char* scene : {"*field", "*main"}) {
+            PutHeroAt({115.0f, 0.0f, 30.0f}, PI);
+            ASSERT_GT(RunUntil([&] { return std::string(GetGameRun().stage.GetSceneLabel()) == scene; }, 240), 0) << scene;
+            ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 240), 0);
+            EXPECT_NO_ENDED_ENTRIES(scene);
+        }
+    }
 
     // A talk in the town: the lady, her three lines and her question.
     TalkFromTheNorth(100.0f, 15.0f);
@@ -150,6 +159,10 @@ void E2eRoadReportsTest::Road() {
 }
 
 TEST_F(E2eRoadReportsTest, TheRoadOfANewGameMakesNoReport) { Road(); }
+
+// The same road by way of the field scene: the sphere at (115, 0, 30) lies on the straight way from
+// the walk-in to the town, and the field scene's own sphere there leads back.
+TEST_F(E2eRoadReportsTest, TheRoadThroughTheFieldSceneAndBackMakesNoReport) { Road(true); }
 
 // The same road on a save that has items on the item buttons: the bombs (five) on the first, the
 // telescope on the second.
