@@ -14,9 +14,13 @@
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
+#include "common/report.h"
+#include "debug_display_flags.h"
+#include "orv_debug_screen.h"
 #include "platform/sdl/gl_test_support.h"
 #include "render_camera.h"
 #include "system/file/record_file.h"
+#include "system/spellcasting/spellcastingsystem.h"
 #include "system/tools/geometry_vector.h"
 #include "task/game/camwork/camera_object.h"
 #include "task/game/camwork/camwork_lookat.h"
@@ -170,6 +174,26 @@ TEST_F(E2eCameraTest, EveryEntryIntoTheTourSphereFliesTheSamePath) {
         ASSERT_EQ(freeFields, GetGameRun().spells.fieldPool.GetFreeCount()) << "entry " << entry;
         ASSERT_EQ(freeReceivers, GetGameRun().spells.receiverPool.GetFreeCount()) << "entry " << entry;
     }
+}
+
+// The camera tour makes a new camera, which replaces the walk-in's: the old one's spell field goes
+// with it. A spell to the camera (the debug display switched) then reaches the live camera alone:
+// no report of a message to an ended task, and no field left behind by each tour.
+TEST_F(E2eCameraTest, ACameraReplacedByTheTourLeavesNoSpellFieldBehind) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    PutHeroAt({100.0f, 0.0f, 20.0f}, 0.0f);
+    ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_SCRIPT; }, 10), 0);
+    ASSERT_GT(RunUntil([] { return Mode() == CAMERA_MODE_MOVE1; }, 600), 0);
+    ReportCapture reports;
+    CastSpell(GetGameRun().spells, nullptr, SPELL_DEBUG_SCREEN, ParamFrom(GetDebugDisplayShownFlag()), Handle());
+    for (const ReportRecord& r : reports.records()) ADD_FAILURE() << "a report: " << r.file << "(" << r.line << ")";
+    int cameras = 0;
+    SpellFieldTable::Iterator it;
+    for (SpellField* f = it.Begin(GetGameRun().spells.pRoot->children, 0); f != nullptr; f = it.Next())
+        cameras += std::string(f->name) == "CAMERA" ? 1 : 0;
+    it.End();
+    EXPECT_EQ(1, cameras) << "camera fields under the run's root";
 }
 
 TEST_F(E2eCameraTest, ItemSixteenOnAnItemButtonLooksThroughTheTelescope) {

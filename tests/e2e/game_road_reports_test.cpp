@@ -88,15 +88,32 @@ protected:
         ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << "play given back";
     }
 
-    // The road itself, from the start-up to the closed window.
-    void Road();
+    // The road itself, from the start-up to the closed window; `field` first takes the sphere on the
+    // straight way from the walk-in to the town into the field scene and back.
+    void Road(bool field = false, bool tour = false);
 
     ReportCapture reports;
 };
 
-void E2eRoadReportsTest::Road() {
+void E2eRoadReportsTest::Road(bool field, bool tour) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
+    if (tour) {
+        PutHeroAt({100.0f, 0.0f, 20.0f}, PI);
+        ASSERT_GT(RunUntil([] { return GetCameraModeMachine().mode == CAMERA_MODE_SCRIPT; }, 10), 0) << "the tour";
+        ASSERT_GT(RunUntil([] { return GetCameraModeMachine().mode == CAMERA_MODE_MOVE1; }, 600), 0) << "its end";
+        Hold(CTLBIT_LEFT, 1);  // he sat down meanwhile: a direction gets him up
+        ASSERT_GT(RunUntil([] { return s_cStateSystem.GetCurrent() == &DescWait; }, 240), 0);
+        EXPECT_NO_ENDED_ENTRIES("after the camera tour");
+    }
+    if (field) {
+        for (const char* scene : {"*field", "*main"}) {
+            PutHeroAt({115.0f, 0.0f, 30.0f}, PI);
+            ASSERT_GT(RunUntil([&] { return std::string(GetGameRun().stage.GetSceneLabel()) == scene; }, 240), 0) << scene;
+            ASSERT_GT(RunUntil([] { return IsPlayerAlive() && s_cStateSystem.GetCurrent() == &DescWait; }, 240), 0);
+            EXPECT_NO_ENDED_ENTRIES(scene);
+        }
+    }
 
     // A talk in the town: the lady, her three lines and her question.
     TalkFromTheNorth(100.0f, 15.0f);
@@ -150,6 +167,13 @@ void E2eRoadReportsTest::Road() {
 }
 
 TEST_F(E2eRoadReportsTest, TheRoadOfANewGameMakesNoReport) { Road(); }
+
+// The same road by way of the field scene: the sphere at (115, 0, 30) lies on the straight way from
+// the walk-in to the town, and the field scene's own sphere there leads back.
+TEST_F(E2eRoadReportsTest, TheRoadThroughTheFieldSceneAndBackMakesNoReport) { Road(true); }
+
+// The same road by way of the camera tour, whose sphere at (100, 0, 20) lies just north of the lady.
+TEST_F(E2eRoadReportsTest, TheRoadThroughTheCameraTourMakesNoReport) { Road(false, true); }
 
 // The same road on a save that has items on the item buttons: the bombs (five) on the first, the
 // telescope on the second.
