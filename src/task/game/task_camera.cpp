@@ -72,11 +72,6 @@ void DeleteCamera(Handle self) {
         g_pCameraPcb = nullptr;
         globals.pCamera = nullptr;
         globals.hCameraTask = Handle();
-        // Its spell field goes with it: left behind, a spell to the camera would reach the ended
-        // task (a report), and each camera made in a scene would keep one more field.
-        if (globals.pSpellField != nullptr && globals.pGameRun != nullptr)
-            RemoveSpellField(globals.pGameRun->spells, globals.pSpellField);
-        globals.pSpellField = nullptr;
     }
 }
 
