@@ -4,13 +4,18 @@
 // leaves two gold pieces, which he picks up and the game data counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "e2e_game.h"
 #include "e2e_hero.h"
 #include "e2e_registry.h"
+#include "platform/sdl/gl_test_support.h"
+#include "quillmesh_device.h"
+#include "render_frame.h"
 #include "system/control/control_ids.h"
 #include "task/game/effect_common.h"
 #include "task/game/game_run.h"
@@ -66,6 +71,33 @@ protected:
         return found;
     }
 };
+
+// Drawn as its kind draws (the monsters' sheet alone), it is a black boar, not a pale shape: the
+// pixels that change when the same scene is drawn again without its model are nearly all dark.
+TEST_F(E2eBlackTontonTest, ItIsDrawnAsABlackBoar) {
+    ReachField();
+    ASSERT_FALSE(HasFatalFailure());
+    blacktonton::Work& w = blacktonton::Kind::WorkOf(NamedGameObject("BTONTON0", &blacktonton::Kind::MainProc));
+    PutHero({kTontonAt.x, 0.0f, kTontonAt.z - 3.0f}, kNorth);
+    ASSERT_FALSE(HasFatalFailure());
+    Reset(w, kTontonAt);
+    ASSERT_EQ(1, App().RunFrames(1));
+    ASSERT_FALSE(w.pSprite->rec.attribute & ATR_HIDE);
+    const std::vector<std::uint32_t> with = Frame();
+    w.pSprite->rec.attribute |= ATR_HIDE;
+    ASSERT_NE(nullptr, GetEffect());
+    Render(Device(), *GetEffect(), false);
+    const std::vector<std::uint32_t> without = Frame();
+    ASSERT_EQ(with.size(), without.size());
+    int changed = 0, dark = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        if (ColourDistance(with[i], without[i]) <= 40) continue;
+        ++changed;
+        if (std::max({Red(with[i]), Green(with[i]), Blue(with[i])}) < 90) ++dark;
+    }
+    EXPECT_GT(changed, 200) << "it stands in the picture";
+    EXPECT_GT(dark, changed / 2) << changed << " pixels of it";
+}
 
 TEST_F(E2eBlackTontonTest, ItSnapsAtTheHeroWindsUpDashesAndFallsToHisSwordForTwoGold) {
     ReachField();
