@@ -9,15 +9,20 @@
 #include "models_build.h"
 #include "models_monsters.h"
 #include "models_skinned.h"
+#include "pixel_font.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// A white texel of the sheet (its left half's bottom-right cell, which no kind paints).
-constexpr float kWhiteU = 120.5f / MONSTER_SHEET_SIZE, kWhiteV = 248.5f / MONSTER_SHEET_SIZE;
 
 void Part(ModelBuilder& model, const char* name, std::uint32_t colour) { model.BeginPart(name, colour); }
-void Pin(ModelBuilder& model) { model.PinPartUv(kWhiteU, kWhiteV); }
+// The part just built samples the middle of the cell of its colour.
+void Pin(ModelBuilder& model) {
+    const int n = LurkerCellOf(model.Parts().back().colour);
+    const float size = static_cast<float>(MONSTER_SHEET_SIZE), half = MONSTER_CELL / 2.0f;
+    model.PinPartUv((static_cast<float>((n % LURKER_CELLS_PER_ROW) * MONSTER_CELL) + half) / size,
+                    (static_cast<float>(LURKER_CELL_Y + (n / LURKER_CELLS_PER_ROW) * MONSTER_CELL) + half) / size);
+}
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 
 // --- GrassBug: faces -z (placed with the half turn, it looks along its velocity) ------------------------------------------------------------------------
@@ -44,15 +49,15 @@ bool WriteGrassBug(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const Vector3 body = ModelPosition(kBugBones, BB_BODY), head = ModelPosition(kBugBones, BB_HEAD);
     ModelBuilder model;
-    Part(model, "body", 0xFF6CC040);
+    Part(model, "body", LURKER_COLOURS[0]);
     model.AddCapsule(body + Vector3{0, 0, 0.2f}, body + Vector3{0, 0.02f, -0.14f}, 0.11f, BB_BODY, 8, 2);
     model.AddSphere(head, 0.1f, BB_HEAD, 8, 6);
     Pin(model);
-    Part(model, "wings", 0xFF3E8A2A);
+    Part(model, "wings", LURKER_COLOURS[1]);
     for (float side : {-1.0f, 1.0f})
         model.AddBox(body + Vector3{0.06f * side, 0.1f, 0.08f}, {0.08f, 0.03f, 0.34f}, BB_BODY);
     Pin(model);
-    Part(model, "legs", 0xFF4A7A22);
+    Part(model, "legs", LURKER_COLOURS[2]);
     for (int leg : {BB_HIND_L, BB_HIND_R}) {  // the long hind legs: a knee up high, a shin down
         const float side = leg == BB_HIND_L ? 1.0f : -1.0f;
         const Vector3 hip = ModelPosition(kBugBones, leg), knee = hip + Vector3{0.08f * side, 0.14f, 0.12f};
@@ -65,10 +70,10 @@ bool WriteGrassBug(const std::filesystem::path& folder, MCB& mcb) {
         model.AddCapsule(hip, hip + Vector3{0.08f * side, -0.16f, -0.04f}, 0.022f, leg, 5, 1);
     }
     Pin(model);
-    Part(model, "eyes", 0xFF201810);
+    Part(model, "eyes", LURKER_COLOURS[3]);
     for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.07f * side, 0.03f, -0.05f}, 0.035f, BB_HEAD, 6, 4);
     Pin(model);
-    Part(model, "feelers", 0xFF2E5A1A);
+    Part(model, "feelers", LURKER_COLOURS[4]);
     for (float side : {-1.0f, 1.0f})
         model.AddCapsule(head + Vector3{0.03f * side, 0.07f, -0.05f}, head + Vector3{0.12f * side, 0.3f, -0.22f}, 0.01f,
                          BB_HEAD, 4, 1);
@@ -102,26 +107,26 @@ bool WriteMimikku(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const Vector3 box = ModelPosition(kChestBones, CB_BOX), lid = ModelPosition(kChestBones, CB_LID);
     ModelBuilder model;
-    Part(model, "wood", 0xFF8A5A2C);
+    Part(model, "wood", LURKER_COLOURS[5]);
     model.AddBox(box + Vector3{0, 0.2f, 0}, {0.64f, 0.4f, 0.5f}, CB_BOX);
     model.AddBox(lid + Vector3{0, 0.07f, 0.25f}, {0.64f, 0.14f, 0.5f}, CB_LID);
     Pin(model);
-    Part(model, "rim", 0xFFE0B030);
+    Part(model, "rim", LURKER_COLOURS[6]);
     model.AddBox(box + Vector3{0, 0.38f, 0}, {0.68f, 0.05f, 0.54f}, CB_BOX);
     model.AddBox(lid + Vector3{0, 0.15f, 0.25f}, {0.1f, 0.02f, 0.52f}, CB_LID);
     model.AddBox(box + Vector3{0, 0.3f, 0.26f}, {0.1f, 0.12f, 0.03f}, CB_BOX);  // the lock
     Pin(model);
-    Part(model, "teeth", 0xFFF4F0E0);
+    Part(model, "teeth", LURKER_COLOURS[7]);
     for (int i = -3; i <= 3; ++i) {
         const float x = 0.08f * static_cast<float>(i);
         model.AddBox(box + Vector3{x, 0.42f, 0.22f}, {0.05f, 0.06f, 0.03f}, CB_BOX);
         model.AddBox(lid + Vector3{x, -0.02f, 0.47f}, {0.05f, 0.06f, 0.03f}, CB_LID);
     }
     Pin(model);
-    Part(model, "eyes", 0xFFE02020);
+    Part(model, "eyes", LURKER_COLOURS[8]);
     for (float side : {-1.0f, 1.0f}) model.AddSphere(box + Vector3{0.16f * side, 0.36f, 0.1f}, 0.05f, CB_BOX, 6, 4);
     Pin(model);
-    Part(model, "feet", 0xFF5A3A1A);
+    Part(model, "feet", LURKER_COLOURS[9]);
     for (int foot : {CB_FOOT_FL, CB_FOOT_FR, CB_FOOT_BL, CB_FOOT_BR})
         model.AddBox(ModelPosition(kChestBones, foot) + Vector3{0, -0.06f, 0}, {0.1f, 0.12f, 0.12f}, foot);
     Pin(model);
@@ -158,16 +163,16 @@ bool WritePibotto(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const Vector3 body = ModelPosition(kDiggerBones, DB_BODY);
     ModelBuilder model;
-    Part(model, "fur", 0xFF8050C0);
+    Part(model, "fur", LURKER_COLOURS[10]);
     model.AddSphere(body, 0.3f, DB_BODY, 12, 8);
     Pin(model);
-    Part(model, "snout", 0xFFF090B0);
+    Part(model, "snout", LURKER_COLOURS[11]);
     model.AddCapsule(body + Vector3{0, 0.02f, -0.24f}, body + Vector3{0, 0.0f, -0.38f}, 0.07f, DB_BODY, 6, 2);
     Pin(model);
-    Part(model, "eyes", 0xFF181018);
+    Part(model, "eyes", LURKER_COLOURS[12]);
     for (float side : {-1.0f, 1.0f}) model.AddSphere(body + Vector3{0.1f * side, 0.12f, -0.24f}, 0.04f, DB_BODY, 6, 4);
     Pin(model);
-    Part(model, "paws", 0xFFC8A0E0);
+    Part(model, "paws", LURKER_COLOURS[13]);
     for (int paw : {DB_PAW_L, DB_PAW_R}) {
         const float side = paw == DB_PAW_L ? 1.0f : -1.0f;
         const Vector3 root = ModelPosition(kDiggerBones, paw);
@@ -180,6 +185,18 @@ bool WritePibotto(const std::filesystem::path& folder, MCB& mcb) {
 }
 
 }  // namespace
+
+int LurkerCellOf(std::uint32_t colour) {
+    for (int n = 0; n < LURKER_CELL_NUM; ++n)
+        if (LURKER_COLOURS[n] == colour) return n;
+    return -1;
+}
+
+void PaintLurkerCells(Picture& picture) {
+    for (int n = 0; n < LURKER_CELL_NUM; ++n)
+        picture.Fill((n % LURKER_CELLS_PER_ROW) * MONSTER_CELL, LURKER_CELL_Y + (n / LURKER_CELLS_PER_ROW) * MONSTER_CELL,
+                     MONSTER_CELL, MONSTER_CELL, LURKER_COLOURS[n]);
+}
 
 bool WriteLurkerModels(const std::filesystem::path& folder, MCB& mcb) {
     return WriteGrassBug(folder, mcb) && WriteMimikku(folder, mcb) && WritePibotto(folder, mcb);

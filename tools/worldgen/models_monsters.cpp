@@ -1,4 +1,6 @@
 #include "models_monsters.h"
+#include "models_lurkers.h"
+#include "models_snails.h"
 #include "models_turtle.h"
 
 #include <cmath>
@@ -179,7 +181,9 @@ void PaintZelCells(Picture& picture) {
 
 Picture MakeMonsterSheet() {
     Picture picture(MONSTER_SHEET_SIZE, MONSTER_SHEET_SIZE, 0xFFFFFFFF);
-    PaintZelCells(picture);  // x 0-127
+    PaintZelCells(picture);    // x 0-127, the top row
+    PaintSnailCells(picture);  // x 0-63, the second row
+    PaintLurkerCells(picture); // the third and fourth rows
     PaintTurtleCells(picture);  // x 128-255
     PaintBlackTontonCells(picture);  // x 0-79, y 224-239
     return picture;

@@ -2,8 +2,10 @@
 // with a crown of leaves; "mons/Zel/Zel00.*" with its walk cycle), ZelHead (the round head with
 // two leaf ears; "mons/ZelHead/ZelHead00.*", motion 0 a hop on the ground, "ZelHead01.kgy" the ears
 // flapping as wings), and the monsters' sheet "mons/monsters.bmp" (game texture 3), whose colour
-// cells the models' vertices sample: Zel's and ZelHead's in its left half's top row, the
-// BlackTonton's in its row at y 224, the Turtle's in its right half (x 128-255).
+// cells the models' vertices sample: Zel's and ZelHead's along the left half's top row, the
+// Snail's in the row below them (models_snails.h), the GrassBug's, Mimikku's and Pibotto's in the
+// two rows below those (models_lurkers.h), the BlackTonton's in its row at y 224, the Turtle's in
+// its right half (x 128-255).
 #pragma once
 
 #include <filesystem>
@@ -15,7 +17,7 @@ struct Picture;
 constexpr const char* MONSTER_SHEET_FILE = "mons/monsters.bmp";
 constexpr int MONSTER_SHEET_SIZE = 256;
 constexpr int MONSTER_CELL = 16;          // colour cells of 16 × 16 pixels
-constexpr int MONSTER_SHEET_HALF = 128;   // the left half: Zel and ZelHead; the right half: Turtle
+constexpr int MONSTER_SHEET_HALF = 128;   // the left half: Zel, ZelHead, Snail and the lurkers; the right half: Turtle
 
 // The sheet composed from each kind's painter.
 Picture MakeMonsterSheet();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "models_build.h"
+#include "models_monsters.h"
 #include "models_skinned.h"
+#include "pixel_font.h"
 
 namespace {
 
@@ -33,10 +35,19 @@ struct SnailLook {
     const char* stem;
     float scale;
     std::uint32_t body, shell, spiral, eyes;
+    bool sheetCells;  // the parts sample their cells of the monsters' sheet
 };
 
-constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f, 0xFF9CD8F0, 0xFFF08CB4, 0xFFB04878, 0xFF202040};
-constexpr SnailLook kSnail{"snail", "snail", 1.0f, 0xFFD8B878, 0xFF9A6230, 0xFF5A3418, 0xFF181010};
+constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f, 0xFF9CD8F0, 0xFFF08CB4, 0xFFB04878, 0xFF202040, false};
+constexpr SnailLook kSnail{"snail", "snail", 1.0f, SNAIL_COLOURS[0], SNAIL_COLOURS[1], SNAIL_COLOURS[2], SNAIL_COLOURS[3],
+                           true};
+
+// The part just built samples the middle of the Snail's cell n.
+void PinCell(ModelBuilder& model, const SnailLook& look, int n) {
+    if (!look.sheetCells) return;
+    const float size = static_cast<float>(MONSTER_SHEET_SIZE), half = MONSTER_CELL / 2.0f;
+    model.PinPartUv((static_cast<float>(n * MONSTER_CELL) + half) / size, (SNAIL_CELL_Y + half) / size);
+}
 
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 
@@ -78,8 +89,10 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddCapsule(root, root + Vector3{0.025f * side * s, 0.09f * s, 0.02f * s}, 0.014f * s, stalk, 5, 1);
     }
+    PinCell(model, look, 0);
     model.BeginPart("shell", look.shell);
     model.AddSphere(shell, 0.14f * s, SB_SHELL, 14, 10);
+    PinCell(model, look, 1);
     model.BeginPart("spiral", look.spiral);
     // A coil on each side of the shell: beads winding inwards round the shell's side.
     for (float side : {-1.0f, 1.0f}) {
@@ -89,18 +102,25 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
             model.AddSphere(shell + Vector3{0.12f * side * s, r * std::sin(a), r * std::cos(a)}, 0.022f * s, SB_SHELL, 6, 4);
         }
     }
+    PinCell(model, look, 2);
     model.BeginPart("eyes", look.eyes);
     for (int stalk : {SB_STALK_L, SB_STALK_R}) {
         const Vector3 root = ModelPosition(bones, stalk);
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddSphere(root + Vector3{0.025f * side * s, 0.1f * s, 0.02f * s}, 0.022f * s, stalk, 6, 4);
     }
+    PinCell(model, look, 3);
     const std::string base = (dir / (std::string(look.stem) + "00")).string();
     return WriteModelFiles(base, model, bones, mcb) && WriteMotion(base + ".kgy", bones, 40, &Crawl, mcb) &&
            WriteMotion((dir / (std::string(look.stem) + "01.kgy")).string(), bones, 20, &Withdraw, mcb);
 }
 
 }  // namespace
+
+void PaintSnailCells(Picture& picture) {
+    for (int n = 0; n < SNAIL_CELL_NUM; ++n)
+        picture.Fill(n * MONSTER_CELL, SNAIL_CELL_Y, MONSTER_CELL, MONSTER_CELL, SNAIL_COLOURS[n]);
+}
 
 bool WriteSnailModels(const std::filesystem::path& folder, MCB& mcb) {
     return WriteSnailSet(folder, kJellySnail, mcb) && WriteSnailSet(folder, kSnail, mcb);

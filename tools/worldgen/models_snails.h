@@ -1,14 +1,27 @@
 // The sample world's shelled monsters: the JellySnail (a big pale-blue jelly slug carrying a pink
 // coiled shell; "mons/JellySnail/JellySnail00.*", motion 0 the crawl, "JellySnail01.kgy" the
 // withdrawal into the shell) and the Snail (a small tan snail with a brown coiled shell and two
-// eye stalks; "mons/snail/snail00.*", motion 0 the crawl, "snail01.kgy" the withdrawal). Both are
-// coloured by their materials alone (their sprites draw vertex colours without a texture), so
-// they take no cell of the monsters' sheet.
+// eye stalks; "mons/snail/snail00.*", motion 0 the crawl, "snail01.kgy" the withdrawal). The
+// JellySnail is coloured by its materials alone (its sprite draws vertex colours without a
+// texture); the Snail's sprite draws the monsters' sheet (game texture 3) alone, so each of its
+// parts samples a colour cell of its own there: body, shell, spiral and eyes in the left half's
+// second row of cells (y 16-31, x 0-63).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "typesafeprocess/p_system/mcb.h"
+
+struct Picture;
+
+constexpr int SNAIL_CELL_Y = 16;
+constexpr int SNAIL_CELL_NUM = 4;  // body, shell, spiral, eyes, 16 × 16 each from x 0
+// The colours of the Snail's parts, in cell order (also its materials' colours).
+constexpr std::uint32_t SNAIL_COLOURS[SNAIL_CELL_NUM] = {0xFFD8B878, 0xFF9A6230, 0xFF5A3418, 0xFF181010};
+
+// Paints the Snail's cells into the monsters' sheet (nothing outside them).
+void PaintSnailCells(Picture& picture);
 
 // Writes both sets with their motions.
 bool WriteSnailModels(const std::filesystem::path& folder, MCB& mcb);

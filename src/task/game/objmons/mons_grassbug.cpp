@@ -13,6 +13,7 @@
 namespace grassbug {
 
 void Traits::Drops(Work&, Vector3 c) {
+    PlaySe(DEATH_SOUND, 0);
     SpawnMonsterDeathDust(c);
     DropItems(DROP_GOLD, c.x, c.y, c.z, 1, DROP_ITEM_SPEED);
     if (RandomBelow(HEART_CHANCE) == 0) DropItems(DROP_HEART, c.x, c.y + HEART_RAISE, c.z, 1, DROP_ITEM_SPEED);

@@ -86,7 +86,8 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr const char* MOTION_FILES[] = {"mons/grassBug/grassBug00.kgy", "mons/grassBug/grassBug00.kgy"};
     static constexpr int HIT_POINTS = grassbug::HIT_POINTS;
     static constexpr MonsterModel MODEL{.shadow = 0.96f};
-    static constexpr MonsterDeath DEATH{.sound = grassbug::DEATH_SOUND};
+    // The sound, the dust and the drops (Drops) before game data hears of it.
+    static constexpr MonsterDeath DEATH{.sound = -1, .dropsFirst = true};
     static constexpr MonsterTasks TASKS{.poolMemory = true};
     static TaskProc FirstState(int flag) { return (flag & FLAG_DROP) != 0 ? &DropProc : &LurkProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {

@@ -349,6 +349,7 @@ public:
     static Param DeathProc(Handle self) {
         const Param type = PG::GetTaskMessage(self).GetType();
         if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
+        if (K::DEATH.hearsSpell && type == MsgSpell.GetId()) return 0;
         if (type != TASKMSG_FRAME) return InvalidMonsterMessage();
         Work& w = WorkOf(self);
         if constexpr (K::DEATH.dropsFirst) K::Drops(w, w.cSphere.GetPosition());

@@ -158,7 +158,8 @@ template <class K>
 struct SatelliteTraits : MonsterTraitsDefaults {
     using Work = SatelliteWork;
     static constexpr int HIT_POINTS = SATELLITE_HIT_POINTS;
-    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;  // the dust and the heart only
+    // The dust and the heart only; a spell is accepted while it dies, as while it circles.
+    static constexpr MonsterDeath DEATH{.sound = -1, .hearsSpell = true};
     static int Execute(ScriptContext& line) { return SatelliteKind<K>::Execute(line); }
     static constexpr const char* SCRIPT_WORDS[] = {"VIEW"};
     static const Vector3* Position(const Work& w) { return &w.vPos; }

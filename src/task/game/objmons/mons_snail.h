@@ -78,7 +78,7 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr const char* MOTION_FILES[] = {"mons/snail/snail00.kgy", "mons/snail/snail01.kgy"};
     static constexpr MonsterSphere SPHERE{.radius = snail::RADIUS};
     static constexpr int HIT_POINTS = snail::HIT_POINTS;
-    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE, .shadow = snail::SHADOW_SIZE};
+    static constexpr MonsterModel MODEL{.shadow = snail::SHADOW_SIZE};
     static constexpr MonsterPassOn PASS_ON = MonsterPassOn::AllButFlags;
     static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;
     static TaskProc FirstState(int) { return &WaitProc; }

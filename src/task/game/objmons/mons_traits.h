@@ -55,6 +55,7 @@ constexpr MonsterFlash MONSTER_SPARKING_FLASH{.sparks = true};
 struct MonsterDeath {
     int sound = MONSTER_DEATH_SOUND;  // -1: none
     bool dropsFirst = false;          // the drops before game data hears of it
+    bool hearsSpell = false;          // the death state answers MsgSpell with 0
 };
 constexpr MonsterDeath MONSTER_SILENT_DEATH{.sound = -1};
 

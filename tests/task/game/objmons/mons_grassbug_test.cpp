@@ -2,13 +2,16 @@
 // the leap and the shield, the wander while the hero is see-through, and the tumbling death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "mons_lurker_fixture.h"
 #include "system/sound/played_sounds.h"
+#include "system/spellcasting/spellcastingsystem.h"
 #include "system/tools/random_table.h"
 #include "task/game/task_fielditem.h"
+#include "typesafeprocess/p_system/gamedata_messages.h"
 
 namespace {
 
@@ -264,6 +267,59 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     }
     EXPECT_GT(hearts, 0);
     EXPECT_LT(hearts, 20);
+}
+
+// Stands in for game data as the owner of the spell field "GAMEDATA" while it lives, and keeps
+// what the world held when it heard of a defeat: the gold pick-ups and the sounds played so far.
+class DefeatWitness {
+public:
+    explicit DefeatWitness(const PlayedSounds& sounds) {
+        sounds_ = &sounds;
+        goldAtNotice = -1;
+        soundsAtNotice.clear();
+        task_ = PG::CreateTask(&Proc, 14, nullptr);
+        SpellcastingSystem& spells = GetSystemCore().spellSystem;
+        field_ = FindSpellField(spells, "GAMEDATA");
+        made_ = field_ == nullptr;
+        if (made_) field_ = CreateSpellField(spells, "GAMEDATA", task_);
+        owner_ = field_->owner;
+        field_->owner = task_;
+    }
+    ~DefeatWitness() {
+        field_->owner = owner_;
+        if (made_) RemoveSpellField(GetSystemCore().spellSystem, field_);
+        PG::KillTask(task_);
+    }
+    static inline int goldAtNotice = -1;
+    static inline std::vector<int> soundsAtNotice;
+
+private:
+    static Param Proc(Handle self) {
+        if (PG::GetTaskMessage(self).GetType() == MsgMonsterDefeated.GetId()) {
+            goldAtNotice = CountProcess(&FieldItemGoldBounceProc);
+            soundsAtNotice = sounds_->slots;
+        }
+        return 0;
+    }
+    static inline const PlayedSounds* sounds_ = nullptr;
+    Handle task_, owner_;
+    SpellField* field_ = nullptr;
+    bool made_ = false;
+};
+
+TEST_F(GrassBugTest, DyingItSoundsDustsAndDropsItsGoldBeforeGameDataHearsOfIt) {
+    LoadGrassBugSet();
+    grassbug::Work& w = PlaceBug("GB", "10 0 12");
+    const Handle h = Task("GB");
+    PlayedSounds sounds;
+    DefeatWitness witness(sounds);
+    PG::ChangeTaskProcess(w.hAI, &Kind::DeathProc);
+    Frames(1);
+    ASSERT_FALSE(PG::EnableTaskHandle(h));
+    EXPECT_EQ(1, DefeatWitness::goldAtNotice) << "the gold is there when game data hears of the death";
+    EXPECT_EQ(1, std::count(DefeatWitness::soundsAtNotice.begin(), DefeatWitness::soundsAtNotice.end(), 27))
+        << "and the death sound has played";
+    EXPECT_EQ(1, sounds.Count(27));
 }
 
 }  // namespace

@@ -169,6 +169,12 @@ TEST_F(SatelliteTest, ThePartnerDeletedEndsEverySatelliteWithDustAndAHeart) {
     Frames(1);
     EXPECT_EQ(&smalleye::Kind::DeathProc, AiState(Satellite("SE0").hAI));
     EXPECT_EQ(&stoneguard::Kind::DeathProc, AiState(Satellite("SG0").hAI));
+    {
+        ReportCapture reports;  // a dying satellite accepts a spell, as a circling one does
+        const SpellParam spell{};
+        for (const char* name : {"SE0", "SG0"}) EXPECT_EQ(0, MsgSpell.Send(Satellite(name).hAI, &spell, Handle())) << name;
+        EXPECT_FALSE(reports.Has("!\"Invalid State\""));
+    }
     EXPECT_EQ(0, CountProcess(&FieldItemHeartFallProc));
     ExpectNear(at[0], Satellite("SE0").vPos, "no step once the partner is gone");
     Frames(1);

@@ -109,6 +109,21 @@ TEST_F(SnailTest, ItsHitTestWidensToHalfAUnitForTheCarriersProbeOnly) {
     EXPECT_EQ(0, MsgLiftProbe.Send(hMain, &far, Handle()));
 }
 
+TEST_F(SnailTest, ItIsDrawnWithTheGameTexture3AndTheAttributeWord0) {
+    GetGameRun().gameTextures[3] = 11;
+    GetGameRun().gameTextures[1] = 5;
+    SnailWork& w = PlaceSnail();
+    EXPECT_EQ(11, w.pSprite->rec.textureSlot) << "the monsters' sheet";
+    EXPECT_EQ(0u, w.pSprite->rec.attribute) << "textured, no vertex colours";
+    EXPECT_EQ(0xFFFFFF00u, w.pSprite->rec.colour);
+    EXPECT_EQ(1, w.pSprite->GetSubLayer());
+    // The visibility gate only hides and shows it.
+    FramesLatched(w.cSphere, 1, 0);
+    EXPECT_EQ(ATR_HIDE, w.pSprite->rec.attribute);
+    FramesLatched(w.cSphere, 1, kDrawn);
+    EXPECT_EQ(0u, w.pSprite->rec.attribute);
+}
+
 TEST_F(SnailTest, AwayFromTheCameraItWaits61FramesAndWalks91InTurnEachWalkANewDirection) {
     SnailWork& w = PlaceSnail();
     for (int round = 0; round < 3; ++round) {
