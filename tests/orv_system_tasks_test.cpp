@@ -12,6 +12,7 @@
 
 #include "orv_script_fixture.h"
 #include "orvservice.h"
+#include "screen_layer.h"
 #include "support/stop_matchers.h"
 
 namespace {
@@ -106,8 +107,13 @@ TEST_F(OrvSystemTasks, PrevSetsTheDisplayParameters) {
     ASSERT_EQ(1, Run("@PREV DPR 480.9 1024 3.5 -2"));
     EXPECT_EQ(480, GetWindowSize());
     EXPECT_EQ(1024, GetRenderTargetSize());
-    // Text follows the new window size and moves by the offset (cut to whole pixels).
+    // Text follows the new window size and moves by the offset (cut to whole pixels), on a back
+    // buffer of that window's size (the window is made after "*prev"); on the 257 × 257 one of
+    // the running game the 481 × 481 layout is stretched onto it.
+    SetLayerBackBuffer(481, 481);
     EXPECT_EQ("243 118", TextPlace(128, 64));
+    SetLayerBackBuffer(257, 257);
+    EXPECT_EQ("129 63", TextPlace(128, 64));  // 243 · 257 / 481 and 118 · 257 / 481, cut
 
     // Refused lines leave everything as it was.
     EXPECT_EQ(0, Run("@PREV XYZ 100 100 0 0"));

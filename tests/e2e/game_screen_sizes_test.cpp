@@ -18,6 +18,7 @@
 #include "e2e_hero.h"
 #include "orv_quit_confirm.h"
 #include "quillmesh_cmdline.h"
+#include "quillmesh_hud.h"
 #include "runflags.h"
 #include "../platform/sdl/gl_test_support.h"
 
@@ -159,6 +160,33 @@ TEST_P(GameScreenSizes, TheDebugLinesAndTheQuitQuestionAreDrawnWhereTheyStretchT
                                           pixels.begin() + static_cast<std::ptrdiff_t>(bottom) * size.width);
     EXPECT_TRUE(MatchesGolden(std::string("e2e_quit_question_") + size.name, size.width, bottom - top, band, 32));
     EXPECT_GT(CountNear(band, size.width, 0, bottom - top, 0xffffff), 100) << "the white texts";
+}
+
+// The HUD's "Toggle full screen" switches to the other mode's back buffer (the default window, or
+// full screen at 640 × 480): the picture fills that one at once, and the texts' fonts are made
+// again for it while their measured sizes, in the layer's pixels, stay.
+TEST_P(GameScreenSizes, ASwitchOfModeFillsTheOtherBackBuffer) {
+    StartUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(RunUntil([] { return ScreenRunning("LOGO"); }, 60), 0);
+    ASSERT_EQ(98, App().RunFrames(98));
+    int widthBefore = 0;
+    MeasureTextFontA(&widthBefore, nullptr, L"ゲームを終了しますか？", 0);
+    const bool fullScreen = App().IsFullScreen();
+    HandleGuiEvent(HUD_TOGGLE_FULLSCREEN);
+    ASSERT_NE(fullScreen, App().IsFullScreen());
+    const BackBufferSize size = Device().GetBackBufferSize();
+    EXPECT_EQ(fullScreen ? kWindow : 640, size.width);
+    EXPECT_EQ(fullScreen ? kWindow : 480, size.height);
+    EXPECT_EQ(15, gFontA.GetHeight()) << "font A at its setting on either back buffer";
+    int widthAfter = 0;
+    MeasureTextFontA(&widthAfter, nullptr, L"ゲームを終了しますか？", 0);
+    EXPECT_NEAR(widthBefore, widthAfter, widthBefore / 20);
+    // Frame 100 of the logo, the window's golden one, drawn on the new back buffer.
+    ASSERT_EQ(1, App().RunFrames(1));
+    const std::vector<std::uint32_t> pixels = Frame();
+    ASSERT_EQ(static_cast<std::size_t>(size.width) * size.height, pixels.size());
+    EXPECT_GE(ShareLikeWindowGolden(SampledAtWindow(pixels, size.width, size.height), "e2e_logo_frame100"), 0.9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenSizes, ::testing::ValuesIn(kSizes),
