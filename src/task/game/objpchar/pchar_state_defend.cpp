@@ -50,7 +50,7 @@ void DefendFrame(Handle self) {
     DamageStep(0);
     s_fMotionPhase += DEFEND_PHASE_STEP;
     const float hold = MotionPhaseOfFrame(MOTION_DEFENSE, DEFEND_HOLD_FRAME);
-    if (s_fMotionPhase >= hold) {
+    if (s_fMotionPhase > hold) {
         s_fMotionPhase = hold;
         if (GetSystemCore().IsHeldDefend() == 0) {
             PG::ChangeTaskProcess(self, &PlayerStateDefendLower);

@@ -144,9 +144,13 @@ void HoldFrame(Handle self) {
         return;
     }
     record.LoadFromPcb(work, *s_pGameRun);
-    if (CameraRelativeDirection(s_cDirections)) TurnMoveDirection(record, s_cDirections, HEAVY_TURN_STEP);
+    if (CameraRelativeDirection(s_cDirections)) {
+        // The stick becomes the facing at once: the hero turns on the spot.
+        record.vMove = {s_cDirections.vInput.x, 0.0f, s_cDirections.vInput.y};
+        TurnMoveDirection(record, s_cDirections, HEAVY_TURN_STEP);
+    }
     if (GetSystemCore().IsTriggeredAttack()) {
-        work.vDir = record.vMove;
+        // Thrown along the facing he had when the frame began.
         SendThrow(self, THROW_HEAVY);
         GetPlayerCameraRequest().RequestBack(false);
         PG::ChangeTaskProcess(self, &PlayerStateLiftHeavyEnd);

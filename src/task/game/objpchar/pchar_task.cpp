@@ -18,6 +18,7 @@
 #include "task/game/objpchar/pchar_frame.h"
 #include "task/game/objpchar/pchar_holders.h"
 #include "task/game/objpchar/pchar_magic.h"
+#include "task/game/objpchar/pchar_move.h"
 #include "task/game/objpchar/pchar_objprobe.h"
 #include "task/game/objpchar/pchar_states.h"
 #include "task/game/objpchar/pchar_view.h"
@@ -243,7 +244,7 @@ Param PlayerTask(Handle self) {
     }
     if (type == MsgGetCameraRequest.GetId()) {
         CameraWorkRequest& request = GetPlayerCameraRequest();
-        request.ground.Assign(work.cGround);
+        request.ground.Assign(s_cMoveProcResult.cGround);  // the ground the frame's move began on
         return MsgGetCameraRequest.ToParam(&request);
     }
     if (type == TASKMSG_NUMBER) {

@@ -241,6 +241,28 @@ TEST_F(FightTest, TheShieldGuardsWhileRaisedAndHeldAndStopsAsItComesDown) {
     EXPECT_EQ(40.0f, Position().z);
 }
 
+// The raise is held once the phase has passed frame 15 of 30; a phase that lands exactly on it has
+// not passed it, so letting go of defend in that frame lowers the shield only in the next.
+TEST_F(FightTest, ThePhaseLandingExactlyOnTheHoldFrameHasNotPassedIt) {
+    Hold({CTLID_RS2});
+    Frames(1);
+    ASSERT_EQ(&DescDefend, Row());
+    const float hold = 15.0f / 30.0f;
+    float before = hold - 0.08f;  // the phase that the step of 0.08 takes exactly onto the hold
+    while (before + 0.08f < hold) before = std::nextafter(before, 1.0f);
+    while (before + 0.08f > hold) before = std::nextafter(before, 0.0f);
+    ASSERT_EQ(hold, before + 0.08f);
+    s_fMotionPhase = before;
+    Hold({CTLID_RS2}, false);
+    Frames(1);
+    EXPECT_EQ(hold, s_fMotionPhase);
+    EXPECT_EQ(SHIELD_CATEGORY_GUARD, ShieldSphere().nCategory) << "still raised: the lowering has not begun";
+    Frames(1);
+    EXPECT_EQ(hold, s_fMotionPhase) << "passed now: held back at frame 15";
+    EXPECT_EQ(EQUIP_CATEGORY_IDLE, ShieldSphere().nCategory) << "and lowering";
+    EXPECT_EQ(&DescDefend, Row());
+}
+
 TEST_F(FightTest, ADefendWalkKeepsTheGuardAndReleasingDefendStandsTheHero) {
     Hold({CTLID_RS2});
     Frames(2);

@@ -13,6 +13,8 @@
 #include "pchar_fixture.h"
 #include "support/generated_world.h"
 #include "system/sound/played_sounds.h"
+#include "orvcore_direction.h"
+#include "task/game/objpchar/pchar_direction.h"
 #include "task/game/objpchar/pchar_lift.h"
 #include "task/gamedata_record.h"
 
@@ -278,6 +280,54 @@ TEST_F(LiftTest, WithMask3AHeavyObjectIsRaisedHeldOverheadAndThrownWithPointTwo)
     EXPECT_FLOAT_EQ(0.2f, object.throws[0].strength);
     EXPECT_EQ(held, object.positions.size()) << "no hands point in the frame of the throw";
     EXPECT_GT(FramesUntil(&DescBump, 100), 0);
+}
+
+// Held overhead with mask 3: a held direction becomes the facing at once (the hero turns on the
+// spot), and attack throws along the facing he had before this frame, even with a direction held.
+class HeavyHoldTest : public LiftTest {
+protected:
+    void HoldOverhead() {
+        Start();
+        object.heavy = 1;
+        s_pGameData->status.mask.equip = 3;
+        PressRun();
+        ASSERT_EQ(&DescLiftHeavy, Row());
+        for (int n = 0; object.Count(MsgLiftDone.GetId()) == 0 && n < 300; ++n) Frames(1);
+        ASSERT_EQ(1, object.Count(MsgLiftDone.GetId()));
+        Frames(2);
+        ASSERT_EQ(&DescLiftHeavy, Row());
+        ASSERT_NEAR(1.0f, Work().vDir.z, 1e-6f) << "facing +z";
+    }
+};
+
+TEST_F(HeavyHoldTest, AHeldDirectionIsFacedAtOnceWithoutWalking) {
+    HoldOverhead();
+    const Vector3 at = Position();
+    Hold({CTLID_RIGHT});  // the stick 90 degrees off his facing
+    Frames(1);
+    Hold({CTLID_RIGHT}, false);
+    const Vector2 stick = s_cDirections.vInput;
+    ASSERT_NEAR(0.0f, stick.y, 1e-6f) << "the stick across his old facing";
+    EXPECT_NEAR(stick.x, Work().vDir.x, 1e-5f);
+    EXPECT_NEAR(0.0f, Work().vDir.z, 1e-5f) << "not 0.12 rad of a quarter turn";
+    EXPECT_NEAR(YawOfDirection(stick), Work().fYaw, 1e-5f);
+    EXPECT_EQ(at.x, Position().x);
+    EXPECT_EQ(at.z, Position().z);
+    EXPECT_TRUE(object.throws.empty());
+}
+
+TEST_F(HeavyHoldTest, AttackThrowsAlongTheFacingOfTheFrameBeforeEvenWithADirectionHeld) {
+    HoldOverhead();
+    const Vector3 facing = Work().vDir;
+    Hold({CTLID_RIGHT, CTLID_A});
+    Frames(1);
+    Hold({CTLID_RIGHT, CTLID_A}, false);
+    ASSERT_EQ(1u, object.throws.size());
+    const ThrowParam& t = object.throws[0];
+    EXPECT_FLOAT_EQ(0.2f, t.strength);
+    EXPECT_NEAR(facing.x, t.x, 1e-6f);
+    EXPECT_NEAR(facing.y, t.y, 1e-6f);
+    EXPECT_NEAR(facing.z, t.z, 1e-6f);
 }
 
 // Faults mended: a held object that vanished without `MsgHeldLost` was sent to every frame, and the

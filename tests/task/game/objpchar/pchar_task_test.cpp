@@ -130,4 +130,29 @@ TEST_F(MasterTaskTest, TheExamineMarkPulsesOverWhatIsAheadEveryThirtyFrames) {
     }
 }
 
+// The camera is handed the ground of the frame's move record: in the frame the hero walks off a
+// marked patch, the answer still carries the patch's bits, not those of where his feet now are.
+class CameraGroundTest : public PlayerTest {};
+
+TEST_F(CameraGroundTest, TheCameraRequestCarriesTheGroundOfTheMoveRecord) {
+    constexpr int kPatchBit = 20;
+    StartOn(TestGround{}.Floor(39, 39, 41, 40.2f, 0, {kPatchBit}));
+    GetGameRun().SetWaterLevel(-5);
+    PlaceStanding(40, 40);
+    Frames(1);
+    ASSERT_TRUE(Work().cGround.attributes.Test(kPatchBit)) << "standing on the patch";
+    Hold({CTLID_UP});
+    int frames = 0;
+    while (Work().cGround.attributes.Test(kPatchBit) && frames < 40) {
+        Frames(1);
+        ++frames;
+    }
+    Hold({CTLID_UP}, false);
+    ASSERT_FALSE(Work().cGround.attributes.Test(kPatchBit)) << "walked off the patch";
+    ASSERT_TRUE(s_cMoveProcResult.cGround.attributes.Test(kPatchBit)) << "the frame began on it";
+    const CameraWorkRequest* request = MsgGetCameraRequest.Send(Hero(), Handle());
+    ASSERT_EQ(&GetPlayerCameraRequest(), request);
+    EXPECT_TRUE(request->ground.attributes.Test(kPatchBit));
+}
+
 }  // namespace
