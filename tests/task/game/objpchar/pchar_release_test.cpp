@@ -164,6 +164,10 @@ TEST_F(ReleaseTest, TheStateIsLeftWhileTheViewAndTheEquipmentAreStillThere) {
             EXPECT_GE(lowered, 0) << "the shield is lowered";
             EXPECT_LT(lowered, shieldDeleted);
         }
+        Hold({CTLID_A, CTLID_B, CTLID_RS, CTLID_RS2}, false);
+        // A camera would go on asking for the hero it followed: it goes with him.
+        const Handle hCamera = gServiceP0.FindSubTask("CAMERA", false);
+        if (!hCamera.IsNull()) MsgDelete.Send(hCamera, Handle());
         Frames(2);
         object.Vanish();
     }
