@@ -4,7 +4,7 @@
 // holds the game pools), and the hero in its way holds it 150 frames. The pig runs from the hero
 // and falls on its back when his sword strikes it. Checked with run (Z) where they stand, the guide
 // and the pig lying on its back run their labels, a line in the window; locked on to from afar,
-// neither can be talked to.
+// the guide cannot be talked to, while a townsperson can.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,10 +172,10 @@ TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt)
     ASSERT_EQ(30, App().RunFrames(30));
     EXPECT_EQ(lying.x, pig.vPos.x) << "it lies still";
     std::printf("the pig flipped %d frames after the swing began\n", frames);
-    // Lying among the people (category 1) it is examined: its grunt. It still cannot be talked to.
+    // Lying among the people (category 1) it is examined: its grunt. (That it refuses every
+    // lock-on code, so a talk fails at its first step, the pig's own tests show.)
     SetHero(pig.vPos.x, pig.vPos.z - 0.6f, 0.0f);
     CheckRunsLabel("*BUTA0", L"ブヒッ、ブヒブヒッ！");
-    LockOnTalkFails(Task("BUTA0"), pig.vPos, "the flipped pig");
 }
 
 TEST_F(E2eTownTest, TheGuideIsExaminedForItsHintButCannotBeTalkedTo) {
