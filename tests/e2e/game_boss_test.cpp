@@ -108,7 +108,7 @@ TEST_F(E2eBossTest, ThroughTheFieldToTheGiantWhoStampsChasesAndFallsToCutsOnItsH
     EXPECT_EQ(31, w->nCount) << "the death starts where the flash ended";
     const int gone = RunUntil([] { return Giant() == nullptr; }, 60);
     EXPECT_EQ(29, gone) << "it blinks 29 frames and is deleted";
-    EXPECT_GT(sounds.Count(giant::DEATH_SOUND), 0);
+    EXPECT_GT(sounds.Count(27), 0);
 }
 
 TEST_F(E2eBossTest, ItsIdleStampHurtsTheHeroWithinThreeUnits) {
@@ -188,7 +188,7 @@ TEST_F(E2eBossTest, ABlastOnItsBodyAloneOnlyClangs) {
     const Vector3 at = body + away * (3.2f / Length3(away));
     PlayedSounds sounds;
     SpawnBlastAt(at, 1.0f);
-    ASSERT_GT(RunUntil([&] { return sounds.Count(giant::DEFLECT_SOUND) > 0; }, 10), 0) << "the clang";
+    ASSERT_GT(RunUntil([&] { return sounds.Count(26) > 0; }, 10), 0) << "the clang";
     ASSERT_EQ(20, App().RunFrames(20));
     EXPECT_EQ(giant::HIT_POINTS, w->nHitPoints);
 }

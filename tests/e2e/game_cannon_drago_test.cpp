@@ -88,10 +88,10 @@ TEST_F(E2eCannonDragoTest, ThePlainSwordClangsOffDragoTheThirdSwordFromTheGiftFe
     PlayedSounds sounds;
     for (int cut = 0; cut < 2; ++cut) {
         DragoBeforeHero();
-        EXPECT_GT(Swing([&] { return sounds.Count(drago::CLANG_SOUND) > cut; }), 0) << "cut " << cut;
+        EXPECT_GT(Swing([&] { return sounds.Count(26) > cut; }), 0) << "cut " << cut;
     }
     EXPECT_EQ(drago::HIT_POINTS, Drago().nHitPoints) << "the plain sword does it no harm";
-    EXPECT_EQ(0, sounds.Count(drago::KNOCK_SOUND));
+    EXPECT_EQ(0, sounds.Count(24));
 
     TakeTheGift();
     ASSERT_FALSE(HasFatalFailure());
@@ -115,11 +115,11 @@ TEST_F(E2eCannonDragoTest, ThePlainSwordClangsOffDragoTheThirdSwordFromTheGiftFe
         if (PG::EnableTaskHandle(hDrago) && ProcessOf(Drago().hAI) == &drago::DyingProc) break;
     }
     ASSERT_TRUE(!PG::EnableTaskHandle(hDrago) || ProcessOf(Drago().hAI) == &drago::DyingProc) << cuts << " cuts";
-    EXPECT_EQ(cuts, sounds.Count(drago::KNOCK_SOUND));
-    EXPECT_EQ(0, sounds.Count(drago::CLANG_SOUND));
+    EXPECT_EQ(cuts, sounds.Count(24));
+    EXPECT_EQ(0, sounds.Count(26));
     RunUntil([&] { return !PG::EnableTaskHandle(hDrago); }, 70);
     EXPECT_FALSE(PG::EnableTaskHandle(hDrago)) << "gone after its 60 blinking frames";
-    EXPECT_EQ(1, sounds.Count(drago::DEATH_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
 }
 
 TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAndThrownItBreaks) {
@@ -166,7 +166,7 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
     EXPECT_EQ(&cannon::CarriedProc, ProcessOf(w.hAI));
     EXPECT_EQ(1, pilots()) << "one pilot as the lift ends";
     EXPECT_EQ(marksBefore + 1, marks()) << "mark 3 as the lift ends";
-    EXPECT_EQ(1, sounds.Count(cannon::LIFT_SOUND));
+    EXPECT_EQ(1, sounds.Count(7));
     // Held overhead, attack throws it.
     ASSERT_EQ(5, App().RunFrames(5));
     ASSERT_EQ(&cannon::CarriedProc, ProcessOf(w.hAI));
@@ -185,8 +185,8 @@ TEST_F(E2eCannonDragoTest, WithTheStrengthMaskHeLiftsTheCannonItsPilotJumpsOutAn
               0)
         << "it never broke";
     EXPECT_GT(flying, 3);
-    EXPECT_GE(sounds.Count(cannon::BUMP_SOUND), 3) << "three landings at least";
-    EXPECT_EQ(1, sounds.Count(cannon::BREAK_SOUND));
+    EXPECT_GE(sounds.Count(6), 3) << "three landings at least";
+    EXPECT_EQ(1, sounds.Count(25));
     EXPECT_EQ(1, pilots()) << "the throw lets out no second pilot";
 }
 

@@ -65,7 +65,7 @@ TEST_F(E2eSnailsTest, TheHeroThrowsAShelledJellySnailAtAWalkingSnailWhichFlashes
         PlayedSounds sounds;
         Hold(CTLBIT_A, 1);
         Hold(0, 30);
-        EXPECT_GE(sounds.Count(SHELL_CLANG_SOUND), 1) << "the cut clangs";
+        EXPECT_GE(sounds.Count(26), 1) << "the cut clangs";
     }
     EXPECT_EQ(jellysnail::HIT_POINTS, Jelly().nHitPoints);
     ASSERT_EQ(&jellysnail::ShellProc, AiOf(Jelly().hAI));

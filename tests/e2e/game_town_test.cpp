@@ -3,7 +3,9 @@
 // at each far end of its route, 201 frames a segment out and back (and the two frames its talk
 // holds the game pools), and the hero in its way holds it 150 frames. The man, the wrestler and
 // the walker each say a line when talked to. The pig runs from the hero
-// and falls on its back when his sword strikes it; neither the pig nor the guide can be talked to.
+// and falls on its back when his sword strikes it. Checked with run (Z) where they stand, the guide
+// and the pig lying on its back run their labels, a line in the window; locked on to from afar,
+// the guide cannot be talked to, while a townsperson can.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "e2e_registry.h"
 #include "orvcore_direction.h"
 #include "system/tools/geometry_vector.h"
+#include "task/game/camwork/camera_lockon.h"
 #include "task/game/game_run.h"
 #include "task/game/objmons/mons_pattern.h"
 #include "task/game/objnpc/npc_buta.h"
@@ -24,6 +27,7 @@
 #include "task/game/objpchar/pchar_table.h"
 #include "task/game/objpchar/pchar_view.h"
 #include "task/game/sub_pchar.h"
+#include "task/game/task_scripttalk.h"
 #include "task/task_msg.h"
 #include "typesafeprocess/p_system/object_protocol.h"
 #include "typesafeprocess/p_system/task.h"
@@ -34,23 +38,49 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 class E2eTownTest : public E2eHeroGameTest {
 protected:
+    // The message window has typed its page and waits for a key.
+    static bool Waiting() { return RESTCB::GetTask(GetMessageWindow().hDisplayTask)->process == &MsgWaitKeyState; }
     // The hero set down at (x, z) facing `yaw`, standing.
     static void SetHero(float x, float z, float yaw) { PutHeroAt({x, 0.0f, z}, yaw); }
     static Handle Task(const char* name) { return gServiceP0.FindSubTask(name, true); }
     static GeneralPubWork& Person(const char* name) { return *static_cast<GeneralPubWork*>(MsgNpcGetWork.Send(Task(name), Handle())); }
     static bool Flag(int n) { return (GetGameRun().lflg & (1u << n)) != 0; }
-    // The message window has typed its page and waits for a key.
-    static bool Waiting() { return RESTCB::GetTask(GetMessageWindow().hDisplayTask)->process == &MsgWaitKeyState; }
-    // Run/hold (the check) pressed while standing; then, for 20 frames, the hero never talks.
-    void CheckFindsNoTalk(const char* what) {
+    // Run (the check) pressed while standing before it: the hero talks, the label of `label` runs
+    // and shows `line` in the window; attack closes it and play comes back.
+    void CheckRunsLabel(const char* label, const wchar_t* line) {
         ASSERT_EQ(30, App().RunFrames(30));
-        ASSERT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << what;
+        ASSERT_EQ(&DescWait, Row()) << label;
+        Hold(CTLBIT_B, 1);
+        Hold(0, 1);
+        ASSERT_EQ(&DescTalk, Row()) << label;
+        const Handle hTalk = s_hTalkScript;
+        const ScriptTalk* talk = FindScriptTalk(hTalk);
+        ASSERT_NE(nullptr, talk) << label;
+        EXPECT_STREQ(label, talk->label);
+        ASSERT_GT(RunUntil([] { return RESTCB::GetTask(GetMessageWindow().hDisplayTask)->process == &MsgWaitKeyState; }, 200), 0)
+            << label;
+        EXPECT_EQ(std::wstring(line), GetMessageWindow().lines[0]->rec.text) << label;
+        Hold(CTLBIT_A, 1);
+        ASSERT_GT(RunUntil([&] { return ScriptTalk::IsScriptDone(hTalk); }, 10), 0) << label;
+        ASSERT_GT(RunUntil([] { return Row() == &DescWait; }, 30), 0) << label;
+    }
+    // Locked on to the target from 2.0 east of it (too far for the check), run pressed: the talk
+    // asks the target first, and the pig and the guide answer no, so for 20 frames nothing talks.
+    void LockOnTalkFails(Handle hTarget, Vector3 target, const char* what) {
+        SetHero(target.x + 2.0f, target.z, -PI / 2);
+        ASSERT_EQ(20, App().RunFrames(20));
+        Hold(ControlBit(CTLID_LS), 1);
+        Hold(0, 2);
+        ASSERT_EQ(hTarget, GetLockOnTarget()) << what;
+        ASSERT_EQ(&DescLockOn, Row()) << what;
         Hold(CTLBIT_B, 1);
         for (int frame = 0; frame < 20; ++frame) {
-            EXPECT_NE(&DescTalk, s_cStateSystem.GetCurrent()) << what << ", frame " << frame;
+            EXPECT_NE(&DescTalk, Row()) << what << ", frame " << frame;
             ASSERT_EQ(1, App().RunFrames(1));
         }
-        EXPECT_EQ(&DescWait, s_cStateSystem.GetCurrent()) << what;
+        EXPECT_EQ(&DescLockOn, Row()) << what;
+        Hold(ControlBit(CTLID_LS), 1);
+        Hold(0, 2);
     }
 };
 
@@ -180,17 +210,36 @@ TEST_F(E2eTownTest, ThePigRunsFromTheHeroAndFallsOnItsBackWhenHisSwordStrikesIt)
     ASSERT_EQ(30, App().RunFrames(30));
     EXPECT_EQ(lying.x, pig.vPos.x) << "it lies still";
     std::printf("the pig flipped %d frames after the swing began\n", frames);
-    // Lying among the people, it still cannot be talked to.
+    // Lying among the people (category 1) it is examined: its grunt. (That it refuses every
+    // lock-on code, so a talk fails at its first step, the pig's own tests show.)
     SetHero(pig.vPos.x, pig.vPos.z - 0.6f, 0.0f);
-    CheckFindsNoTalk("the flipped pig");
+    CheckRunsLabel("*BUTA0", L"ブヒッ、ブヒブヒッ！");
 }
 
-TEST_F(E2eTownTest, TheGuideCannotBeTalkedTo) {
+TEST_F(E2eTownTest, TheGuideIsExaminedForItsHintButCannotBeTalkedTo) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     const Vector3 guide = *MsgGetPosition.Send(Task("GUIDE0"), Handle());
     SetHero(guide.x, guide.z - 0.6f, 0.0f);
-    CheckFindsNoTalk("the guide");
+    CheckRunsLabel("*GUIDE0", L"町の西の看板で");
+    LockOnTalkFails(Task("GUIDE0"), guide, "the guide");
+}
+
+// The lock-on talk that fails for the pig and the guide starts a townsperson's label: the same
+// approach, locked on to the talker from 2.0 east of her, turned to face him.
+TEST_F(E2eTownTest, LockedOnToATalkerFromAfarRunStartsHerLabel) {
+    ReachStandingHero();
+    ASSERT_FALSE(HasFatalFailure());
+    const Handle hTalker = Task("TALKER0");
+    const Vector3 talker = *MsgGetPosition.Send(hTalker, Handle());
+    MsgSetYaw.Send(hTalker, PI / 2, Handle());  // facing east, towards where the hero will stand
+    SetHero(talker.x + 2.0f, talker.z, -PI / 2);
+    ASSERT_EQ(20, App().RunFrames(20));
+    Hold(ControlBit(CTLID_LS), 1);
+    Hold(0, 2);
+    ASSERT_EQ(hTalker, GetLockOnTarget());
+    Hold(CTLBIT_B, 1);
+    EXPECT_GT(RunUntil([] { return Flag(1); }, 30), 0) << "*TALKER0 ran";
 }
 
 }  // namespace

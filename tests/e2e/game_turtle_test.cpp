@@ -61,7 +61,7 @@ TEST_F(E2eTurtleTest, TheSwordShellsItThePushRollsItOverAndThreeCutsOnItsBackKil
     // The sword: a clang (sound 26) and the Turtle withdraws into its shell.
     PlayedSounds sounds;
     ASSERT_GT(Cut([&] { return StateOf(w) == &turtle::ShellProc; }, 30), 0);
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(turtle::SHELL_CATEGORY, w.cSphere.nCategory);
     EXPECT_EQ(3, w.nHitPoints);
     Hold(0, 20);

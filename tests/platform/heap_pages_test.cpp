@@ -1,6 +1,8 @@
 // The game's heap on huge pages: after the call a large block comes from the heap itself (not a
 // mapping of its own that is faulted in afresh each time) and lies (past its first huge page) in a
-// range advised for huge pages. Checked in a child process, whose allocator settings the test binary does not share.
+// range advised for huge pages. Checked in a fresh run of the test binary (the call is made while
+// the heap is still small, as the game makes it first thing): a child forked from a binary whose
+// earlier tests grew the heap would serve the block from room below the advised range.
 #include "platform/heap_pages.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,7 @@ TEST(HeapPages, ALargeBlockComesFromTheHeapOnARangeAdvisedForHugePages) {
 #ifdef VM_OWN_ALLOCATOR
     GTEST_SKIP() << "the address sanitizer's allocator keeps no heap of the C library's";
 #endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the binary afresh
     EXPECT_EXIT(
         {
             const bool placed = PlaceHeapOnHugePages(std::size_t{64} << 20);

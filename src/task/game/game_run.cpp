@@ -34,9 +34,9 @@ void ApplyReplayMode(GameRun& run) {
         return;
     }
     if (run.replayMode == GAME_REPLAY_PLAYBACK && record.HasLabel()) {
-        char label[REPLAY_LABEL_SZ + 1];
-        record.GetLabel(label);
-        if (StageHasLabel(run.stage, label)) {
+        if (IsReplayLabelRunnable(run)) {
+            char label[REPLAY_LABEL_SZ + 1];
+            record.GetLabel(label);
             SeedRandom(static_cast<std::uint32_t>(record.seed));
             run.stage.SetSceneLabel(label);
             gReplayDevice.StartPlayback();
@@ -131,6 +131,14 @@ void BeginPlay(GameRun& run) {
     run.seed = static_cast<std::int32_t>(GetTimeMs());
     ApplyReplayMode(run);
     run.replayMode = GAME_REPLAY_NORMAL;
+}
+
+bool IsReplayLabelRunnable(const GameRun& run) {
+    const ReplayRecord& record = GetSystemCore().replayRecord;
+    if (!record.HasLabel()) return false;
+    char label[REPLAY_LABEL_SZ + 1];
+    record.GetLabel(label);
+    return StageHasLabel(run.stage, label);
 }
 
 void ForgetGameRun(GameRun& run) {

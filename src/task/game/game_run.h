@@ -71,6 +71,9 @@ void EndGameRun(GameRun& run);
 // stopped; "::MainScreen" opaque black at once; seed = now; the replay mode applied (record,
 // playback or the device stopped) and set back to normal.
 void BeginPlay(GameRun& run);
+// True when the replay record holds a scene label that the loaded stage script has: a playback
+// starts there, whatever the current scene label is.
+bool IsReplayLabelRunnable(const GameRun& run);
 // Forgets what an earlier start-up in the same process left in the run (a test build starts up
 // more than once): no script, names, requests, lock or replay mode, an empty spell system.
 void ForgetGameRun(GameRun& run);

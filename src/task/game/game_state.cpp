@@ -81,16 +81,19 @@ void MainFrame(Handle self) {
     GetGameDebugHud().Update();
 }
 
-// A restart runs the current scene label again. With none (a stage change leaves none), or with
-// one the loaded stage script lacks, the scene change would stop the game: the restart is refused
-// with a report naming the script, once while the keys stay held.
-bool CanRestartScene(const StageController& stage) {
+// A restart runs the current scene label again, or in playback the replay's own label, which
+// takes its place. With neither (a stage change leaves no scene label; a stage script may lack
+// either label) the scene change would stop the game: the restart is refused with a report naming
+// the script, once while the keys stay held.
+bool CanRestartScene(const GameRun& run, std::int32_t mode) {
+    const StageController& stage = run.stage;
+    if (mode == GAME_REPLAY_PLAYBACK && IsReplayLabelRunnable(run)) return true;
     if (StageHasLabel(stage, stage.GetSceneLabel())) return true;
     if (!s_restartRefused) {
         s_restartRefused = true;
-        char what[96];
-        std::snprintf(what, sizeof what, "has no scene label \"%s\" to start again: the replay keys do nothing",
-                      stage.GetSceneLabel());
+        char what[128];
+        std::snprintf(what, sizeof what, "has no scene label \"%s\"%s to start again: the replay keys do nothing",
+                      stage.GetSceneLabel(), mode == GAME_REPLAY_PLAYBACK ? " nor the replay's label" : "");
         ReportFileError(stage.Text() != nullptr ? stage.Text()->name : "(no stage script)", what);
     }
     return false;
@@ -114,7 +117,7 @@ bool ReplayChoice(Handle self) {
     } else {
         return true;
     }
-    if (!CanRestartScene(run.stage)) return true;
+    if (!CanRestartScene(run, mode)) return true;
     run.replayMode = mode;
     run.stage.RequestScene(run.stage.GetSceneLabel(), "", 0);
     SwitchTo(self, &GameStateMain);

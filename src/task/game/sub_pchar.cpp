@@ -89,12 +89,14 @@ void ReleasePlayer() {
     s_bReleasing = true;
     PlayerWork& work = *s_pPlayerWork;
     s_cDebugText.Release();
-    ReleasePlayerView(work);
-    DeletePlayerEquipment(work);
     DeleteGameObject(work.entry);
     if (work.cEntry.pSpace != nullptr) work.cEntry.Detach();
     KillEquipmentTask();
+    // The state's leave step runs here and may still pose the model, end a swing or lower the
+    // shield: the view and the equipment go only after it.
     s_cStateSystem.Release();
+    ReleasePlayerView(work);
+    DeletePlayerEquipment(work);
     // The input task and the spell field go with the hero: a later hero gets his own, and no spell
     // is delivered to a task that is gone.
     if (PG::EnableTaskHandle(s_hPlayerInputTask)) PG::KillTask(s_hPlayerInputTask);

@@ -26,7 +26,10 @@ protected:
     void SetUp() override {
         GameRunTest::SetUp();
         WriteStage({"*enter", "@END", "*start", "@SCENE *main", "*main", "@LFLG00 ON", "@END", "*exit", "@END"});
-        WriteStage({"*enter", "@END", "*start", "@END", "*exit", "@END"}, "script/stage1/next.txt");
+        // The next stage has a "*main" of its own: a scene label left over from the first stage
+        // would restart it.
+        WriteStage({"*enter", "@END", "*start", "@END", "*main", "@LFLG01 ON", "@END", "*replayed", "@END", "*exit", "@END"},
+                   "script/stage1/next.txt");
         StartRun();
         Frames(1);  // the scene change "*start" asked for
         TakeLabels();
@@ -131,18 +134,71 @@ TEST_F(GameStateTest, RunAttackUpRestartsTheCurrentSceneNormally) {
     EXPECT_EQ(REPLAY_IDLE, gReplayDevice.GetMode());
 }
 
-// The replay keys restart the current scene label; with none, or one the stage script lacks,
-// they report the script and do nothing: the menu stays, the mode is kept, no label runs. A stage
-// change leaves no scene label behind (the new stage's "*start" here asks for no scene).
+// The replay keys restart the current scene label; with none, or one the stage script lacks, and
+// no replay label the script has, they report the script and do nothing: the menu stays, the mode
+// is kept, no label runs. A stage change leaves no scene label behind (the new stage's "*start"
+// here asks for no scene, and it has a "*main" that the old scene label would name).
 TEST_F(GameStateTest, TheReplayKeysWithoutARunnableSceneLabelReportAndDoNothing) {
     const struct {
         const char* name;
         const char* label;  // set as the scene label; null: the stage change
+        const char* record;  // the replay record's label
+        int key;
         const char* script;
     } cases[] = {
-        {"no label", "", "stage0x.txt"},
-        {"a label the script lacks", "*gone", "stage0x.txt"},
-        {"after a stage change", nullptr, "next.txt"},
+        {"no label, playing an empty record", "", "", CTLID_LEFT, "stage0x.txt"},
+        {"no label, playing a record of a label the script lacks", "", "*nowhere", CTLID_LEFT, "stage0x.txt"},
+        {"no label, recording", "", "*main", CTLID_RIGHT, "stage0x.txt"},
+        {"a label the script lacks", "*gone", "", CTLID_LEFT, "stage0x.txt"},
+        {"after a stage change, normally", nullptr, "", CTLID_UP, "next.txt"},
+        {"after a stage change, playing", nullptr, "*nowhere", CTLID_LEFT, "next.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.label != nullptr) {
+            RunObject().stage.SetSceneLabel(c.label);
+        } else if (std::string(RunObject().stage.stagePath).find("next.txt") == std::string::npos) {
+            RunObject().stage.SetSceneLabel("*main");  // the first stage's scene, which next.txt has too
+            Run("@STAGE script/stage1/next.txt");
+            Frames(1);
+        }
+        GetSystemCore().replayRecord.Clear();
+        GetSystemCore().replayRecord.SetLabel(c.record);
+        TakeLabels();
+        RunObject().replayMode = GAME_REPLAY_NORMAL;
+        OpenEndGameMenu();
+        ClearFileError();
+        HoldControl(CTLID_B, true);
+        HoldControl(CTLID_A, true);
+        HoldControl(c.key, true);
+        Frames(3);
+        EXPECT_TRUE(StateIs(&GameStatePause)) << "the menu stays";
+        EXPECT_EQ(GAME_REPLAY_NORMAL, RunObject().replayMode);
+        EXPECT_NE(std::string::npos, FileErrorText().find(c.script)) << FileErrorText();
+        for (int id : {c.key, int{CTLID_A}, int{CTLID_B}}) HoldControl(id, false);
+        SetGameEndResult(3);
+        Frames(2);
+        EXPECT_TRUE(StateIs(&GameStateMain));
+        EXPECT_TRUE(TakeLabels().empty());
+        EXPECT_EQ(REPLAY_IDLE, gReplayDevice.GetMode());
+    }
+}
+
+// Playback starts at the record's label whether or not the current scene has a runnable one; a
+// record whose label the script lacks leaves the current scene to start again normally.
+TEST_F(GameStateTest, PlaybackRunsTheRecordsLabelInPlaceOfTheSceneLabel) {
+    const struct {
+        const char* name;
+        const char* label;  // set as the scene label; null: the stage change
+        const char* record;
+        const char* runs;
+        int device;
+    } cases[] = {
+        {"no scene label", "", "*main", "*main", REPLAY_PLAYING},
+        {"a scene label the script lacks", "*gone", "*main", "*main", REPLAY_PLAYING},
+        {"another scene label", "*start", "*main", "*main", REPLAY_PLAYING},
+        {"a record label the script lacks", "*main", "*nowhere", "*main", REPLAY_IDLE},
+        {"after a stage change", nullptr, "*replayed", "*replayed", REPLAY_PLAYING},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,22 +208,21 @@ TEST_F(GameStateTest, TheReplayKeysWithoutARunnableSceneLabelReportAndDoNothing)
             Run("@STAGE script/stage1/next.txt");
             Frames(1);
         }
+        GetSystemCore().replayRecord.Clear();
+        GetSystemCore().replayRecord.SetLabel(c.record);
         TakeLabels();
-        RunObject().replayMode = GAME_REPLAY_NORMAL;
         OpenEndGameMenu();
-        ClearFileError();
-        HoldControl(CTLID_B, true);
-        HoldControl(CTLID_A, true);
-        HoldControl(CTLID_LEFT, true);
-        Frames(3);
-        EXPECT_TRUE(StateIs(&GameStatePause)) << "the menu stays";
-        EXPECT_EQ(GAME_REPLAY_NORMAL, RunObject().replayMode);
-        EXPECT_NE(std::string::npos, FileErrorText().find(c.script)) << FileErrorText();
-        for (int id : {CTLID_LEFT, CTLID_A, CTLID_B}) HoldControl(id, false);
-        SetGameEndResult(3);
-        Frames(2);
+        ::testing::internal::CaptureStderr();
+        for (int id : {CTLID_B, CTLID_A, CTLID_LEFT}) HoldControl(id, true);
+        Frames(1);
+        for (int id : {CTLID_B, CTLID_A, CTLID_LEFT}) HoldControl(id, false);
         EXPECT_TRUE(StateIs(&GameStateMain));
-        EXPECT_TRUE(TakeLabels().empty());
+        Frames(1);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ((std::vector<std::string>{c.runs}), TakeLabels());
+        EXPECT_STREQ(c.runs, RunObject().stage.GetSceneLabel());
+        EXPECT_EQ(c.device, gReplayDevice.GetMode());
+        gReplayDevice.Stop();
     }
 }
 

@@ -164,9 +164,10 @@ Param ButaMainProc(Handle self) {
         return 0;
     }
     if (Param reply = 0; AnswerPersonIdentity(message, w.name.szName, &w.vPos, w.cSphere, reply)) return reply;
-    if (type == MsgIsVisible.GetId()) return 1;
-    // It cannot be talked to: the hero's check (once it lies flipped among the people) is told no.
-    if (type == MsgCanExamine.GetId() || type == MsgLockOn.GetId() || type == MsgSpell.GetId()) return 0;
+    // Examined from any side (the hero's check reaches it once it lies flipped among the people),
+    // but never talked to: every lock-on code is answered no.
+    if (type == MsgIsVisible.GetId() || type == MsgCanExamine.GetId()) return 1;
+    if (type == MsgLockOn.GetId() || type == MsgSpell.GetId()) return 0;
     return InvalidState();
 }
 

@@ -68,8 +68,9 @@ Param NaviyMainProc(Handle self) {
         return 0;
     }
     if (Param reply = 0; AnswerPersonIdentity(message, w->name.szName, &w->vPos, w->cSphere, reply)) return reply;
-    // It cannot be talked to: the hero's check finds it ahead and is told no.
-    if (type == MsgCanExamine.GetId() || type == MsgLockOn.GetId()) return 0;
+    // Examined from any side like a signboard, but never talked to: every lock-on code is answered no.
+    if (type == MsgCanExamine.GetId()) return 1;
+    if (type == MsgLockOn.GetId()) return 0;
     if (type == SENDMSG_NUMBERED) {
         const int code = static_cast<int>(message.GetParam1());
         if (code == 1 || code == 2) SpawnMarkAt(code == 1 ? 3 : 4, w->vPos.x, w->vPos.y + MARK_HIGH, w->vPos.z);

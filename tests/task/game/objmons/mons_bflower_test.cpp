@@ -42,7 +42,7 @@ protected:
         WriteMotion(Traits::MOTION_FILES[0]);
         ASSERT_EQ(1, Run("@B_FLOWER DOC CREATE"));
         folder.Write("sound/se09.wav", "stand-in");
-        ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(CLOUD_SOUND, "sound/se09.wav"));
+        ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(9, "sound/se09.wav"));
     }
     void TearDown() override {
         Kind::ReleaseDoc();
@@ -185,7 +185,7 @@ TEST_F(BFlowerTest, TheThirdHitBlinks60FramesUnhurtThenScattersLeavesAHeartGoldM
     Strike(w.cSphere, 0x200);
     Frames(1);
     ASSERT_EQ(&DyingProc, AiState(w.hAI));
-    EXPECT_EQ(1, sounds.Count(DYING_SOUND));
+    EXPECT_EQ(1, sounds.Count(24));
     const std::uint32_t shown = w.pSprite->rec.attribute & ATR_HIDE;
     for (int count = 1; count <= 60; ++count) {
         if (count == 7) Strike(w.cSphere, 0x800, 0x200);
@@ -201,7 +201,7 @@ TEST_F(BFlowerTest, TheThirdHitBlinks60FramesUnhurtThenScattersLeavesAHeartGoldM
     sounds.Take();
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
-    EXPECT_EQ(std::vector<int>{MONSTER_DEATH_SOUND}, sounds.Take());
+    EXPECT_EQ(std::vector<int>{4}, sounds.Take());
     EXPECT_EQ(leaves + 18, CountProcess(&LeafFallProc));
     EXPECT_EQ(1, CountProcess(&FieldItemHeartFallProc));
     EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));

@@ -169,6 +169,25 @@ TEST_F(BigEyeTest, HoverRingsOfThreeToFiveShotsComeOnCounts30And60OnlyWhileTheCa
     }
 }
 
+// The model is placed turned half round from the yaw: its front (-z) along the way it drifts.
+TEST_F(BigEyeTest, ItsModelIsTurnedHalfRoundFromItsYaw) {
+    EyeWork& w = Eye("BE0", 70.0f, 0.0f, 70.0f);
+    Frames(1);
+    const Matrix4& m = w.pSprite->rec.world.matrix;
+    EXPECT_NEAR(-1.0f, m.m[0][0], 1e-5f) << "yaw 0 and a half turn";
+    EXPECT_NEAR(-1.0f, m.m[2][2], 1e-5f);
+    Frames(61);
+    ASSERT_EQ(&DriftProc, AiState(w.hAI));
+    for (int n = 0; n < 3; ++n) {
+        Frames(1);
+        const float length = std::hypot(w.vDir.x, w.vDir.z);
+        ASSERT_GT(length, 0.0f);
+        EXPECT_NEAR(-w.vDir.x / length, m.m[2][0], 1e-4f) << n;
+        EXPECT_NEAR(-w.vDir.z / length, m.m[2][2], 1e-4f) << n;
+        EXPECT_NEAR(-std::cos(w.fYaw), m.m[0][0], 1e-4f) << n;
+    }
+}
+
 // The step rises 0.5 from x 20; an eye bobbing round 0 runs into it and turns, never over it. The
 // hero (or a blocking object) touching it holds it where it was.
 TEST_F(BigEyeTest, RisingGroundTurnsADriftAndTheHeroHoldsIt) {

@@ -101,7 +101,7 @@ TEST_F(BlackTontonTest, WatchingItSnapsOnCounts30And60AndFacesTheHeroOnlyWhileNe
             EXPECT_FLOAT_EQ(0.96f, zones[0].radius);
         }
         EXPECT_EQ(c.snaps, snaps) << c.near;
-        EXPECT_EQ(static_cast<int>(c.snaps.size()), sounds.Count(SNAP_SOUND));
+        EXPECT_EQ(static_cast<int>(c.snaps.size()), sounds.Count(9));
         if (c.near) {
             EXPECT_NEAR(0.8f, w.vDir.x, 1e-5f);
             EXPECT_NEAR(YawOfDirection({0.8f, 0.6f}), w.fYaw, 1e-5f);
@@ -262,7 +262,7 @@ TEST_F(BlackTontonTest, KilledItSpinsSixtyFramesTakingNoHitsThenLeavesTwoGold) {
     Strike(w.cSphere, kBlow);
     Frames(1);
     ASSERT_EQ(&DyingProc, AiState(w.hAI));
-    EXPECT_EQ(1, sounds.Count(DYING_SOUND));
+    EXPECT_EQ(1, sounds.Count(24));
     const int hitPoints = w.nHitPoints;
     for (int n = 1; n <= 60; ++n) {
         Strike(w.cSphere, kBlast, 0x200);
@@ -277,14 +277,14 @@ TEST_F(BlackTontonTest, KilledItSpinsSixtyFramesTakingNoHitsThenLeavesTwoGold) {
     expected.RotateZXY(1.2f, 0.6f + 3.14159265f, 1.2f);
     expected.Translate(10.0f, 0.0f, 12.0f);
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(expected.m.m[i / 4][i % 4], w.pSprite->rec.world.matrix.m[i / 4][i % 4], 1e-4f);
-    EXPECT_EQ(0, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(0, sounds.Count(27));
     Latch(w.cSphere, 0);
     Frames(1);
     EXPECT_EQ(&Kind::DeathProc, AiState(w.hAI)) << "count 61";
     const int gold = CountProcess(&FieldItemGoldBounceProc);
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
-    EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
     EXPECT_EQ(gold + 2, CountProcess(&FieldItemGoldBounceProc));
 }
 

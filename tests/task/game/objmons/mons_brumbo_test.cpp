@@ -140,7 +140,7 @@ TEST_F(BrumboTest, HitThreeTimesHeKneelsFacingTheHeroWhoseCheckFindsHimButRunsNo
     HitAndWaitUntilUp(w);
     EXPECT_EQ(0, w.nHitPoints);
     EXPECT_EQ(&brumbo::KneelProc, AiState(w.hAI));
-    EXPECT_EQ(3, sounds.Count(brumbo::HIT_SOUND));
+    EXPECT_EQ(3, sounds.Count(45));
     EXPECT_EQ(1, w.cSphere.nCategory);
     // Before the hero, face to face.
     w.vPos = {10.0f, 0.0f, 12.5f};

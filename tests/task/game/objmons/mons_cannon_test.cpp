@@ -122,7 +122,7 @@ TEST_F(CannonTest, ActiveItAimsAtTheHeroAndFiresItsFirstBomb91FramesLaterFromThe
         ++frames;
     }
     EXPECT_EQ(91, frames) << "the counter passes 90 in the 91st active frame";
-    EXPECT_EQ(1, sounds.Count(FIRE_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
     EXPECT_EQ(0, w.nCount) << "back to 0 with the shot";
     EXPECT_NEAR(1.0f, w.vDir.x, 1e-5f) << "aimed at the hero, east";
     const Handle bomb = NewestGameObject();
@@ -165,7 +165,7 @@ TEST_F(CannonTest, BlowsAndBlastsOnlyClangOffIt) {
             sounds.Take();
             Strike(w.cSphere, c.categories, c.attributes);
             Frames(1);
-            EXPECT_EQ(c.clangs ? 1 : 0, sounds.Count(SHELL_CLANG_SOUND)) << c.what;
+            EXPECT_EQ(c.clangs ? 1 : 0, sounds.Count(26)) << c.what;
             EXPECT_TRUE(PG::EnableTaskHandle(hMain)) << c.what;
             EXPECT_EQ(2, w.cSphere.nCategory) << c.what;
         }
@@ -200,7 +200,7 @@ TEST_F(CannonTest, LiftedItRumblesAndLetsOnePilotOutUnderAMarkOnlyAsTheLiftEnds)
     Quiet(1);
     MsgLift.Send(hMain, Handle());
     ASSERT_EQ(&LiftedProc, State());
-    EXPECT_EQ(1, sounds.Count(LIFT_SOUND));
+    EXPECT_EQ(1, sounds.Count(7));
     EXPECT_FALSE(Hidden());
     EXPECT_STREQ("*C0", MsgGetLabel.Send(hMain, Handle()));
     const Vector3 hands{kX, 1.5f, kZ - 1.0f};
@@ -267,11 +267,11 @@ TEST_F(CannonTest, ThrownItFliesAsABlastSlowingAtEachLandingAndBreaksOnTheThird)
     }
     ASSERT_EQ(&BreakProc, State());
     EXPECT_EQ(3, landings);
-    EXPECT_EQ(3, sounds.Count(BUMP_SOUND)) << "a thud at each landing";
-    EXPECT_EQ(0, sounds.Count(BREAK_SOUND));
+    EXPECT_EQ(3, sounds.Count(6)) << "a thud at each landing";
+    EXPECT_EQ(0, sounds.Count(25));
     Quiet(1);
     EXPECT_FALSE(PG::EnableTaskHandle(hMain)) << "broken apart";
-    EXPECT_EQ(1, sounds.Count(BREAK_SOUND));
+    EXPECT_EQ(1, sounds.Count(25));
 }
 
 TEST_F(CannonTest, AThrowIntoARiseTurnsItRoundWithABump) {
@@ -286,7 +286,7 @@ TEST_F(CannonTest, AThrowIntoARiseTurnsItRoundWithABump) {
     Quiet(1);
     EXPECT_EQ(1.0f, w.vDir.x) << "turned round";
     EXPECT_EQ(hands.x, w.cSphere.sphere.x) << "back at the kept centre";
-    EXPECT_EQ(1, sounds.Count(BUMP_SOUND));
+    EXPECT_EQ(1, sounds.Count(6));
     Quiet(1);
     EXPECT_GT(w.cSphere.sphere.x, hands.x) << "flying east now";
 }

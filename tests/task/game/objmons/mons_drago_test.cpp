@@ -70,7 +70,7 @@ TEST_F(DragoTest, ItIsMadeFiringWithEightHitPointsAndTheHeroAlreadyKnown) {
     EXPECT_EQ(8, w.nHitPoints);
     EXPECT_EQ(&FireProc, State());
     EXPECT_EQ(hero.hTask, w.hPlayer) << "looked up as it was made";
-    EXPECT_EQ(1, sounds.Count(FIRE_SOUND)) << "the fire's roar starts with it";
+    EXPECT_EQ(1, sounds.Count(23)) << "the fire's roar starts with it";
 }
 
 TEST_F(DragoTest, OnlyABlowBearingTheThirdSwordsMarkHurtsItOthersClang) {
@@ -94,7 +94,7 @@ TEST_F(DragoTest, OnlyABlowBearingTheThirdSwordsMarkHurtsItOthersClang) {
         sounds.Take();
         Frame(kNear | c.attributes, MONS_HIT_VIEW | c.fresh, c.fresh);
         EXPECT_EQ(c.struck, State() == &KnockDownProc) << c.what;
-        EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(CLANG_SOUND)) << c.what;
+        EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(26)) << c.what;
         EXPECT_EQ(c.struck ? 7 : 8, W().nHitPoints) << c.what;
     }
 }
@@ -113,7 +113,7 @@ TEST_F(DragoTest, TheThirdSwordCostsOneThreeOrFiveByTheBlowsGrade) {
         Frame(kNear | ATTR_DRAGON_BLADE | c.grade, MONS_HIT_VIEW | 0x200, 0x200);
         ASSERT_EQ(&KnockDownProc, State()) << c.what;
         EXPECT_EQ(8 - c.cost, W().nHitPoints) << c.what;
-        EXPECT_EQ(1, sounds.Count(KNOCK_SOUND)) << c.what;
+        EXPECT_EQ(1, sounds.Count(24)) << c.what;
         EXPECT_EQ(&Kind::FlashProc, AiState(W().hFlash)) << c.what;
         sounds.Take();
     }
@@ -170,7 +170,7 @@ TEST_F(DragoTest, AChargeRuns30StepsOfPointZeroEightThenStampsWhenNearOrFires) {
             ++frames;
         }
         EXPECT_EQ(31, frames);
-        EXPECT_NEAR(20.0f + 30 * CHARGE_SPEED, w.vPos.z, 1e-3f);
+        EXPECT_NEAR(20.0f + 30 * 0.08f, w.vPos.z, 1e-3f);
         EXPECT_EQ(c.then, State());
     }
     // Into the rise a unit high east of it: turned back at once.
@@ -218,7 +218,7 @@ TEST_F(DragoTest, ItChases91FramesAtPointZeroThreeThenFires) {
         ++frames;
     }
     EXPECT_EQ(91, frames);
-    EXPECT_NEAR(20.0f + 90 * TURN_SPEED, w.vPos.z, 1e-3f);
+    EXPECT_NEAR(20.0f + 90 * 0.03f, w.vPos.z, 1e-3f);
     EXPECT_EQ(&FireProc, State());
 }
 
@@ -284,10 +284,10 @@ TEST_F(DragoTest, KnockedDownAliveItRisesAfter23FramesTheFatalBlowEndsInABlinkin
         EXPECT_EQ(i % DEATH_BLINK == 0, toggled) << "frame " << i;
     }
     EXPECT_TRUE(PG::EnableTaskHandle(hMain));
-    EXPECT_EQ(0, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(0, sounds.Count(27));
     Frame(kNear);
     EXPECT_FALSE(PG::EnableTaskHandle(hMain)) << "gone on its 60th frame";
-    EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(GiantTest, LiftCarryAndThrowTheRockAtTheHeroThenRecoverAndWander) {
     load.points.clear();
     EXPECT_EQ(31, FramesIn(w, &CarryProc, 40));
     EXPECT_EQ(30u, load.points.size()) << "carried 30 frames, the 31st ends it";
-    EXPECT_FLOAT_EQ(20.0f * THROW_STRENGTH_PER_UNIT, w.fStrength) << "the hero 20 away";
+    EXPECT_FLOAT_EQ(20.0f * 0.01f, w.fStrength) << "the hero 20 away";
     EXPECT_EQ(&ThrowProc, AiState(w.hAI));
     const int thrown = FramesIn(w, &ThrowProc, 30);
     EXPECT_EQ(14, thrown) << "phase 0.5 to 1.0 in steps of 0.04, thrown the frame after";
@@ -461,7 +461,7 @@ TEST_F(GiantTest, OnlyTheHeadIsStruckABodyBlowClangsAndCostsNothing) {
         Latch(w.cSphere, c.bodyAttr, c.bodyFresh, c.bodyFresh);
         PlayedSounds sounds;
         EXPECT_EQ(c.struck, IsStruck(w)) << c.what;
-        EXPECT_EQ(c.clangs, sounds.Count(DEFLECT_SOUND)) << c.what;
+        EXPECT_EQ(c.clangs, sounds.Count(26)) << c.what;
     }
     // In the idle state a body blow leaves the hit points alone.
     Frame(w, ATTR_WIDE_VIEW, 0, 0, 0, 0, 0x200);
@@ -482,7 +482,7 @@ TEST_F(GiantTest, AHeadBlowCostsByItsGradeAndKnocksItBackWithoutTheFlash) {
         Frame(w, ATTR_WIDE_VIEW, 0, 0, MONS_HIT_STRIKE, c.grade);
         EXPECT_EQ(&KnockDownProc, AiState(w.hAI));
         EXPECT_EQ(12 - c.cost, w.nHitPoints);
-        EXPECT_EQ(1, sounds.Count(FALL_SOUND));
+        EXPECT_EQ(1, sounds.Count(24));
         EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash)) << "the flash is for the fatal hit only";
         // Phase steps of 0.02 past frame 10 of 50: up again in the 11th frame, to chase or idle;
         // no blow counts meanwhile.
@@ -527,7 +527,7 @@ TEST_F(GiantTest, TheFatalHitFallsFiftyOneFramesShakesTheScreenAndBlinksFromThir
     }
     EXPECT_EQ(29, frames) << "counts 32 to 60";
     EXPECT_EQ((std::vector<int>{32, 36, 40, 44, 48, 52, 56}), blinks);
-    EXPECT_EQ(std::vector<int>{DEATH_SOUND}, sounds.Take());
+    EXPECT_EQ(std::vector<int>{27}, sounds.Take());
     EXPECT_TRUE(Task("GIANT").IsNull());
 }
 

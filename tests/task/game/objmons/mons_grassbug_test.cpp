@@ -57,7 +57,7 @@ TEST_F(GrassBugTest, ItDropsPointFourAFrameHurtingOnTouchAndLandsWithOneSoundToL
     EXPECT_EQ(0.0f, heights[4]) << "below the ground: set onto it";
     EXPECT_EQ(&LurkProc, AiState(w.hAI));
     EXPECT_EQ(0u, w.cSphere.dwAttribute & 0x400u);
-    EXPECT_EQ(std::vector<int>{LAND_SOUND}, sounds.Take());
+    EXPECT_EQ(std::vector<int>{2}, sounds.Take());
     EXPECT_EQ(0.0f, w.cSphere.sphere.y);
 }
 
@@ -204,7 +204,7 @@ TEST_F(GrassBugTest, ALeapAgainstTheRaisedShieldClinksAndIsPushedBackOneVelocity
     PlayedSounds sounds;
     Strike(w.cSphere, HIT_SHIELD);
     Frames(1);
-    EXPECT_EQ(1, sounds.Count(SHIELD_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_NEAR(previous.z - 1.0f + 0.04f, w.vPos.z, 1e-4f) << "back by the unit velocity, then on by its step";
 }
 
@@ -233,7 +233,7 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     Blast(w.cSphere);
     Frames(1);
     ASSERT_EQ(&FallProc, AiState(w.hAI));
-    EXPECT_EQ(std::vector<int>{FALL_SOUND}, std::vector<int>(sounds.slots.end() - 1, sounds.slots.end()));
+    EXPECT_EQ(std::vector<int>{24}, std::vector<int>(sounds.slots.end() - 1, sounds.slots.end()));
     sounds.Take();
     std::vector<float> launches;  // the speed it rises at after each landing
     int frames = 0;
@@ -248,9 +248,9 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     ASSERT_GE(launches.size(), 2u);
     for (float v : launches) EXPECT_NEAR(0.4f * 0.6f, v, 1e-5f) << "rebound 0.6 of the launch";
     const std::vector<int> played = sounds.Take();
-    const int landings = static_cast<int>(std::count(played.begin(), played.end(), LAND_SOUND));
+    const int landings = static_cast<int>(std::count(played.begin(), played.end(), 2));
     EXPECT_EQ(static_cast<int>(launches.size()) + 1, landings) << "a sound at every landing, the last one too";
-    EXPECT_EQ(1, std::count(played.begin(), played.end(), DEATH_SOUND));
+    EXPECT_EQ(1, std::count(played.begin(), played.end(), 27));
     EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
 
     // The heart: over many deaths some, and far from all.

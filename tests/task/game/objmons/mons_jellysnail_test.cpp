@@ -163,7 +163,7 @@ TEST_F(JellySnailTest, OutOfItsShellBlowsHurtInItHitsOnlyClangAndTheThirdKills) 
     Enter(&ShellProc);
     Hit(0x200);
     EXPECT_EQ(3, w.nHitPoints);
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     for (TaskProc state : {&RestProc, &CrawlProc}) {
         Enter(state);
@@ -217,7 +217,7 @@ TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfIt) {
     EXPECT_EQ(1, DefeatSpy::goldAtNotice) << "the gold is there when game data hears of the death";
     EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
-    EXPECT_EQ(0, sounds.Count(MONSTER_DEATH_SOUND)) << "no death sound of its own";
+    EXPECT_EQ(0, sounds.Count(4)) << "no death sound of its own";
 }
 
 // Which forwarded messages each state answers, which it reports as "Invalid State" with -1 and
@@ -259,7 +259,7 @@ TEST_F(JellySnailTest, LiftedOnlyTheSphereFollowsTheHandsCarriedThePositionToo) 
     EXPECT_EQ(2, w.cSphere.nCategory);
     // A blow in his hands only sounds.
     Hit(0x200);
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(3, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());

@@ -146,16 +146,16 @@ TEST_F(MimikkuTest, FifteenPointsDieSpinning44FramesHalfAUnitUpThenDustAndThreeG
     ASSERT_EQ(&DeathProc, AiState(w.hAI));
     EXPECT_EQ(0, w.nHitPoints);
     EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
-    EXPECT_EQ(1, sounds.Count(DEATH_START_SOUND));
+    EXPECT_EQ(1, sounds.Count(24));
     for (int frame = 1; frame <= 44; ++frame) {
         Frames(1);
         ASSERT_TRUE(PG::EnableTaskHandle(h)) << frame;
         EXPECT_NEAR(0.5f, w.pSprite->rec.world.matrix.m[3][1], 1e-5f);
     }
-    EXPECT_EQ(0, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(0, sounds.Count(27));
     Frames(1);
     EXPECT_FALSE(PG::EnableTaskHandle(h));
-    EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
     EXPECT_EQ(3, CountProcess(&FieldItemGoldBounceProc));
 }
 

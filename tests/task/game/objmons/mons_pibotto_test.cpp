@@ -150,7 +150,7 @@ TEST_F(PibottoTest, DyingItWhirlsRed44FramesThenBurstsIntoEightHoppingShotsAndOn
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(ringShots + 8, CountProcess(&MtShotLaunchB));
     EXPECT_EQ(1, CountProcess(&FieldItemMagicBounceProc));
-    EXPECT_EQ(1, sounds.Count(DEATH_SOUND));
+    EXPECT_EQ(1, sounds.Count(27));
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST_F(SatelliteTest, OnlyTheHerosFlipLandingStrikesAStoneGuard) {
             Probe probe(c.category, c.attribute, zel.vPos, 4.0f);  // over the whole orbit
             Frames(2);
         }
-        EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(stoneguard::STRIKE_SOUND)) << c.category << " " << c.attribute;
+        EXPECT_EQ(c.clang ? 1 : 0, sounds.Count(26)) << c.category << " " << c.attribute;
         EXPECT_EQ(c.eyeHit, eye.nHitPoints < 100) << c.category << " " << c.attribute;
         EXPECT_EQ(3, guard.nHitPoints);
         EXPECT_EQ(&stoneguard::Satellite::OrbitProc, AiState(guard.hAI));

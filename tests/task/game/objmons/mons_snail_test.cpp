@@ -190,7 +190,7 @@ TEST_F(SnailTest, TheCloseCameraShellsItRecountsItsTimeAndItComesOut150FramesAft
     // A blow on the shell only clangs.
     Hit(0x200, kClose);
     EXPECT_EQ(3, w.nHitPoints);
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(&Kind::FlashIdleProc, AiState(w.hFlash));
     EXPECT_EQ(151, FramesIn(&ShellProc, 300));
     EXPECT_EQ(&WaitProc, State());

@@ -78,7 +78,7 @@ TEST_F(TurtleTest, ASoftHitOnAWalkingTurtleClangsAndShellsItOthersDoNot) {
         sounds.Take();
         Hit(c.categories, c.attributes);
         EXPECT_EQ(c.shells, State() == &ShellProc) << c.what;
-        EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(SHELL_CLANG_SOUND)) << c.what;
+        EXPECT_EQ(c.shells ? 1 : 0, sounds.Count(26)) << c.what;
         EXPECT_EQ(c.shells ? 3 : 7, Work().cSphere.nCategory) << c.what;
         EXPECT_EQ(3, Work().nHitPoints) << c.what;
     }
@@ -93,7 +93,7 @@ TEST_F(TurtleTest, InItsShellASecondHitOnlyClangsAndAfter61FramesItWalksAgain) {
     sounds.Take();
     Hit(0x200);
     EXPECT_EQ(&ShellProc, State());
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(3, w.nHitPoints) << "the shell holds";
     // The shell counts on through the clang: the hit's frame was its first.
     Quiet(59);
@@ -339,7 +339,7 @@ TEST_F(TurtleTest, LiftedCarriedAndThrownItFliesAsAStrikeAndLandsInItsShell) {
     // A strike on it while held only sounds.
     sounds.Take();
     Hit(0x200);
-    EXPECT_EQ(1, sounds.Count(SHELL_CLANG_SOUND));
+    EXPECT_EQ(1, sounds.Count(26));
     EXPECT_EQ(3, w.nHitPoints);
     MsgLiftDone.Send(hMain, Handle());
     ASSERT_EQ(&CarriedProc, State());

@@ -46,12 +46,22 @@ protected:
     }
 };
 
-TEST_F(PigTest, ItCannotBeTalkedTo) {
+// The pig and the guide refuse every lock-on code (so a talk fails at its first step) but agree
+// to be examined from any side, as a signboard does: the check runs "*" and the name.
+void ExpectExaminedButNeverTalkedTo(Handle h, const char* label) {
+    for (int code : {0, 1, 2}) EXPECT_EQ(0, MsgLockOn.Send(h, code, Handle())) << label << ", lock-on code " << code;
+    for (const Vector3 d : {Vector3{0, 0, 1}, Vector3{0, 0, -1}, Vector3{1, 0, 0}, Vector3{-0.6f, 0, 0.8f}}) {
+        EXPECT_EQ(1, MsgCanExamine.Send(h, &d, Handle())) << label << " from (" << d.x << ", " << d.z << ")";
+        const char* found = GetTalkLabel(d, h, Handle());
+        ASSERT_NE(nullptr, found) << label;
+        EXPECT_STREQ(label, found);
+    }
+}
+
+TEST_F(PigTest, ItIsExaminedFromAnySideButCannotBeTalkedTo) {
     ButaWork& w = PlacePig(10.0f, 10.0f);
     EXPECT_EQ(4, w.cSphere.nCategory);
-    const Vector3 d{0, 0, 1};
-    EXPECT_EQ(0, MsgLockOn.Send(Task("BUTA0"), 2, Handle()));
-    EXPECT_EQ(nullptr, GetTalkLabel(d, Task("BUTA0"), Handle())) << "the check finds no label to run";
+    ExpectExaminedButNeverTalkedTo(Task("BUTA0"), "*BUTA0");
     EXPECT_EQ(&ButaIdleProc, AiState(w.hAI));
 }
 
@@ -161,12 +171,10 @@ TEST_F(WomanTest, TheLockOnTurnsHerAndTheTalkAnswersAsATownspersonsDoes) {
     EXPECT_EQ(0, MsgCanExamine.Send(h, &behind, Handle()));
 }
 
-TEST_F(PeopleTest, TheGuideShowsItsMarksAndCannotBeTalkedTo) {
+TEST_F(PeopleTest, TheGuideShowsItsMarksAndIsExaminedButCannotBeTalkedTo) {
     ASSERT_EQ(1, Run("@NAVIY VIEW GUIDE0 4 1 6"));
     const Handle h = Task("GUIDE0");
-    const Vector3 d{0, 0, 1};
-    EXPECT_EQ(0, MsgLockOn.Send(h, 2, Handle()));
-    EXPECT_EQ(nullptr, GetTalkLabel(d, h, Handle())) << "the check finds no label to run";
+    ExpectExaminedButNeverTalkedTo(h, "*GUIDE0");
     EXPECT_EQ(4.0f, MsgGetPosition.Send(h, Handle())->x);
     for (int code : {1, 2}) {
         PG::SendTaskMessage(h, 666, code, Handle());
