@@ -174,10 +174,10 @@ void D3DServiceOnDeviceReset(GraphicsDevice& device) {
     cTextureMasking.Create(device);
     gFontA.OnResetDevice();
     gFontB.OnResetDevice();
-    // The fonts are made again when their size on the back buffer changed (the game's 2D layer
-    // follows the back buffer, which a switch to or from full screen resizes).
+    // The fonts made are made again when their size on the back buffer changed (the game's 2D
+    // layer follows the back buffer, which a switch to or from full screen resizes).
     for (auto [font, height] : {std::pair{&gFontA, GetFontAHeight()}, std::pair{&gFontB, GetFontBHeight()}}) {
-        if (font->GetHeight() == LayerFontHeight(height)) continue;
+        if (!font->IsCreated() || font->GetHeight() == LayerFontHeight(height)) continue;
         font->Release();
         font->Create(LayerFontHeight(height), device);
     }
