@@ -363,8 +363,13 @@ void DrawPanel(Picture& picture, int left, int top, const char* title, const Gro
         sum.y += at.y;
         ++count;
     }
+    // Names of many places first: a group's name (the town, a herd) stays beside its middle, and
+    // the names of single places move on round it.
+    std::vector<std::pair<std::string, std::pair<Point, int>>> order(names.begin(), names.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
     const Box panel{left, top, PANEL, PANEL};
-    for (const auto& [name, place] : names) {
+    for (const auto& [name, place] : order) {
         const Point at{place.first.x / place.second, place.first.y / place.second};
         const Box box = FreeBox(at, PixelTextWidth(name.c_str(), TEXT_SCALE), panel, taken);
         taken.push_back(box);
