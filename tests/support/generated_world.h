@@ -29,6 +29,11 @@ protected:
     }
     // The full path of a file of the generated world.
     static std::string WorldFile(const std::string& name) { return *folder_ / name; }
+    // The generated world's folder `name` copied, whole, into the folder `into` (a test's own world).
+    static void CopyWorldFolder(const std::string& name, const std::string& into) {
+        std::filesystem::copy(WorldFile(name), std::filesystem::path(into) / name,
+                              std::filesystem::copy_options::recursive);
+    }
 
 private:
     static inline TestFolder* folder_ = nullptr;

@@ -51,8 +51,7 @@ protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         for (int slot : kSounds) {
             folder.Write(SoundFile(slot), "stand-in");
             ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(slot, SoundFile(slot).c_str()));

@@ -43,8 +43,7 @@ class MovesTest : public GeneratedWorldTest<PlayerTest> {
 protected:
     // The model and the sounds; the ground is the test's.
     void SetUpOn(const TestGround& ground, float waterLevel) {
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         for (int slot : kSounds) {
             folder.Write(SoundFile(slot), "stand-in");
             ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(slot, SoundFile(slot).c_str()));

@@ -27,8 +27,7 @@ class FightTest : public GeneratedWorldTest<PlayerTest> {
 protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         StartOn(TestGround{});
         GetGameRun().SetWaterLevel(-5);
         Data().status.sword.equip = 0;

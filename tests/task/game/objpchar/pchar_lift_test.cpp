@@ -26,8 +26,7 @@ protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
     }
     void TearDown() override {
         Hold({CTLID_UP, CTLID_A, CTLID_B, CTLID_C}, false);

@@ -72,8 +72,7 @@ protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         StartOn(TestGround{});
         GetGameRun().SetWaterLevel(-5);
         Data().status.sword.equip = 0;

@@ -43,8 +43,7 @@ protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         StartOn(Lanes());
         GetGameRun().SetWaterLevel(-5);
         ASSERT_EQ(1, Run("@GAME SECTOR 73 -1 29.8 77 4.3 30.5 LADDER"));

@@ -41,8 +41,7 @@ class ViewTest : public GeneratedWorldTest<PlayerTest> {
 protected:
     void SetUp() override {
         GeneratedWorldTest<PlayerTest>::SetUp();
-        std::filesystem::copy(WorldFile("chr"), std::filesystem::path(folder.path()) / "chr",
-                              std::filesystem::copy_options::recursive);
+        CopyWorldFolder("chr", folder.path());
         folder.Write("sound/se18.wav", "stand-in");
         ASSERT_EQ(1, GetSystemCore().soundSystem.LoadSoundSlot(EQUIP_STOW_SOUND, "sound/se18.wav"));
         StartOn(TestGround{});
