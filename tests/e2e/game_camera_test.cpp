@@ -161,6 +161,9 @@ TEST_F(E2eCameraTest, EveryEntryIntoTheTourSphereFliesTheSamePath) {
     const int freeFields = GetGameRun().spells.fieldPool.GetFreeCount();
     const int freeReceivers = GetGameRun().spells.receiverPool.GetFreeCount();
     for (int entry = 1; entry <= 30; ++entry) {
+        // Thirty tours keep him standing for minutes, time enough for a wandering monster of the
+        // meadow to find him: he is healed on each entry, so that no game over ends the tour.
+        GetGameDataRecord().status.life = GetGameDataRecord().status.lifeMax;
         PutHeroAt({100.0f, 0.0f, 24.0f}, 0.0f);  // outside it
         Hold(0, 5);
         PutHeroAt({100.0f, 0.0f, 20.0f}, 0.0f);
