@@ -25,17 +25,12 @@ public:
         GetGamenManager().StartGamen(hTask);
         return 1;
     }
-    // The flow waits until the manager has ended the screen as well, not only until it has
-    // finished, so that the next line runs two frames after a finish made before the manager's
-    // turn, whichever task made it: the manager ends the screen in its turn of that frame
-    // (priority 9 of P0), this turns 0 in the next frame, and the runner reads on in the one
-    // after. A screen finished before the runner's turn in its frame (a stage event's "@ENDGAMEN"
-    // on the system interpreter, whose runner comes first) would otherwise let the flow go on a
-    // frame sooner.
-    int Update() override {
-        const GamenManager& manager = GetGamenManager();
-        return manager.IsRunning() != 0 || !manager.GetGamen().IsNull() ? 1 : 0;
-    }
+    // The flow waits while a screen runs. A screen that finishes after the runner's turn (the
+    // front-end screens' control tasks) lets the flow go on two frames later: this turns 0 in the
+    // next frame and the runner reads on in the one after. One finished before the runner's turn
+    // (a stage event's "@ENDGAMEN" on a runner that comes first) lets it go on a frame sooner;
+    // either way the manager, whose turn comes after the runners', has ended the screen first.
+    int Update() override { return GetGamenManager().IsRunning(); }
 };
 
 // "@ENDGAMEN" n: the running screen ends with n (0 to 255; no digits read as 0), and so does the

@@ -100,14 +100,14 @@ protected:
     }
 
     // Starts the game (which queues "gamen.txt" at "*init") and registers the stub screen with
-    // the P1 service before the first frame.
-    void Start() {
+    // the P1 service before the first frame; the stub's control task at the priority given.
+    void Start(int controlPriority = 4) {
         ASSERT_TRUE(StartGame(backend));
         started_ = true;
         hStub = P0::CreateTask(StubScreenProc, 14, nullptr);
         s_stubLink.Reset();
         gServiceP1.GetRegistrationTable().AddEntry(s_stubLink, hStub);
-        P1::CreateTask(StubControlProc, 4, nullptr);
+        P1::CreateTask(StubControlProc, controlPriority, nullptr);
         hManager = gServiceP0.FindTask("GAMENMGR", true);
     }
     void Frames(int n) {
@@ -174,6 +174,22 @@ TEST_P(GamenTiming, TheScreenEndsInTheFrameItFinishesAndTheScriptGoesOnTwoFrames
 
 INSTANTIATE_TEST_SUITE_P(FinishAfter, GamenTiming, ::testing::Values(0, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
+
+// A screen ended by a task whose turn comes before the flow's runner (as a stage event's
+// "@ENDGAMEN" on a runner of its own): the manager still ends it in that frame, the runner sees
+// no screen running in its turn of the same frame, and the next line runs one frame after.
+TEST_F(GamenTest, AScreenEndedBeforeTheRunnersTurnLetsTheScriptGoOnOneFrameLater) {
+    WriteGamenScript({"*init", "@GAMEN STUB", "@IF GAMEN = 7", "@PROBE", "@ENDIF", "@END"});
+    g_stub.finishAfter = 3;
+    Start(0);
+    while (g_stub.finishFrame < 0 && g_frame < 20) Frames(1);
+    ASSERT_LT(0, g_stub.finishFrame);
+    EXPECT_EQ(g_stub.finishFrame, g_stub.endFrame) << "MsgGamenEnd in the frame of the finish";
+    EXPECT_EQ(0, g_stub.probes);
+    Frames(1);
+    EXPECT_EQ(1, g_stub.probes);
+    EXPECT_EQ(g_stub.finishFrame + 1, g_stub.probeFrame);
+}
 
 TEST_F(GamenTest, TheScriptBranchesOnTheResultAndGamenReadsZeroBeforeAnyScreen) {
     WriteGamenScript({"*init", "@IF GAMEN = 0", "@PROBE", "@ENDIF",  //
