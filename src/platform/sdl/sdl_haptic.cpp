@@ -58,11 +58,21 @@ bool SdlHaptic::OpenDevice(int index) {
     haptic_ = haptic;
     effect_ = id;
     axisCount_ = axes < MAX_FORCE_AXES ? axes : MAX_FORCE_AXES;
+    SDL_AddEventWatch(&SdlHaptic::StopOnFocusLost, this);
     return true;
+}
+
+int SdlHaptic::StopOnFocusLost(void* self, SDL_Event* event) {
+    auto* haptic = static_cast<SdlHaptic*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+        haptic->haptic_ != nullptr)
+        SDL_HapticStopEffect(haptic->haptic_, haptic->effect_);
+    return 1;
 }
 
 void SdlHaptic::Close() {
     if (haptic_ == nullptr) return;
+    SDL_DelEventWatch(&SdlHaptic::StopOnFocusLost, this);
     SDL_HapticStopEffect(haptic_, effect_);
     SDL_HapticDestroyEffect(haptic_, effect_);
     SDL_HapticClose(haptic_);

@@ -1,6 +1,8 @@
 // Force feedback on SDL_Haptic: one constant-force effect of infinite length on the first haptic
 // device that can play one, with its auto-centre spring off. Needs SDL's haptic subsystem (started
-// with the input subsystems); without it or without a device nothing opens.
+// with the input subsystems); without it or without a device nothing opens. While the window is in
+// the background the force is stopped (the device belongs to the window in the foreground); the
+// activation hook starts it again with `Restart`.
 #pragma once
 
 #include "platform/haptic.h"
@@ -27,6 +29,8 @@ public:
 
 private:
     bool OpenDevice(int index);
+    // SDL's event watch: stops the effect when the window loses the focus.
+    static int StopOnFocusLost(void* self, union SDL_Event* event);
 
     _SDL_Haptic* haptic_ = nullptr;
     int effect_ = -1;
