@@ -90,7 +90,8 @@ TEST_F(GameRunE2e, TheTitlesDecisionStartsTheStageAndAnEventEndsTheGameWithSeven
     run.stage.RequestEvent("*ending");
     ASSERT_GT(RunUntil([] { return GetGamenManager().Result() == 7; }, 10), 0);
     EXPECT_EQ("*ending", labels.back());
-    ASSERT_GT(RunUntil([] { return GetGamenManager().GetGamen().IsNull(); }, 5), 0);
+    // The manager ends the game in the frame of its end (the flow starts the title in the next).
+    EXPECT_TRUE(GetGamenManager().GetGamen().IsNull());
     EXPECT_EQ(PG::GetTaskMax(), PG::GetTaskFreeCount()) << "PG is empty";
     EXPECT_EQ(playTimeBefore + 3 * 60 * 1000 + 250, data->nPlayTime);
     EXPECT_FALSE(P1::EnableTaskHandle(GetGameStateTask()));
