@@ -165,6 +165,9 @@ protected:
         gReplayDevice.Stop();
     }
 
+    // Every run draws the same seed, so a monster of the meadow wanders the same way in every run
+    // of a test (a test that sets a clock of its own reads that one while it is set).
+    const FixedRunClock runClock;
     TestFolder world;
     InFolder inWorld{world.path()};
     SdlGameBackend backend;

@@ -27,11 +27,6 @@ constexpr Vector3 kZelAt{24.0f, 0.0f, 56.0f};
 
 class E2eMonstersTest : public E2eHeroGameTest {
 protected:
-    // The village holds most of PG's tasks, and the fight's shots, flashes and drops are drawn
-    // from the run's random numbers: a seed fixed from the start keeps the fight, and so the most
-    // tasks it takes, the same in every run.
-    const FixedRunClock clock_;
-
     void SetUp() override {
         std::ofstream out(std::filesystem::path(world.path()) / "script" / "stage0" / "stage0x.txt",
                           std::ios::binary | std::ios::app);
