@@ -114,8 +114,8 @@ public:
     }
 };
 
-// "@FPS" n: the frame limiter on at 1000 / n milliseconds. A rate that gives no interval (0, a
-// negative rate or one above 1000) is refused and leaves the limiter as it was.
+// "@FPS" n: the frame limiter on at 1000 / n milliseconds (0 for a rate above 1000: no wait). A
+// rate of 0 or less is refused and leaves the limiter as it was.
 class FpsCommand : public WordCommand {
 public:
     FpsCommand() : WordCommand("@FPS") {}

@@ -90,9 +90,7 @@ void FrameMoveInactive() {
 
 bool SetFrameRate(int rate) {
     if (rate <= 0) return false;
-    const int interval = 1000 / rate;
-    if (interval <= 0) return false;
-    g_limiter.interval = interval;
+    g_limiter.interval = 1000 / rate;
     return true;
 }
 

@@ -31,8 +31,8 @@ constexpr int FRAME_INTERVAL_DEFAULT = 30;  // milliseconds
 constexpr std::uint32_t FRAME_LIMITER_SPIN = 1;  // milliseconds
 
 // Sets the interval to 1000 / rate milliseconds, cut to whole milliseconds (60 gives 16, 30 gives
-// 33). A rate whose interval would be 0 or less (rate 0, a negative rate, a rate above 1000) is
-// refused: false, and the interval stays.
+// 33); a rate above 1000 gives 0, so the limiter then never waits. A rate of 0 or less has no
+// interval: refused, false, and the interval stays.
 bool SetFrameRate(int rate);
 int GetFrameInterval();
 // Milliseconds the last limited frame waited.

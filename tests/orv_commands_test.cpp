@@ -34,7 +34,7 @@ struct LineCase {
 TEST_F(OrvCommands, AcceptOrRefuseTheirLines) {
     const LineCase cases[] = {
         {"@SCREEN GUREA", 1},       {"@FPS 30", 1},           {"@FPS 0", 0},
-        {"@FPS -5", 0},             {"@FPS 1001", 0},         {"@FONT A SIZ 20", 0},
+        {"@FPS -5", 0},             {"@FPS 1001", 1},         {"@FONT A SIZ 20", 0},
         {"@FOG OFF", 1},            {"@FOG 1 2 3 10 10", 0},  {"@INPUTMAP MOUSE 1 A", 0},
         {"@SENDMSG nobody 666 1", 0}, {"@PROPERTY test", 0},  {"@PROPERTY", 0},
         {"@FFB 0 0 0", 1},          {"@NOSUCH 1", 0},
@@ -54,6 +54,10 @@ TEST_F(OrvCommands, FpsSetsTheLimiterIntervalAndRefusesRatesWithoutOne) {
     EXPECT_EQ(16, GetFrameInterval());
     EXPECT_EQ(0, Run("@FPS -1"));
     EXPECT_EQ(16, GetFrameInterval());
+    // 1000 / 1001 cut to an integer: the limiter stays on and no longer waits.
+    ASSERT_EQ(1, Run("@FPS 1001"));
+    EXPECT_EQ(1, IsFrameLimiterOn());
+    EXPECT_EQ(0, GetFrameInterval());
 }
 
 TEST_F(OrvCommands, FogColourIsOpaqueWithEachChannelModulo256) {

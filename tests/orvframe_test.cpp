@@ -208,6 +208,14 @@ TEST_F(FrameMoveTest, TheLimiterWaitsUntilItsIntervalHasPassedSinceTheLastLimite
     DispatchFrameMove();
     EXPECT_EQ(0u, GetFrameLimiterLastWait()) << "a slow frame does not wait";
     EXPECT_TRUE(g_fakeSleeps.empty());
+
+    // A rate above 1000 frames a second leaves an interval of 0: frames follow without a wait.
+    ASSERT_TRUE(SetFrameRate(2000));
+    const std::uint32_t lastEnd = g_fakeNow - 1;
+    DispatchFrameMove();
+    EXPECT_EQ(0u, GetFrameLimiterLastWait());
+    EXPECT_EQ(lastEnd + 1, g_fakeNow - 1) << "one read of the clock, a millisecond after the last frame end";
+    EXPECT_TRUE(g_fakeSleeps.empty());
 }
 
 // A sleep that wakes early leaves the limiter asleep again rather than spinning the difference.
@@ -234,7 +242,7 @@ TEST_F(FrameMoveTest, TheLimiterSleepsAgainWhenItWakesEarly) {
     for (std::uint32_t ms : g_earlySleeps) EXPECT_GE(ms, 1u);
 }
 
-TEST(FrameRate, TheIntervalIs1000DividedByTheRateAndAnIntervalOf0OrLessIsRefused) {
+TEST(FrameRate, TheIntervalIs1000DividedByTheRateCutToWholeMillisecondsAndARateOf0OrLessIsRefused) {
     ResetFrameMove();
     EXPECT_EQ(30, GetFrameInterval()) << "30 ms at start";
     struct Case {
@@ -243,7 +251,8 @@ TEST(FrameRate, TheIntervalIs1000DividedByTheRateAndAnIntervalOf0OrLessIsRefused
         int interval;
     };
     const Case cases[] = {{60, true, 16}, {30, true, 33}, {1, true, 1000}, {1000, true, 1},
-                          {0, false, 1},  {-5, false, 1}, {1001, false, 1}, {7, true, 142}};
+                          {0, false, 1},  {-5, false, 1}, {1001, true, 0},  {7, true, 142},
+                          {2000, true, 0}, {-1, false, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.accepted, SetFrameRate(c.rate)) << c.rate;
         EXPECT_EQ(c.interval, GetFrameInterval()) << c.rate;
