@@ -223,8 +223,10 @@ int EventSphereLine(const ScriptContext& c) {
 int NameLine(const ScriptContext& c) {
     GameRun* run = RunFor(c);
     if (run == nullptr) return 0;
+    // The run keeps 49 bytes of the name; the caption takes the line's own text, which its wide
+    // field cuts at 49 characters.
     run->SetAreaName(c.token2);
-    CreateDisplayAreaName(run->szAreaName);
+    CreateDisplayAreaName(c.token2);
     return 1;
 }
 

@@ -273,13 +273,27 @@ TEST_F(Map3DCommandTest, TheSpaceEventIsOneARunOnANamedTask) {
     EXPECT_EQ(objects, ObjectCount());
 }
 
-TEST_F(Map3DCommandTest, NameStoresTheCutAreaNameAndShowsIt) {
-    const std::string longName = std::string(48, 'n') + "門";
-    ASSERT_EQ(1, Map("NAME " + longName));
-    EXPECT_EQ(std::string(48, 'n'), std::string(GetGameRun().szAreaName));
-    const DisplayAreaName* caption = FindDisplayAreaName(Named("DisplayAreaName"));
-    ASSERT_NE(nullptr, caption);
-    EXPECT_EQ(std::wstring(48, L'n'), std::wstring(caption->text));
+// The area name keeps 49 bytes; the caption shows the line's own text, up to its 49 characters.
+TEST_F(Map3DCommandTest, NameStoresTheCutAreaNameAndTheCaptionShowsTheWholeText) {
+    std::string gates;
+    for (int i = 0; i < 20; ++i) gates += "門";  // 20 characters, 60 bytes
+    const struct {
+        std::string text;
+        std::string stored;
+        std::wstring shown;
+    } cases[] = {
+        {std::string(48, 'n') + "門", std::string(48, 'n'), std::wstring(48, L'n') + L"門"},
+        {gates, gates.substr(0, 48), std::wstring(20, L'門')},
+        {std::string(60, 'c'), std::string(49, 'c'), std::wstring(49, L'c')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(1, Map("NAME " + c.text));
+        EXPECT_EQ(c.stored, std::string(GetGameRun().szAreaName)) << c.text;
+        DisplayAreaName* caption = const_cast<DisplayAreaName*>(FindDisplayAreaName(Named("DisplayAreaName")));
+        ASSERT_NE(nullptr, caption) << c.text;
+        EXPECT_EQ(c.shown, std::wstring(caption->text)) << c.text;
+        DeleteGameObject(caption->entry);  // the next case's caption is then the only one
+    }
 }
 
 TEST_F(Map3DCommandTest, LinesThatNeedTheRunAnswerZeroWithTheirPlaceBeforeOneIsKnown) {
