@@ -22,6 +22,7 @@
 #include "system/option/options_file.h"
 #include "system/resource/model_slots.h"
 #include "system/resource/resource.h"
+#include "system/resource/resource_slots.h"
 #include "system/resource/script_resource.h"
 #include "system/tools/profile.h"
 #include "system/tools/util.h"
@@ -47,8 +48,6 @@
 ForwardingCommand gForwardingCommand;
 std::int32_t gPropertyTest = 666;
 
-constexpr const char* COMMON_MESH_FILE_NAME = "common/common.mgy";
-constexpr const char* COMMON_TEXTURE_FILE_NAME = "common/common.bmp";
 
 namespace {
 
@@ -163,15 +162,10 @@ void OrvStart() {
     OrvTrace("force-feedback countdown");
     SetFogEnable(0);
     OrvTrace("fog off");
-    cResTexture.Init();
-    InitMeshFileSlots();
-    InitMaterialSetSlots();
-    OrvTrace("texture bank, mesh-file and material-set slots");
-    // Both stay loaded for the whole run; the load results are not needed here (a texture that
-    // cannot be loaded stops in the bank).
-    LoadCommonMeshFile(COMMON_MESH_FILE_NAME);
-    cResTexture.LoadTextureSlot(cResTexture.AllocTextureSlot(), COMMON_TEXTURE_FILE_NAME);
-    OrvTrace("common mesh file and texture");
+    // The common mesh file and texture stay loaded for the whole run (a texture that cannot be
+    // loaded stops in the bank).
+    InitResourceSlots();
+    OrvTrace("texture bank, mesh-file and material-set slots, common mesh file and texture");
     InitSpellcastingSystem(core.spellSystem);
     OrvTrace("InitSpellcastingSystem");
     ApplyOptions(core.optionData, core.soundSystem, core.musicPlayer);
@@ -223,9 +217,7 @@ ServiceLink& GetOrvServiceLink() {
 
 void OrvShutdown() {
     SystemCore& core = GetSystemCore();
-    cResTexture.ReleaseAll();
-    ReleaseMeshFileSlots();
-    ReleaseMaterialSetSlots();
+    ReleaseResourceSlots();
     OrvTrace("slots released");
     core.countdown.Stop();
     OrvTrace("force-feedback countdown stopped");

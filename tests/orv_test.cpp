@@ -83,9 +83,8 @@ TEST_F(OrvTest, TheGameStartsInTheDocumentedOrderRunsFramesAndShutsDown) {
                   "orv force-feedback countdown",
                   "SetFogEnable 0",
                   "orv fog off",
-                  "orv texture bank, mesh-file and material-set slots",
                   "CreateTexture 2x2 mips -> 20",  // after the device callbacks' 19 render targets
-                  "orv common mesh file and texture",
+                  "orv texture bank, mesh-file and material-set slots, common mesh file and texture",
                   "orv InitSpellcastingSystem",
                   "MusicGain 1.000",
                   "orv ApplyOptions",
