@@ -103,7 +103,7 @@ void FireSwordShot(const Vector3& from, const Vector3& velocity) {
 
 Handle CreateSwordItem(int kind) {
     SwordCcb* ccb = SwordCcb::Create();
-    VM_VERIFY(ccb && "pCcb");
+    if (ccb == nullptr) VM_STOP("pCcb");
     const Handle hTask = PG::CreateTask(&SwordItemTaskProc, EQUIP_ITEM_PRIORITY, ccb);
     SwordItemWork& work = *ccb->GetWork(hTask);
     work.hTask = hTask;

@@ -91,7 +91,7 @@ void CreateOverlay(ShieldItemWork& work, const ShieldLook& look) {
 
 Handle CreateShield(int kind) {
     ShieldCcb* ccb = ShieldCcb::Create();
-    VM_VERIFY(ccb && "pCcb");
+    if (ccb == nullptr) VM_STOP("pCcb");
     const Handle hTask = PG::CreateTask(&ShieldItemTaskProc, EQUIP_ITEM_PRIORITY, ccb);
     ShieldItemWork& work = *ccb->GetWork(hTask);
     const ShieldLook& look = kShields[kind];
@@ -187,7 +187,7 @@ Param ShieldItemTaskProc(Handle self) {
 
 Handle CreateMaskItem(int kind) {
     MaskCcb* ccb = MaskCcb::Create();
-    VM_VERIFY(ccb && "pCcb");
+    if (ccb == nullptr) VM_STOP("pCcb");
     const Handle hTask = PG::CreateTask(&MaskItemTaskProc, EQUIP_ITEM_PRIORITY, ccb);
     MaskItemWork& work = *ccb->GetWork(hTask);
     work.hTask = hTask;

@@ -193,9 +193,9 @@ Param SilhouetteOptionProc(Handle self) {
         t.Translate(p.x, p.y, p.z);
         w.pSprite->rec.world.matrix = t.m;
     };
-    // `MsgDelete` ends it; the numeric command 666 with the value 666 is taken and does nothing.
+    // `MsgDelete` ends it; the numeric command 666 is taken, whatever its value, and does nothing.
     const auto take = [](Handle task, const TaskMessage& message) {
-        if (message.GetType() == TASKMSG_NUMBER && message.GetParam1() == 666) return true;
+        if (message.GetType() == TASKMSG_NUMBER) return true;
         return TakeDelete<SilhouetteOptionWork>(task, message);
     };
     return AnswerOption(self, frame, take);
@@ -345,7 +345,8 @@ bool TakeDoorOverlayMessage(Handle self, const TaskMessage& message) {
     DoorGaugeOptionWork& w = WorkOf<DoorGaugeOptionWork>(self);
     if (type == MsgSetOverlayFade.GetId()) {
         const OverlayFadeParam* fade = MsgSetOverlayFade.FromParam(message);
-        VM_VERIFY(fade != nullptr && fade->mode == 0);
+        VM_VERIFY(fade != nullptr);
+        if (fade->mode != 0) VM_STOP("0");  // the gauge knows only the fill
         w.fFill = fade->value < 0.0f ? 0.0f : fade->value;
         if (w.fFill > 0.0f)
             w.pFill->rec.srcWidth = static_cast<std::uint16_t>(static_cast<float>(DOOR_GAUGE_WIDTH) * w.fFill);

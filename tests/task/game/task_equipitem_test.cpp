@@ -3,7 +3,10 @@
 // shields' guard, the masks, the empty tasks, and what each gives back when deleted.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "objpchar/pchar_fixture.h"
+#include "support/stop_matchers.h"
 #include "system/sound/played_sounds.h"
 #include "task/game/task_equipitem.h"
 #include "typesafeprocess/p_system/ccbclass.h"
@@ -207,6 +210,16 @@ TEST_F(EquipItemTest, TheEmptyTasksTakeEveryEquipmentMessageAndEndOnDelete) {
         EXPECT_EQ(0, Answer(h, MsgDelete.GetId()));
         EXPECT_FALSE(PG::EnableTaskHandle(h));
     }
+}
+
+TEST_F(EquipItemTest, EveryItemCreatorStopsOnPCcbWhenNoControlBlockIsLeft) {
+    std::vector<PG::Ccb*> taken;
+    while (PG::Ccb* ccb = PG::GetCcbPool()->Alloc()) taken.push_back(ccb);
+    EXPECT_STOP(CreateSwordItem(0), "pCcb");
+    EXPECT_STOP(CreateShieldItem(), "pCcb");
+    EXPECT_STOP(CreateShieldItem3(), "pCcb");
+    EXPECT_STOP(CreateMaskItem(1), "pCcb");
+    for (PG::Ccb* ccb : taken) PG::GetCcbPool()->Free(ccb);
 }
 
 }  // namespace

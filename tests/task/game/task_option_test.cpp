@@ -13,6 +13,7 @@
 #include "objpchar/pchar_fixture.h"
 #include "objpchar/moves_fixture.h"
 #include "render_camera.h"
+#include "support/stop_matchers.h"
 #include "system/tools/geometry_vector.h"
 #include "xgy/motion_matrix.h"
 #include "xgy/xservice.h"
@@ -152,6 +153,30 @@ TEST_F(OptionTest, TheDoorGaugeFillIsSixtyFourTexelsTimesTheFadeAndHidesAtZero) 
     EXPECT_NE(0u, w.pFrame->rec.attribute & ATR_HIDE);
     MsgDelete.Send(hGauge, Handle());
     EXPECT_FALSE(PG::EnableTaskHandle(hGauge));
+    PG::KillTask(hOwner);
+}
+
+TEST_F(OptionTest, TheDoorGaugeKnowsOnlyFadeModeZeroAndStopsOnAnyOther) {
+    const Handle hOwner = PG::CreateTask(&OwnerProc, 14, nullptr);
+    const Handle hGauge = CreateDoorOverlayOption(hOwner);
+    for (int mode : {1, -1, 2}) {
+        const OverlayFadeParam fade{mode, 0.5f};
+        EXPECT_STOP(MsgSetOverlayFade.Send(hGauge, &fade, Handle()), "0");
+    }
+    MsgDelete.Send(hGauge, Handle());
+    PG::KillTask(hOwner);
+}
+
+TEST_F(OptionTest, TheSilhouetteTakesTheNumericCommandWhateverItsValue) {
+    const Handle hOwner = PG::CreateTask(&OwnerProc, 14, nullptr);
+    const Handle hSilhouette = CreateSilhouetteOption(hOwner);
+    ReportCapture reports;
+    for (int value : {0, 1, 5, 666})
+        EXPECT_EQ(0, PG::SendTaskMessage(hSilhouette, TASKMSG_NUMBER, value, Handle())) << value;
+    EXPECT_EQ(0u, reports.Count());
+    EXPECT_TRUE(PG::EnableTaskHandle(hSilhouette));
+    MsgDelete.Send(hSilhouette, Handle());
+    EXPECT_FALSE(PG::EnableTaskHandle(hSilhouette));
     PG::KillTask(hOwner);
 }
 
