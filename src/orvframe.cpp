@@ -51,6 +51,20 @@ void WaitForFrameInterval() {
     g_limiter.lastFrameEnd = now;
 }
 
+// The close request as the frame found it: the quit confirmation's answer lets the game go on
+// from the next frame.
+bool g_frameCloseRequested = false;
+
+// The run flags for the next priority: a pause or resume made by a task during the frame holds
+// from the next priority on.
+TaskFrameControl ReadTaskFrameControl() {
+    TaskFrameControl control;
+    control.closeRequested = g_frameCloseRequested;
+    control.paused = IsGameTaskPaused() != 0;
+    control.pauseMode = GetGameTaskPauseMode();
+    return control;
+}
+
 }  // namespace
 
 void DispatchFrameMove() { g_frameMoveHandler(); }
@@ -68,11 +82,8 @@ void FrameMove() {
     OrvTrace("ControlSystem::Update");
     StepRandom();
     OrvTrace("StepRandom");
-    TaskFrameControl control;
-    control.closeRequested = IsCloseRequested() != 0;
-    control.paused = IsGameTaskPaused() != 0;
-    control.pauseMode = GetGameTaskPauseMode();
-    ExecuteTaskFrame(control);
+    g_frameCloseRequested = IsCloseRequested() != 0;
+    ExecuteTaskFrameReading(&ReadTaskFrameControl);
     OrvTrace("ExecuteTaskFrame");
     if (IsFrameLimiterOn() != 0) {
         WaitForFrameInterval();

@@ -108,6 +108,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRules,
                                            FrameRuleCase{"ModeWithoutPause", false, 0, 1}),
                          [](const ::testing::TestParamInfo<FrameRuleCase>& info) { return std::string(info.param.name); });
 
+// A task that pauses or resumes the game in the middle of a frame: the pause is read again at
+// every priority, so PG and P2 stop (or start) from the next priority on, in the same frame. A
+// close request made during the frame holds from the next frame.
+enum class ActorPool { P1, P0, System };
+struct MidFrameCase {
+    const char* name;
+    ActorPool pool;
+    int priority;
+    void (*act)();
+    int pausedBefore;
+    std::set<std::string> expected;
+};
+
+class MidFrameFlags : public FrameMoveTest, public ::testing::WithParamInterface<MidFrameCase> {};
+
+TEST_P(MidFrameFlags, AFlagSetByATaskHoldsFromTheNextPriorityOfTheSameFrame) {
+    const MidFrameCase& c = GetParam();
+    for (int p : {0, 1, 2, 3, 4, 6, 12}) PG::CreateTask(ProbeProc, p, &MakeProbe("pg" + std::to_string(p)));
+    for (int p : {0, 4, 12}) P1::CreateTask(ProbeProc, p, &MakeProbe("p1_" + std::to_string(p)));
+    Probe& actor = MakeProbe("actor");
+    void (*act)() = c.act;
+    actor.act = [act](Handle, const TaskMessage& message) -> Param {
+        if (message.type == TASKMSG_FRAME) act();
+        return 0;
+    };
+    if (c.pool == ActorPool::P1) P1::CreateTask(ProbeProc, c.priority, &actor);
+    if (c.pool == ActorPool::P0) P0::CreateTask(ProbeProc, c.priority, &actor);
+    if (c.pool == ActorPool::System) PSys::CreateTask(ProbeProc, c.priority, &actor);
+    SetGameTaskPause(c.pausedBefore, 0);
+    trace.clear();
+    DispatchFrameMove();
+    EXPECT_EQ(c.expected, TakeRan());
+    ClearQuitFlags();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, MidFrameFlags,
+        ::testing::Values(
+                MidFrameCase{"PauseAtPriority3", ActorPool::P1, 3, [] { SetGameTaskPause(1, 0); }, 0,
+                             {"pg0", "pg1", "pg2", "pg3", "actor", "p1_0", "p1_4", "p1_12"}},
+                MidFrameCase{"ResumeAtPriority5", ActorPool::P0, 5, [] { SetGameTaskPause(0, 0); }, 1,
+                             {"actor", "pg6", "pg12", "p1_0", "p1_4", "p1_12"}},
+                MidFrameCase{"CloseAtPriority4HoldsNextFrame", ActorPool::System, 4, [] { NoteCloseRequest(); }, 0,
+                             {"pg0", "pg1", "pg2", "pg3", "pg4", "pg6", "pg12", "p1_0", "p1_4", "p1_12", "actor"}}),
+        [](const ::testing::TestParamInfo<MidFrameCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FrameMoveTest, WhileACloseIsRequestedPFIsStillFormattedAndEveryQueueFlushed) {
     const Handle p0Task = P0::CreateTask(ProbeProc, 5, &MakeProbe("p0"));
     const Handle pgTask = PG::CreateTask(ProbeProc, 5, &MakeProbe("pg"));

@@ -9,7 +9,10 @@ bool RunsWhilePaused(int priority) { return priority == 2 || priority == 8 || pr
 
 }  // namespace
 
-void ExecuteTaskFrame(const TaskFrameControl& control) {
+namespace {
+
+template <class Read>
+void RunTaskFrame(Read read) {
     PF::Initialize();
 
     PSys::FlushTaskRequests();
@@ -20,6 +23,7 @@ void ExecuteTaskFrame(const TaskFrameControl& control) {
 
     for (int priority = 0; priority <= TaskList::RUN_PRIORITY_MAX; ++priority) {
         PSys::ExecuteTasks(priority);
+        const TaskFrameControl control = read();
         if (control.closeRequested) continue;
         const bool gameRuns =
             !control.paused || ((control.pauseMode & 1u) != 0 && RunsWhilePaused(priority));
@@ -31,3 +35,11 @@ void ExecuteTaskFrame(const TaskFrameControl& control) {
         P0::ExecuteTasks(priority);
     }
 }
+
+}  // namespace
+
+void ExecuteTaskFrame(const TaskFrameControl& control) {
+    RunTaskFrame([&control] { return control; });
+}
+
+void ExecuteTaskFrameReading(TaskFrameControlReader read) { RunTaskFrame(read); }

@@ -16,3 +16,8 @@ struct TaskFrameControl {
 // priority 0 to 12 ExecuteTasks of the system pool, PG and P2 (unless closing or paused), P1 and
 // P0 (unless closing). Priorities 13 and 14 never run.
 void ExecuteTaskFrame(const TaskFrameControl& control);
+// The same with the states read again at every priority, after the system pool's tasks of that
+// priority: a task that pauses or resumes the game stops or starts PG and P2 from the next
+// priority on, within the frame.
+using TaskFrameControlReader = TaskFrameControl (*)();
+void ExecuteTaskFrameReading(TaskFrameControlReader read);
