@@ -97,7 +97,9 @@ TEST_F(ScriptTalkTest, WhileTheLabelRunsPlayIsLockedAndTheGamePoolsRunOnlyPriori
     EXPECT_NE(0, RunObject().IsPlayStateLocked());
     EXPECT_EQ(1, IsGameTaskPaused());
     EXPECT_EQ(1u, GetGameTaskPauseMode());
-    EXPECT_EQ((std::vector<int>{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}), ProbeFrames());  // the paused frames start next
+    // The talk's task locks play in its turn at priority 2 of the third frame (after PG's turn at
+    // that priority): from priority 3 on only 8, 10 and 12 of PG still run in that frame.
+    EXPECT_EQ((std::vector<int>{3, 3, 2, 2, 2, 2, 2, 3, 2, 3, 2, 3}), ProbeFrames());
 
     ClearProbes();
     Frames(4);

@@ -107,7 +107,9 @@ TEST_F(GeneralPublicTest, ARouteSegmentTakes201FramesAndTheFarEndRunsTheTildeLab
         Frames(1);
         if ((GetGameRun().lflg & 4u) != 0) {
             labels.push_back(frame);
-            EXPECT_FLOAT_EQ(20.0f, w.vPos.x) << "at the far end";
+            // The talk ends in this frame, before the walker's turn: it has taken its first
+            // step (10 in 200 frames) back.
+            EXPECT_FLOAT_EQ(20.0f - 0.05f, w.vPos.x) << "at the far end";
             GetGameRun().lflg &= ~4u;
         }
         if (frame == 1 + 100) {
@@ -116,11 +118,11 @@ TEST_F(GeneralPublicTest, ARouteSegmentTakes201FramesAndTheFarEndRunsTheTildeLab
         }
     }
     // The start frame, then 201 frames out; the label's talk starts in the next frame and sets
-    // the flag in the one after, and while it runs (those two frames) the game pools pause the
-    // walk. Then 201 back and 201 out again.
+    // the flag in the one after. The game pools pause the walk from the talk's start to its end,
+    // each in its task's turn before the walker's: one frame. Then 201 back and 201 out again.
     ASSERT_EQ(2u, labels.size());
     EXPECT_EQ(1 + 201 + 2, labels[0]);
-    EXPECT_EQ(labels[0] + 2 * 201 + 2, labels[1]) << "never at the near end";
+    EXPECT_EQ(labels[0] + 2 * 201 + 1, labels[1]) << "never at the near end";
 }
 
 TEST_F(GeneralPublicTest, AHeroInTheWayHoldsTheWalker150FramesFacingHimThenTheWalkResumesWhereItStopped) {
