@@ -57,11 +57,11 @@ W& CreateEffect(TaskProc process, Handle* phTask = nullptr, int priority = EFFEC
     return w;
 }
 
-// A sprite of PG of the kind S, not linked; no free slot is a stop.
+// A sprite of PG of the kind S, not linked; no free slot is a stop with the pool's own text.
 template <class S>
 S* NewEffectSprite() {
     S* sprite = PG::NewSprite<S>();
-    VM_VERIFY(sprite);
+    if (sprite == nullptr) VM_STOP("スプライトプールが空！");
     return sprite;
 }
 

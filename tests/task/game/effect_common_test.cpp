@@ -1,6 +1,6 @@
 // The effect skeleton: creation registers a task with its parts, the common answers, and the
 // end that gives every part back (a kind's own release step for several parts included); the
-// decorations left out when PG runs short of room.
+// decorations left out when PG runs short of room; a sprite pool run dry stops with its own text.
 #include "task/game/effect_common.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "effect_fixture.h"
+#include "task/game/effect_blast.h"
 #include "task/game/effect_light.h"
+#include "task/game/effect_spark.h"
+#include "task/game/map_weather.h"
+#include "task/game/task_fielditem.h"
 
 namespace {
 
@@ -98,6 +102,32 @@ TEST_F(EffectSkeletonTest, NoFreeControlBlockStopsOnPCcb) {
     }
     EXPECT_EQ(tasks, PG::GetTaskFreeCount()) << "no task made";
     for (auto* pCcb : taken) EffectCcb<TwoPartWork>::Destroy(pCcb);
+}
+
+TEST_F(EffectSkeletonTest, NoFreeSpriteStopsWithTheSpritePoolsText) {
+    const struct {
+        const char* kind;
+        std::function<void()> create;
+    } cases[] = {
+        {"hit flash (billboard)", [] { CreateHitFlashEffect(10, 1, 10); }},
+        {"spark burst (lines)", [] { CreateSparkBurst(10, 1, 10, 4, 0.5f, 10, 255, 255, 255, 0, 0); }},
+        {"lock-on marker (2D corners)", [] { CreateLockOnMarker(Handle()); }},
+        {"debris (mesh)", [] { CreateDebrisEffect(10, 1, 10, 0.02f, 0.02f, 1); }},
+        {"rain (lines)", [] { CreateFieldEffectRain(Handle(), 0); }},
+        {"gold (billboard)", [] { CreateFieldItemGold(10, 1, 10, 0.0f, 0.0f); }},
+    };
+    std::vector<LineSprite*> taken;
+    while (PG::GetSpriteFreeCount() > 0) taken.push_back(PG::NewSprite<LineSprite>());
+    for (const auto& c : cases) {
+        ReportCapture capture;
+        try {
+            c.create();
+            ADD_FAILURE() << c.kind << ": no stop";
+        } catch (const StopError& e) {
+            EXPECT_EQ("スプライトプールが空！", e.record().expr) << c.kind;
+        }
+    }
+    for (LineSprite* sprite : taken) PG::FreeSprite(sprite);
 }
 
 TEST_F(EffectSkeletonTest, DecorationsAreLeftOutWhenPgRunsShortOfRoomAndOtherEffectsAreNot) {
