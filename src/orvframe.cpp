@@ -51,15 +51,12 @@ void WaitForFrameInterval() {
     g_limiter.lastFrameEnd = now;
 }
 
-// The close request as the frame found it: the quit confirmation's answer lets the game go on
-// from the next frame.
-bool g_frameCloseRequested = false;
-
-// The run flags for the next priority: a pause or resume made by a task during the frame holds
-// from the next priority on.
+// The run flags for the next priority, read after the system pool's turn at it: a pause or
+// resume made by a task during the frame, and the quit confirmation's clearing of the close
+// request, hold from that priority on.
 TaskFrameControl ReadTaskFrameControl() {
     TaskFrameControl control;
-    control.closeRequested = g_frameCloseRequested;
+    control.closeRequested = IsCloseRequested() != 0;
     control.paused = IsGameTaskPaused() != 0;
     control.pauseMode = GetGameTaskPauseMode();
     return control;
@@ -82,7 +79,6 @@ void FrameMove() {
     OrvTrace("ControlSystem::Update");
     StepRandom();
     OrvTrace("StepRandom");
-    g_frameCloseRequested = IsCloseRequested() != 0;
     ExecuteTaskFrameReading(&ReadTaskFrameControl);
     OrvTrace("ExecuteTaskFrame");
     if (IsFrameLimiterOn() != 0) {

@@ -14,12 +14,11 @@
 void DispatchFrameMove();
 
 // The active frame: the control words updated from the input devices, the random table's step,
-// then the task system's frame (PF formatted, every queue
-// flushed, priorities 0 to 12: only the system pool while a close is requested; PG and P2 not
-// while the game is paused, except at 2, 8, 10 and 12 with pause mode bit 0; the pause read
-// again at every priority, after the system pool's tasks, the close request once a frame), then
-// the frame limiter's wait. Found inactive, it stops the music, makes `FrameMoveInactive` the handler and
-// does nothing else.
+// then the task system's frame (PF formatted, every queue flushed, priorities 0 to 12: only the
+// system pool while a close is requested; PG and P2 not while the game is paused, except at 2,
+// 8, 10 and 12 with pause mode bit 0; both flags read again at every priority, after the system
+// pool's tasks), then the frame limiter's wait. Found inactive, it stops the music, makes
+// `FrameMoveInactive` the handler and does nothing else.
 void FrameMove();
 // The inactive frame: nothing, until the application is active again; then the music plays again
 // (looping) and `FrameMove` becomes the handler for the next frame.

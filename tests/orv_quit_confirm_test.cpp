@@ -132,8 +132,9 @@ TEST_F(QuitConfirmTest, CloseThenAQuitsAtOnce) {
     EXPECT_EQ(1, gGameFrames);
 }
 
-// No, either by RIGHT then A or by B: the question goes, the game stays frozen one more frame
-// and then runs on with the close flags clear.
+// No, either by RIGHT then A or by B: the question goes and the game stays frozen for the rest
+// of that frame; in the next the quit task (priority 1 of the system pool) clears the close
+// flags, and the game runs on from that priority of the same frame.
 struct ResumeCase {
     const char* name;
     std::vector<int> keys;  // one press per frame
@@ -156,9 +157,9 @@ TEST_P(QuitConfirmResume, TheGameGoesOnOneFrameAfterTheAnswer) {
     EXPECT_EQ(0, IsCloseRequested());
     EXPECT_EQ(0, IsCloseRepeated());
     EXPECT_EQ(0, IsClosePermitted());
-    EXPECT_EQ(1, gGameFrames) << "still frozen in the frame that cleared the flags";
+    EXPECT_EQ(2, gGameFrames) << "the game's task at priority 5 runs in the frame that cleared the flags";
     ASSERT_EQ(1, Frames(1));
-    EXPECT_EQ(2, gGameFrames);
+    EXPECT_EQ(3, gGameFrames);
 
     // The next close asks again.
     Close();

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRules,
 
 // A task that pauses or resumes the game in the middle of a frame: the pause is read again at
 // every priority, so PG and P2 stop (or start) from the next priority on, in the same frame. A
-// close request made during the frame holds from the next frame.
+// close request made by the system pool holds from its own priority on: the game pools, P1 and P0
+// skip it and every one after it.
 enum class ActorPool { P1, P0, System };
 struct MidFrameCase {
     const char* name;
@@ -150,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {"pg0", "pg1", "pg2", "pg3", "actor", "p1_0", "p1_4", "p1_12"}},
                 MidFrameCase{"ResumeAtPriority5", ActorPool::P0, 5, [] { SetGameTaskPause(0, 0); }, 1,
                              {"actor", "pg6", "pg12", "p1_0", "p1_4", "p1_12"}},
-                MidFrameCase{"CloseAtPriority4HoldsNextFrame", ActorPool::System, 4, [] { NoteCloseRequest(); }, 0,
-                             {"pg0", "pg1", "pg2", "pg3", "pg4", "pg6", "pg12", "p1_0", "p1_4", "p1_12", "actor"}}),
+                MidFrameCase{"CloseAtPriority4HoldsFromThatPriority", ActorPool::System, 4, [] { NoteCloseRequest(); }, 0,
+                             {"pg0", "pg1", "pg2", "pg3", "p1_0", "actor"}}),
         [](const ::testing::TestParamInfo<MidFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameMoveTest, WhileACloseIsRequestedPFIsStillFormattedAndEveryQueueFlushed) {

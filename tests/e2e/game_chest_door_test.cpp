@@ -183,9 +183,11 @@ TEST_F(E2eChestDoorTest, TheTrappedChestBlinksTwentyFramesThenItsBlastBreaksTheP
         ASSERT_EQ(1, App().RunFrames(1));
         ++frames;
     }
-    EXPECT_EQ(21, frames);
-    EXPECT_EQ(std::vector<int>(21, 0), open);
-    EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}), colour);
+    // The trap's first frame runs in the frame the check starts it; twenty more follow, the blink
+    // changing every five.
+    EXPECT_EQ(20, frames);
+    EXPECT_EQ(std::vector<int>(20, 0), open);
+    EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}), colour);
     EXPECT_EQ(&TreasureOpeningState, ProcessOf(chest.hIdle));
     EXPECT_EQ(1, Open("TRAP0"));
     // The blast (bit 3) 0.1 below the chest's point, and within its reach the pot breaks: dust,

@@ -138,7 +138,7 @@ TEST_F(E2eTownTest, EachPersonTalkedToShowsALineInTheMessageWindow) {
     }
 }
 
-TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHoldsIt150) {
+TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery403FramesAndTheHeroInItsWayHoldsIt150) {
     ReachStandingHero();
     ASSERT_FALSE(HasFatalFailure());
     GeneralPubWork& walker = Person("WALKER0");  // 85 -> 95 at z 6, BIT(3,11)
@@ -160,7 +160,7 @@ TEST_F(E2eTownTest, TheWalkersTildeLabelComesEvery404FramesAndTheHeroInItsWayHol
     GetGameRun().lflg &= ~4u;
     const int interval = RunUntil([] { return Flag(2); }, 600);
     std::printf("between two route ends: %d frames\n", interval);
-    EXPECT_EQ(2 * 201 + 2, interval) << "two segments of 201 frames and the two frames the label's talk pauses the walk";
+    EXPECT_EQ(2 * 201 + 1, interval) << "two segments of 201 frames and the frame the label's talk pauses the walk";
     GetGameRun().lflg &= ~4u;
 
     // Walking back now, from 95: the hero stands in its way at 90.
