@@ -110,14 +110,15 @@ TEST_F(GameWindowLayout, TheEquipmentScreenShowsEachRowsLabelBesideItsPieceName)
     // The mask row's name, the longest of the pieces, shown with the row focused.
     Play({CTLBIT_UP}, 1);
     // Behind the screen the worn mask's sparkle flashes around the hero, at random places and
-    // in a phase that depends on how long the game took to get here: the hero's box between
-    // the first two rows is taken from the golden picture, the rest must match it.
+    // in a phase that depends on how long the game took to get here: its reach round the hero,
+    // from the first row's name down to the second row, is taken from the golden picture; the
+    // rest (the labels, the mask row and its name) must match it.
     std::vector<std::uint32_t> pixels = Frame();
     BmpImage golden;
     ASSERT_TRUE(LoadBmpFile(GoldenPath("e2e_equipment_screen.bmp").c_str(), golden));
     ASSERT_EQ(pixels.size(), golden.pixels.size());
-    for (int y = 140; y < 215; ++y)
-        for (int x = 180; x < 340; ++x) {
+    for (int y = 95; y < 220; ++y)
+        for (int x = 150; x < 350; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * kWindow + static_cast<std::size_t>(x);
             pixels[i] = golden.pixels[i];
         }
