@@ -7,10 +7,7 @@ namespace {
 // The priorities at which PG and P2 still run while the game is paused with mode bit 0.
 bool RunsWhilePaused(int priority) { return priority == 2 || priority == 8 || priority == 10 || priority == 12; }
 
-}  // namespace
-
-namespace {
-
+// One frame of the task system; `read` gives the run flags, asked again at every priority.
 template <class Read>
 void RunTaskFrame(Read read) {
     PF::Initialize();
