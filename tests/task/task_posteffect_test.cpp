@@ -356,7 +356,8 @@ TEST_P(PostEffectDelete, GivesBackTasksSpriteControlBlockAndListEntry) {
     EXPECT_EQ(tasks, P0::GetTaskFreeCount());
     EXPECT_EQ(ccbs, P0::GetCcbFreeCount());
     EXPECT_EQ(sprites, P0::GetSpriteFreeCount());
-    EXPECT_EQ(entries, SubTaskCount());
+    // An entry left behind would be linked a second time by the next overlay, closing the list.
+    ASSERT_EQ(entries, SubTaskCount()) << "the overlay has left the sub-task table";
     for (const Handle h : {hTask, hFade, hShake}) EXPECT_FALSE(RESTCB::EnableHandle(h));
     EXPECT_TRUE(gServiceP0.FindSubTask("::Gone", false).IsNull());
     EXPECT_EQ(hOther, gServiceP0.FindSubTask("::Other", true)) << "the list stays whole";

@@ -99,17 +99,18 @@ TEST_F(GameCommandTest, AHeightFieldSlotOutsideZeroToNineIsReportedWithTheFileAn
     }
 }
 
-// A file that a line cannot read or write is named, and the line still answers 1 (0 would end
-// the label that runs it).
+// A file that a line cannot read or write is named in the debug output, and the line still
+// answers 1 (0 would end the label that runs it).
 TEST_F(GameCommandTest, UnreadableFilesAreNamedAndTheLinesStillSucceed) {
     for (const char* line : {"@GAME HEIGHTFIELD2 LOAD map/missing.tcs", "@GAME TEXTURE LOAD 2 missing.bmp",
                              "@REPLAY LOAD missing.rpl", "@REPLAY SAVE no/such/folder/run.rpl"}) {
         ClearFileError();
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(1, Run(line)) << line;
-        ::testing::internal::GetCapturedStderr();
+        const std::string output = ::testing::internal::GetCapturedStderr();
         const std::string file = std::string(line).substr(std::string(line).rfind(' ') + 1);
         EXPECT_NE(std::string::npos, FileErrorText().find(file)) << line << ": " << FileErrorText();
+        EXPECT_NE(std::string::npos, output.find("file \"" + file + "\"")) << line << ": " << output;
     }
 }
 

@@ -197,6 +197,21 @@ TEST_F(ItemScreen, FocusMovesThroughTheGridTheKeyRowAndTheOptionsButton) {
     EXPECT_EQ(16, Sounds(10));
 }
 
+// Left and right pressed together step right, once and with one sound, in the grid and in the
+// key row.
+TEST_F(ItemScreen, LeftAndRightTogetherStepRightOnce) {
+    Open();
+    Tap({CTLBIT_LEFT | CTLBIT_RIGHT});
+    EXPECT_EQ(1, Work().column);
+    EXPECT_EQ(1, Sounds(10));
+    Tap({CTLBIT_DOWN, CTLBIT_DOWN, CTLBIT_DOWN, CTLBIT_DOWN});
+    ASSERT_EQ(ITEMFOCUS_KEYROW, Work().focus);
+    TakeLog();
+    Tap({CTLBIT_LEFT | CTLBIT_RIGHT});
+    EXPECT_EQ(1, Work().keyIndex);
+    EXPECT_EQ(1, Sounds(10));
+}
+
 TEST_F(ItemScreen, TheFocusedCursorBlinksEveryFourthFrame) {
     Open();
     std::vector<bool> shown;

@@ -283,7 +283,7 @@ TEST_F(OptionScreen, TheKeyConfigurationCyclesAndDecideOpensTheKeyAssignment) {
 
 // Keys pressed together: on the key configuration row decide wins over left and right, on the
 // buttons left and right win over decide, and the screens key closes (dropping the changes) before
-// a button is pressed but after a row has changed.
+// a button is pressed but after a row has changed; left and right together count as right, once.
 TEST_F(OptionScreen, KeysPressedTogetherFollowTheRowsOrder) {
     const struct {
         const char* name;
@@ -300,6 +300,9 @@ TEST_F(OptionScreen, KeysPressedTogetherFollowTheRowsOrder) {
         {"screens and decide on the keep button", 6, {CTLID_START, CTLID_A}, 3, 6, 0, false, false},
         {"screens and right on the key row", 5, {CTLID_START, CTLID_RIGHT}, 3, 5, 1, false, false},
         {"screens and right on the mode row", 0, {CTLID_START, CTLID_RIGHT}, 3, 0, 0, false, true},
+        {"left and right on the mode row", 0, {CTLID_LEFT, CTLID_RIGHT}, 0, 0, 0, false, true},
+        {"left and right on the key row", 5, {CTLID_LEFT, CTLID_RIGHT}, 0, 5, 1, false, false},
+        {"left and right on the keep button", 6, {CTLID_LEFT, CTLID_RIGHT}, 0, 7, 0, false, false},
     };
     for (const auto& c : cases) {
         Open();

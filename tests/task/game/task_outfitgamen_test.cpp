@@ -125,6 +125,17 @@ TEST_F(OutfitScreen, LeftAndRightCycleThroughNoneAndTheFivePiecesEquippingAtOnce
     EXPECT_TRUE(Shown(Row(OUTFIT_MASK).cursor));
 }
 
+// Up and down pressed together move the focus to the row below, once and with one sound.
+TEST_F(OutfitScreen, UpAndDownTogetherMoveTheFocusDownOnce) {
+    Open();
+    for (const int focus : {OUTFIT_SHIELD, OUTFIT_MASK, OUTFIT_SWORD}) {
+        Tap({CTLBIT_UP | CTLBIT_DOWN});
+        EXPECT_EQ(focus, GetOutfitScreenWork().focus);
+        EXPECT_EQ(1, Sounds(10)) << focus;
+        TakeLog();
+    }
+}
+
 TEST_F(OutfitScreen, ReopeningPlacesEachCursorOnTheWornPieceNotTheRefusedOne) {
     Open();
     Tap({CTLBIT_RIGHT});

@@ -134,6 +134,11 @@ TEST_F(BombTest, ThrownItLandsAndLiesInCategoryTwoReadyForTheNextThrow) {
     const float x = At(h).x;
     Frames(5);
     EXPECT_EQ(x, At(h).x) << "it lies";
+    // Drawn where it lies, not where the last step of the flight left the model.
+    const Matrix4& model = Bomb(h).pModel->rec.world.matrix;
+    EXPECT_EQ(x, model.m[3][0]);
+    EXPECT_EQ(0.0f, model.m[3][1]);
+    EXPECT_EQ(At(h).z, model.m[3][2]);
 }
 
 TEST_F(BombTest, BelowTheWaterLevelItGoesOutWithASplashAndNoBlast) {

@@ -87,6 +87,33 @@ TEST_F(PigTest, NearTheHeroItKeepsItsStepNineFramesThenRunsAwayAtPointFifteen) {
     EXPECT_EQ(&ButaIdleProc, AiState(w.hAI));
 }
 
+// A hero on a higher floor: the pig turns away from him on the ground plane, and its step is 0.15
+// times the horizontal share of the way away in space; right below him it keeps its way.
+TEST_F(PigTest, AHeroAboveTurnsItAwayOnTheGroundAndShortensItsStep) {
+    ButaWork& w = PlacePig(10.0f, 10.0f);
+    FakeHero hero({10.0f, 0.0f, 8.0f});
+    FramesLatched(w.cSphere, 1, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
+    ASSERT_EQ(&ButaFleeProc, AiState(w.hAI));
+    FramesLatched(w.cSphere, 9, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
+    // The tenth frame turns it: the way away is (3, -4, 4), 5 long on the ground, √41 in space.
+    hero.position = w.vPos + Vector3{-3.0f, 4.0f, -4.0f};
+    FramesLatched(w.cSphere, 1, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
+    EXPECT_NEAR(YawOfDirection({0.6f, 0.8f}), w.fYaw, 1e-4f);
+    EXPECT_NEAR(0.15f * 3.0f / std::sqrt(41.0f), w.vStep.x, 1e-4f);
+    EXPECT_NEAR(0.15f * 4.0f / std::sqrt(41.0f), w.vStep.z, 1e-4f);
+    // The twentieth with the hero right above it: no way on the ground, so yaw and step stay.
+    FramesLatched(w.cSphere, 9, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
+    const float yaw = w.fYaw;
+    const Vector3 step = w.vStep;
+    hero.position = w.vPos + Vector3{0.0f, 4.0f, 0.0f};
+    FramesLatched(w.cSphere, 1, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
+    EXPECT_EQ(yaw, w.fYaw);
+    EXPECT_EQ(step.x, w.vStep.x);
+    EXPECT_EQ(step.z, w.vStep.z);
+    EXPECT_NEAR(w.vPrevPos.x + step.x, w.vPos.x, 1e-5f) << "it goes on its way";
+    EXPECT_EQ(&ButaFleeProc, AiState(w.hAI));
+}
+
 TEST_F(PigTest, PlacedBeforeTheHeroItStandsUntilHeIsThereAndThenFlees) {
     ButaWork& w = PlacePig(10.0f, 10.0f);
     FramesLatched(w.cSphere, 5, HIT_ATTRIBUTE_NEAR | HIT_ATTRIBUTE_DRAWN);
