@@ -72,8 +72,9 @@ private:
 };
 
 // PROPERTY?name: "PROPERTY", one separating character, then the name of an integer property
-// holding 0 to 255 or of a boolean. A name with nothing after the separator is refused; a missing
-// property or one of another kind or range stops on "0".
+// holding 0 to 255 or of a boolean. "PROPERTY" with no separator is refused (the name would begin
+// past its end); a missing property (the empty name too) or one of another kind or range stops
+// on "0".
 class PropertyVariable : public ReadOnlyVariable {
 public:
     static constexpr std::size_t PREFIX_LENGTH = 9;  // "PROPERTY" and the separator
@@ -81,7 +82,7 @@ public:
     void ListWords(ScriptWordList& words) const override { words.Variable("PROPERTY", WordMatch::Prefix); }
     ScriptVariable* IsMatch(const char* name) override {
         if (std::strncmp(name, "PROPERTY", 8) != 0) return nullptr;
-        if (std::strlen(name) <= PREFIX_LENGTH) return nullptr;
+        if (std::strlen(name) < PREFIX_LENGTH) return nullptr;
         const Property* property = GetSystemCore().properties.Find(name + PREFIX_LENGTH);
         if (property != nullptr && property->GetType() == Property::BOOL) {
             value_ = property->GetBool() ? 1 : 0;

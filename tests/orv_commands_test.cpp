@@ -123,11 +123,12 @@ TEST_F(OrvCommands, PropertiesAreSetAndReadByName) {
     EXPECT_EQ(5, Read("PROPERTY.test"));
     ASSERT_EQ(1, Run("@PROPERTY shown TRUE"));
     EXPECT_EQ(1, Read("PROPERTY?shown"));
-    // Names too short to hold a property name are refused, not read past their end.
-    EXPECT_EQ(-1, Read("PROPERTY?"));
+    // "PROPERTY" alone has no separator to step over: refused, not read past its end.
     EXPECT_EQ(-1, Read("PROPERTY"));
-    // A stop ends the program in the middle of a service walk; the lookup is asked directly.
+    // A stop ends the program in the middle of a service walk; the lookup is asked directly. The
+    // empty name after the separator is a property nobody has.
     EXPECT_STOP(FindOrvFlag("PROPERTY?missing"), "0");
+    EXPECT_STOP(FindOrvFlag("PROPERTY?"), "0");
     ASSERT_EQ(1, Run("@PROPERTY test 256"));
     EXPECT_STOP(FindOrvFlag("PROPERTY?test"), "0");
     ASSERT_EQ(1, Run("@PROPERTY ratio 2.5F"));

@@ -6,8 +6,8 @@
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
 void CommonModel::Create(float x, float y, float z, float scale) {
-    pSprite = PG::NewSprite<MeshSprite>();  // reports an empty sprite pool
-    VM_VERIFY(pSprite);
+    pSprite = PG::NewSprite<MeshSprite>();
+    if (pSprite == nullptr) VM_STOP("スプライトプールが空！");
     MeshDrawRec& rec = pSprite->rec;
     rec.hMesh = GetCommonMeshFile();
     rec.meshIndex = 0;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "support/stop_matchers.h"
 #include "support/task_system_start.h"
 #include "typesafeprocess/p_system/sprite_kinds.h"
 
@@ -67,6 +70,14 @@ TEST_F(CommonModelTest, ModesExcludeEachOtherAndVisibilityAndColourTouchOnlyThei
     model.SetColor(0x12345678);
     EXPECT_EQ(0x12345678u, model.pSprite->rec.colour);
     model.Destroy();
+}
+
+TEST_F(CommonModelTest, NoFreeSpriteStopsWithTheSpritePoolsText) {
+    std::vector<LineSprite*> taken;
+    while (PG::GetSpriteFreeCount() > 0) taken.push_back(PG::NewSprite<LineSprite>());
+    CommonModel model;
+    EXPECT_STOP(model.Create(1.0f, 2.0f, 3.0f, 0.5f), "スプライトプールが空！");
+    for (LineSprite* sprite : taken) PG::FreeSprite(sprite);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int HIT_POINTS = bflower::HIT_POINTS;
     static constexpr MonsterModel MODEL{
         .spriteAttribute = MONSTER_VERTEX_COLOURED, .yawFromDirection = true, .shadow = 2.0f};
+    // Sound 4, then the scatter; a spell is accepted, as in its other states.
+    static constexpr MonsterDeath DEATH{.hearsSpell = true};
     static TaskProc FirstState(int) { return &IdleProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;

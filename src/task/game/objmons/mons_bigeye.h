@@ -77,7 +77,8 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr const char* WORD = "@BIGEYE";
     static constexpr int HIT_POINTS = bigeye::HIT_POINTS;
     static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
-    static constexpr MonsterDeath DEATH = MONSTER_SILENT_DEATH;  // the dust and the heart only
+    // The dust and the heart only; a spell is accepted while it dies, as in its other states.
+    static constexpr MonsterDeath DEATH{.sound = -1, .hearsSpell = true};
     // "DOC CREATE", "DOC RELEASE", "VIEW name x y z [space]": 1; anything else 0.
     static int Execute(ScriptContext& line);
     static const Vector3* Position(const Work& w) { return &w.vPos; }

@@ -9,8 +9,10 @@
 
 namespace blacktonton {
 
-void Traits::Drops(Work&, Vector3 c) {
-    SpawnMonsterDeathDust(c);
+// The sound, the dust where it stands and the gold at the sphere, before game data hears of it.
+void Traits::Drops(Work& w, Vector3 c) {
+    PlaySe(DEATH_SOUND, 0);
+    SpawnMonsterDeathDust(w.vPos);
     DropItems(DROP_GOLD, c.x, c.y, c.z, GOLD_COUNT, GOLD_SPEED);
 }
 
@@ -150,10 +152,9 @@ Param DashProc(Handle self) {
     if (!step.frame) return step.reply;
     ++w.nCount;
     if (w.cSphere.hitCategories.IsOn(MONS_HIT_HERO) != 0) {
-        // Back off the hero it ran into, the sphere with it.
+        // Back off the hero it ran into: the position only; the sphere and the model stay where
+        // the dash left them.
         w.vPos = w.vPrevPos;
-        w.cSphere.SetPosition(w.vPos.x, w.vPos.y, w.vPos.z);
-        Place(w);
         Switch(w, &WatchProc);
         return 0;
     }

@@ -72,8 +72,8 @@ struct Traits : PositionedTraits<Work> {
     static constexpr const char* MOTION_FILES[] = {"mons/BlackTonton/BlackTonton000.kgy"};
     static constexpr int HIT_POINTS = blacktonton::HIT_POINTS;
     static constexpr MonsterModel MODEL{.shadow = 1.2f};
-    // Dust and gold, then game data hears of it.
-    static constexpr MonsterDeath DEATH{.sound = blacktonton::DEATH_SOUND, .dropsFirst = true};
+    // The sound, the dust and the gold (Drops), then game data hears of it.
+    static constexpr MonsterDeath DEATH{.sound = -1, .dropsFirst = true};
     static TaskProc FirstState(int) { return &WatchProc; }
     static void Drops(Work& w, Vector3 centre);
 };

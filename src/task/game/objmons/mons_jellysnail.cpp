@@ -11,10 +11,8 @@
 
 namespace jellysnail {
 
-void Traits::Drops(Work&, Vector3 c) {
-    DropItems(DROP_GOLD, c.x, c.y, c.z, GOLD_NUM, GOLD_SPEED);
-    SpawnMonsterDeathDust(c);
-}
+void Traits::Drops(Work&, Vector3 c) { DropItems(DROP_GOLD, c.x, c.y, c.z, GOLD_NUM, GOLD_SPEED); }
+void Traits::AfterNotice(Work&, Vector3 c) { SpawnMonsterDeathDust(c); }
 
 float ThrowLaunch(float strength) { return std::min(THROW_LAUNCH_BASE + strength, THROW_LAUNCH_MAX); }
 
@@ -53,6 +51,11 @@ void CrawlOn(Work& w) {
 
 void NewCourse(Work& w) { w.vVelocity = RandomDirection8() * CRAWL_SPEED; }
 
+// The damage test of the states out of the shell: a hit that kills turns the AI to the death and
+// ends the frame; one that leaves it alive (re)starts the flash, which restarts the shared
+// counter, and the frame goes on.
+bool Killed(Work& w) { return Kind::TakeHit(w, IsMonsterStruck(w.cSphere), &Kind::DeathProc); }
+
 void RestEnter(Work& w) {
     w.nCount = 0;
     w.fPhase = 0.0f;
@@ -64,7 +67,7 @@ void RestFrame(Handle self, Work& w) {
         NewCourse(w);
         return Go(self, &CrawlProc);
     }
-    if (Kind::TakeDamage(w)) return;
+    if (Killed(w)) return;
     if (IsNear(w)) return Go(self, &ShellProc);
     Show(w);
 }
@@ -75,7 +78,7 @@ void CrawlEnter(Work& w) {
 }
 void CrawlFrame(Handle self, Work& w) {
     if (++w.nCount > CRAWL_FRAMES) return Go(self, &RestProc);
-    if (Kind::TakeDamage(w)) return;
+    if (Killed(w)) return;
     if (IsNear(w) && w.nCount % SHELL_SHOT_INTERVAL == 0 && ++w.nShots <= SHELL_SHOT_MAX)
         FireShotAtHero(w.hPlayer, self, w.vPos);
     CrawlOn(w);
@@ -88,7 +91,7 @@ void SoftEnter(Work& w) {
 void SoftFrame(Handle self, Work& w) {
     ++w.nCount;
     if (!IsHeroSeeThrough(w.hPlayer, self)) return Go(self, &RestProc);
-    if (Kind::TakeDamage(w)) return;
+    if (Killed(w)) return;
     if (w.nCount % SOFT_TURN_FRAMES == 0) NewCourse(w);
     CrawlOn(w);
 }

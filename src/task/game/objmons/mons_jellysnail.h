@@ -81,8 +81,9 @@ struct Traits : MonsterTraitsDefaults {
     }
     static const Vector3* Position(const Work& w) { return &w.vPos; }
     static Vector3 Facing(const Work& w) { return w.vVelocity; }
-    // One gold first (before game data hears of the death), then the dust cloud.
+    // One gold before game data hears of the death, the dust cloud after.
     static void Drops(Work& w, Vector3 centre);
+    static void AfterNotice(Work& w, Vector3 centre);
 };
 
 using Kind = MonsterKind<Traits>;

@@ -345,7 +345,8 @@ public:
     }
 
     // The AI task's last state: on its first frame game data hears of the defeat, the death sound
-    // plays, the kind drops what it drops, and the object is deleted.
+    // plays, the kind drops what it drops (a kind that drops first: before game data hears of it,
+    // then what follows the notice), and the object is deleted.
     static Param DeathProc(Handle self) {
         const Param type = PG::GetTaskMessage(self).GetType();
         if (type == TASKMSG_CREATE || type == TASKMSG_DESTROY) return 0;
@@ -356,6 +357,7 @@ public:
         NotifyMonsterDefeated(self);
         if constexpr (K::DEATH.sound >= 0) PlaySe(K::DEATH.sound, 0);
         if constexpr (!K::DEATH.dropsFirst) K::Drops(w, w.cSphere.GetPosition());
+        if constexpr (MonsterAfterNotice<K>) K::AfterNotice(w, w.cSphere.GetPosition());
         DeleteGameObject(w.entry);  // the AI task goes with it: nothing of w is touched after this
         return 0;
     }

@@ -110,6 +110,8 @@ struct PositionedTraits : MonsterTraitsDefaults {
 //   static constexpr int MOTION_ORDER[] = {1, 0, 3, 2};  // the order DOC CREATE loads the motions
 //   static void ReleaseMore(Work& w);          // parts of its own (more spheres, a marker) released
 //                                              // before the pattern's parts
+//   static void AfterNotice(Work& w, Vector3 centre);  // the death's effects after game data
+//                                              // heard of it (a kind that drops first)
 template <class K>
 concept MonsterOwnCommand = requires(ScriptContext& line) { K::Execute(line); };
 template <class K>
@@ -118,5 +120,7 @@ concept MonsterOwnAnswers = requires(Handle self, typename K::Work& w, const Tas
 };
 template <class K>
 concept MonsterMoreParts = requires(typename K::Work& w) { K::ReleaseMore(w); };
+template <class K>
+concept MonsterAfterNotice = requires(typename K::Work& w, Vector3 centre) { K::AfterNotice(w, centre); };
 template <class K>
 concept MonsterMotionOrder = requires { std::size(K::MOTION_ORDER); };

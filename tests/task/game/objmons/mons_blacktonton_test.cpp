@@ -201,7 +201,8 @@ TEST_F(BlackTontonTest, AWindUpAimsAtTheHeroAndTheDashRuns30StepsOf015ThatWay) {
     }
 }
 
-TEST_F(BlackTontonTest, TouchingTheHeroEndsADashAtOnceOneStepBack) {
+// Only the position steps back: the sphere and the model stay where the dash took them.
+TEST_F(BlackTontonTest, TouchingTheHeroEndsADashAtOnceItsPositionOneStepBack) {
     LoadSet();
     blacktonton::Work& w = PlaceTonton("BT", 10.0f, 12.0f);
     PG::ChangeTaskProcess(w.hAI, &DashProc);
@@ -210,7 +211,8 @@ TEST_F(BlackTontonTest, TouchingTheHeroEndsADashAtOnceOneStepBack) {
     FramesLatched(w.cSphere, 1, MONS_ATTR_DRAWN, MONS_HIT_HERO);
     EXPECT_EQ(&WatchProc, AiState(w.hAI));
     EXPECT_FLOAT_EQ(before, w.vPos.z);
-    EXPECT_FLOAT_EQ(before, w.cSphere.sphere.z);
+    EXPECT_FLOAT_EQ(before + 0.15f, w.cSphere.sphere.z);
+    EXPECT_FLOAT_EQ(before + 0.15f, w.pSprite->rec.world.matrix.m[3][2]);
 }
 
 // A hit that leaves it alive flashes it; watching or winding up it goes on, walking or dashing it
@@ -286,6 +288,35 @@ TEST_F(BlackTontonTest, KilledItSpinsSixtyFramesTakingNoHitsThenLeavesTwoGold) {
     EXPECT_FALSE(PG::EnableTaskHandle(h));
     EXPECT_EQ(1, sounds.Count(27));
     EXPECT_EQ(gold + 2, CountProcess(&FieldItemGoldBounceProc));
+}
+
+// The death: sound 27, the dust where it stands and the two gold pieces at its sphere, and only
+// then game data hears of it.
+TEST_F(BlackTontonTest, DyingItSoundsDustsAndDropsItsGoldBeforeGameDataHearsOfIt) {
+    LoadSet();
+    blacktonton::Work& w = PlaceTonton("BT", 10.0f, 12.0f);
+    const Handle h = Task("BT");
+    w.vPos = {10.0f, 0.0f, 11.5f};  // stepped back off the hero, the sphere left at z 12
+    PlayedSounds sounds;
+    DefeatWitness witness(sounds);
+    PG::ChangeTaskProcess(w.hAI, &Kind::DeathProc);
+    Frames(1);
+    ASSERT_FALSE(PG::EnableTaskHandle(h));
+    EXPECT_EQ(1, std::count(DefeatWitness::soundsAtNotice.begin(), DefeatWitness::soundsAtNotice.end(), 27))
+        << "the death sound has played when game data hears of the death";
+    EXPECT_EQ(1, DefeatWitness::dustAtNotice) << "the dust is there";
+    EXPECT_EQ(2, DefeatWitness::goldAtNotice) << "and the gold";
+    EXPECT_EQ(1, sounds.Count(27));
+    std::vector<Handle> dusts;
+    SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
+    SubTaskTable::Iterator it;
+    for (Handle* t = it.FirstData(table); t != nullptr; t = it.NextData())
+        if (ProcessOf(*t) == &DustProc) dusts.push_back(*t);
+    it.End();
+    ASSERT_EQ(1u, dusts.size());
+    const DustWork& dust = *EffectWorkOf<DustWork>(dusts[0]);
+    EXPECT_FLOAT_EQ(11.5f, dust.z) << "a quarter unit above the position, not the sphere";
+    EXPECT_FLOAT_EQ(0.25f, dust.y);
 }
 
 }  // namespace

@@ -8,14 +8,20 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../effect_fixture.h"
 #include "../objnpc/npc_fixture.h"
+#include "system/sound/played_sounds.h"
+#include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/objmons/mons_bigeye.h"
 #include "task/game/objmons/mons_kind.h"
 #include "task/game/objmons/mons_zel.h"
 #include "task/game/objmons/mons_zelhead.h"
+#include "task/game/task_effect.h"
+#include "task/game/task_fielditem.h"
 #include "task/game/task_mons.h"
+#include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/mcb.h"
 #include "xgy/mesh.h"
 
@@ -131,4 +137,47 @@ protected:
     }
 
     Handle hMain;
+};
+
+// Stands in for game data as the owner of the spell field "GAMEDATA" while it lives, and keeps
+// what the world held when it heard of a defeat: the gold pick-ups, the dust clouds and the
+// sounds played so far.
+class DefeatWitness {
+public:
+    explicit DefeatWitness(const PlayedSounds& sounds) {
+        sounds_ = &sounds;
+        goldAtNotice = dustAtNotice = -1;
+        soundsAtNotice.clear();
+        task_ = PG::CreateTask(&Proc, 14, nullptr);
+        SpellcastingSystem& spells = GetSystemCore().spellSystem;
+        field_ = FindSpellField(spells, "GAMEDATA");
+        made_ = field_ == nullptr;
+        if (made_) field_ = CreateSpellField(spells, "GAMEDATA", task_);
+        owner_ = field_->owner;
+        field_->owner = task_;
+    }
+    ~DefeatWitness() {
+        field_->owner = owner_;
+        if (made_) RemoveSpellField(GetSystemCore().spellSystem, field_);
+        PG::KillTask(task_);
+    }
+    DefeatWitness(const DefeatWitness&) = delete;
+    DefeatWitness& operator=(const DefeatWitness&) = delete;
+    static inline int goldAtNotice = -1;
+    static inline int dustAtNotice = -1;
+    static inline std::vector<int> soundsAtNotice;
+
+private:
+    static Param Proc(Handle self) {
+        if (PG::GetTaskMessage(self).GetType() == MsgMonsterDefeated.GetId()) {
+            goldAtNotice = CountProcess(&FieldItemGoldBounceProc);
+            dustAtNotice = CountProcess(&DustProc);
+            soundsAtNotice = sounds_->slots;
+        }
+        return 0;
+    }
+    static inline const PlayedSounds* sounds_ = nullptr;
+    Handle task_, owner_;
+    SpellField* field_ = nullptr;
+    bool made_ = false;
 };

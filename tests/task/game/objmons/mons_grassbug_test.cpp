@@ -269,44 +269,6 @@ TEST_F(GrassBugTest, KilledItTumblesBouncingThenDiesForGoldAndSometimesAHeart) {
     EXPECT_LT(hearts, 20);
 }
 
-// Stands in for game data as the owner of the spell field "GAMEDATA" while it lives, and keeps
-// what the world held when it heard of a defeat: the gold pick-ups and the sounds played so far.
-class DefeatWitness {
-public:
-    explicit DefeatWitness(const PlayedSounds& sounds) {
-        sounds_ = &sounds;
-        goldAtNotice = -1;
-        soundsAtNotice.clear();
-        task_ = PG::CreateTask(&Proc, 14, nullptr);
-        SpellcastingSystem& spells = GetSystemCore().spellSystem;
-        field_ = FindSpellField(spells, "GAMEDATA");
-        made_ = field_ == nullptr;
-        if (made_) field_ = CreateSpellField(spells, "GAMEDATA", task_);
-        owner_ = field_->owner;
-        field_->owner = task_;
-    }
-    ~DefeatWitness() {
-        field_->owner = owner_;
-        if (made_) RemoveSpellField(GetSystemCore().spellSystem, field_);
-        PG::KillTask(task_);
-    }
-    static inline int goldAtNotice = -1;
-    static inline std::vector<int> soundsAtNotice;
-
-private:
-    static Param Proc(Handle self) {
-        if (PG::GetTaskMessage(self).GetType() == MsgMonsterDefeated.GetId()) {
-            goldAtNotice = CountProcess(&FieldItemGoldBounceProc);
-            soundsAtNotice = sounds_->slots;
-        }
-        return 0;
-    }
-    static inline const PlayedSounds* sounds_ = nullptr;
-    Handle task_, owner_;
-    SpellField* field_ = nullptr;
-    bool made_ = false;
-};
-
 TEST_F(GrassBugTest, DyingItSoundsDustsAndDropsItsGoldBeforeGameDataHearsOfIt) {
     LoadGrassBugSet();
     grassbug::Work& w = PlaceBug("GB", "10 0 12");

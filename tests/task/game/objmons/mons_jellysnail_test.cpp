@@ -1,6 +1,7 @@
 // The JellySnail on flat ground with a stand-in hero: resting, crawling and its aimed shots, the
 // shell the near camera drives it into, the lift, carry, put-down and throw sent as the hero sends
-// them, its landings, and its death with the gold dropped before game data hears of it.
+// them, its landings, a hit that leaves it alive in each state that can be hurt, and its death with
+// the gold dropped before game data hears of it and the dust after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,46 +178,62 @@ TEST_F(JellySnailTest, OutOfItsShellBlowsHurtInItHitsOnlyClangAndTheThirdKills) 
     EXPECT_EQ(&Kind::DeathProc, State());
 }
 
-// Game data hears of the death through the owner of the spell field "GAMEDATA"; the spy counts
-// the gold pick-ups at that moment.
-struct DefeatSpy {
-    static inline int goldAtNotice = -1;
-    static Param Proc(Handle self) {
-        const TaskMessage message = PG::GetTaskMessage(self);
-        if (message.GetType() == MsgMonsterDefeated.GetId()) {
-            int n = 0;
-            SubTaskTable& table = GetGameObjectRegistryLink()->subTasks;
-            SubTaskTable::Iterator it;
-            for (Handle* h = it.FirstData(table); h != nullptr; h = it.NextData())
-                if (ProcessOf(*h) == &FieldItemGoldBounceProc) ++n;
-            it.End();
-            goldAtNotice = n;
+// A hit that leaves it alive starts the flash, which restarts the shared counter, and the frame
+// goes on: resting with the near camera on it, it withdraws in that frame; crawling near, it fires
+// at the restarted count and steps; soft, it takes a new course at the restarted count and steps.
+// A hit that kills ends the frame.
+TEST_F(JellySnailTest, AHitThatLeavesItAliveFlashesItAndTheStatesFrameGoesOn) {
+    FakeHero hero({33.0f, 1.5f, 24.0f});
+    struct Case {
+        const char* what;
+        TaskProc state;
+        std::uint32_t heroFlags;
+        int hitPoints;
+        TaskProc after;
+        int shots;
+        float step;
+    } cases[] = {
+        {"resting", &RestProc, 0, 3, &ShellProc, 0, 0.0f},
+        {"crawling", &CrawlProc, 0, 3, &CrawlProc, 1, 0.02f},
+        {"soft", &SoftProc, HERO_SEE_THROUGH, 3, &SoftProc, 0, 0.02f},
+        {"crawling, struck down", &CrawlProc, 0, 1, &Kind::DeathProc, 0, 0.0f},
+    };
+    JellyWork& w = PlaceJelly(30.0f, 20.0f);
+    for (const Case& c : cases) {
+        hero.flags = c.heroFlags;
+        PG::ChangeTaskProcess(w.hFlash, &Kind::FlashIdleProc);
+        Enter(c.state);
+        w.vVelocity = {0.02f, 0.0f, 0.0f};
+        w.nHitPoints = c.hitPoints;
+        const Vector3 from = w.vPos;
+        const std::size_t shots = StraightShots().size();
+        Latch(w.cSphere, kNear, MONS_HIT_VIEW | 0x200, 0x200);
+        Frames(1);
+        EXPECT_EQ(c.after, State()) << c.what;
+        EXPECT_EQ(c.hitPoints - 1, w.nHitPoints) << c.what;
+        if (c.after != &Kind::DeathProc) {
+            EXPECT_EQ(&Kind::FlashProc, AiState(w.hFlash)) << c.what;
         }
-        return 0;
+        EXPECT_EQ(shots + c.shots, StraightShots().size()) << c.what;
+        EXPECT_NEAR(c.step, Length3(w.vPos - from), 1e-5f) << c.what;
+        for (Handle h : StraightShots()) MsgDelete.Send(h, Handle());
     }
-};
+}
 
-TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfIt) {
+// Game data hears of the death through the owner of the spell field "GAMEDATA": the gold is
+// dropped before, the dust cloud comes after.
+TEST_F(JellySnailTest, DyingItDropsItsGoldBeforeGameDataHearsOfItAndDustsAfter) {
     JellyWork& w = PlaceJelly();
-    const Handle spy = PG::CreateTask(&DefeatSpy::Proc, 14, nullptr);
-    SpellcastingSystem& spells = GetSystemCore().spellSystem;
-    SpellField* field = FindSpellField(spells, "GAMEDATA");
-    const bool made = field == nullptr;
-    if (made) field = CreateSpellField(spells, "GAMEDATA", spy);
-    ASSERT_NE(nullptr, field);
-    const Handle owner = field->owner;
-    field->owner = spy;
-    DefeatSpy::goldAtNotice = -1;
+    DefeatWitness witness(sounds);
     w.nHitPoints = 1;
     Hit(0x200);
     ASSERT_EQ(&Kind::DeathProc, State());
     Quiet(1);
-    field->owner = owner;
-    if (made) RemoveSpellField(spells, field);
-    PG::KillTask(spy);
-    EXPECT_EQ(1, DefeatSpy::goldAtNotice) << "the gold is there when game data hears of the death";
-    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
     EXPECT_FALSE(PG::EnableTaskHandle(hMain));
+    EXPECT_EQ(1, DefeatWitness::goldAtNotice) << "the gold is there when game data hears of the death";
+    EXPECT_EQ(0, DefeatWitness::dustAtNotice) << "the dust is not";
+    EXPECT_EQ(1, CountProcess(&FieldItemGoldBounceProc));
+    EXPECT_EQ(1, CountProcess(&DustProc));
     EXPECT_EQ(0, sounds.Count(4)) << "no death sound of its own";
 }
 

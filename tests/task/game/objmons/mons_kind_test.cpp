@@ -93,9 +93,9 @@ TEST_F(MonsterPatternTest, TheMainTaskAnswersTheObjectProtocol) {
     EXPECT_TRUE(reports.Has("!\"Invalid State\""));
 }
 
-// The AI states of the kinds that hear spells (the BigEye, the B_flower) answer a spell 0 and report
-// nothing; the other kinds' states report it as "Invalid State" and answer -1. Every state reports a
-// message it does not know.
+// The AI states of the kinds that hear spells (the BigEye, the B_flower), their death included,
+// answer a spell 0 and report nothing; the other kinds' states report it as "Invalid State" and
+// answer -1. Every state reports a message it does not know.
 TEST_F(MonsterPatternTest, OnlyTheStatesOfKindsThatHearSpellsAnswerThem) {
     LoadSets();
     WriteBigEyeSet();
@@ -113,11 +113,13 @@ TEST_F(MonsterPatternTest, OnlyTheStatesOfKindsThatHearSpellsAnswerThem) {
         TaskProc state;
         bool hears;
     } cases[] = {
-        {hZel, &zel::WaitProc, false},        {hZel, &zel::WalkProc, false},
-        {hHead, &zelhead::WaitProc, false},   {hHead, &zelhead::FlyProc, false},
-        {hEye, &bigeye::HoverProc, true},     {hEye, &bigeye::DriftProc, true},
-        {hFlower, &bflower::IdleProc, true},  {hFlower, &bflower::SwayProc, true},
-        {hFlower, &bflower::DyingProc, true},
+        {hZel, &zel::WaitProc, false},         {hZel, &zel::WalkProc, false},
+        {hZel, &zel::Kind::DeathProc, false},
+        {hHead, &zelhead::WaitProc, false},    {hHead, &zelhead::FlyProc, false},
+        {hEye, &bigeye::HoverProc, true},      {hEye, &bigeye::DriftProc, true},
+        {hEye, &bigeye::Kind::DeathProc, true},
+        {hFlower, &bflower::IdleProc, true},   {hFlower, &bflower::SwayProc, true},
+        {hFlower, &bflower::DyingProc, true},  {hFlower, &bflower::Kind::DeathProc, true},
     };
     const SpellParam spell{};
     for (const Case& c : cases) {
