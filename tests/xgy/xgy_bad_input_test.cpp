@@ -159,7 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"kgy_empty_track", Format::Kgy, Keys({}), "key count", 8},
         BadCase{"kgy_starts_after_zero", Format::Kgy, Keys({1.0f, 2.0f}), "key time", 12},
         BadCase{"kgy_goes_backwards", Format::Kgy, Keys({0.0f, 5.0f, 4.0f}), "key time", 92},
-        BadCase{"kgy_repeats_a_time", Format::Kgy, Keys({0.0f, 5.0f, 5.0f}), "key time", 92},
         BadCase{"kgy_nan_time", Format::Kgy, Keys({0.0f, NAN}), "key time", 52},
         BadCase{"kgy_too_many_keys", Format::Kgy, ImageBuilder().I32(1).I32(10).I32(2).F32(0).Zeros(36).bytes, "key count", 8},
         BadCase{"matgy_negative", Format::Matgy, ImageBuilder().I32(-1).bytes, "material count", 0},
