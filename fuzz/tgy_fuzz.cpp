@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the bone hierarchy reader's memory form. A tree that loads writes back
-// to its bytes and builds a skeleton whose walk meets every bone once.
+// to its bytes and builds a skeleton whose walk from the root ends, meeting no bone twice (bones
+// the root cannot reach are not met), and the rigid parts compose along it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "common/report.h"
+#include "xgy/motion_sampling.h"
 #include "xgy/motion_tree.h"
 #include "xgy/skeleton.h"
 #include "xgy/xbone.h"
@@ -32,9 +35,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tree.GetNum() > 0 && tree.GetNum() <= 4096 && bones.Create(tree.GetNum(), mcb) == tree.GetNum()) {
             if (BuildSkeleton(&skeleton, tree, bones, mcb) != 1) std::abort();
             UpdateSkeleton(&skeleton);
-            int visits = 0;
-            WalkBones(skeleton.cBones.Get(skeleton.nRoot), [](Bone*, void* n) { ++*static_cast<int*>(n); return 1; }, &visits);
-            if (visits != tree.GetNum()) std::abort();
+            std::vector<unsigned char> met(static_cast<std::size_t>(tree.GetNum()), 0);
+            struct Walk {
+                Skeleton& skeleton;
+                std::vector<unsigned char>& met;
+            } walk{skeleton, met};
+            WalkBones(
+                skeleton.cBones.Get(skeleton.nRoot),
+                [](Bone* bone, void* argument) {
+                    Walk& w = *static_cast<Walk*>(argument);
+                    unsigned char& seen = w.met[static_cast<std::size_t>(bone - w.skeleton.cBones.Get(0))];
+                    if (seen != 0) std::abort();  // a bone met twice: the links loop
+                    seen = 1;
+                    return 1;
+                },
+                &walk);
+            StructSet<TransformMatrix> local, world;
+            FuzzOnExit releaseMatrices{[&] {
+                world.Release(mcb);
+                local.Release(mcb);
+            }};
+            if (local.Create(tree.GetNum(), mcb) == tree.GetNum() && world.Create(tree.GetNum(), mcb) == tree.GetNum()) {
+                ReportCapture cycles;
+                ComposeMotionMatrices(world, tree, local);
+                if (cycles.Count() != 0) std::abort();  // the composition found a cycle the reader let through
+            }
         }
     });
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the triangle cell set reader through a height field's load from a
 // file (whose failed load is a specified stop, caught here). A set that loads writes back to the
-// bytes it was read from; the loaded field is then asked for ground, slopes and crossed edges at
+// bytes it was read from (the count's triangles; bytes after them are not read); the loaded field is then asked for ground, slopes and crossed edges at
 // points derived from the input.
 //
 // Every triangle costs the grid's build a dozen overlap tests, so a stage-sized input (hundreds of
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TriangleCellSet& set = field.Triangles();
         FindTriangleInSet(set, 10.0f, 10.0f);
         const std::vector<unsigned char> again = EncodeTriangleCellSet(set);
-        if (again.size() != size || std::memcmp(again.data(), data, size) != 0) __builtin_trap();
+        if (again.size() > size || std::memcmp(again.data(), data, again.size()) != 0) __builtin_trap();
         Probe(field, data, size);
     } catch (const StopError&) {
     }

@@ -1,5 +1,6 @@
 #include "fieldsystem/trianglecellset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +59,16 @@ int Malformed(const char* name, const std::string& what) {
     return 0;
 }
 
+// The bytes a count's triangles take with the count before them.
+std::int64_t TriangleCellSetBytes(std::int32_t count) {
+    return 4 + static_cast<std::int64_t>(FIELD_TRIANGLE_SIZE) * count;
+}
+
+int CutShort(const char* name, std::int32_t count, std::int64_t size) {
+    return Malformed(name, "count " + std::to_string(count) + " needs " + std::to_string(TriangleCellSetBytes(count)) +
+                               " bytes, the file has " + std::to_string(size) + " bytes");
+}
+
 }  // namespace
 
 std::vector<unsigned char> EncodeTriangleCellSet(TriangleCellSet& set) {
@@ -72,10 +83,8 @@ int ParseTriangleCellSet(TriangleCellSet& set, const unsigned char* data, std::s
     if (size < 4) return Malformed(name, "the count at offset 0 is cut short");
     const std::int32_t count = GetLE32Signed(data);
     if (count < 0) return Malformed(name, "negative count " + std::to_string(count));
-    const std::size_t expected = 4 + FIELD_TRIANGLE_SIZE * static_cast<std::size_t>(count);
-    if (size != expected)
-        return Malformed(name, "count " + std::to_string(count) + " needs " + std::to_string(expected) +
-                                   " bytes, the file has " + std::to_string(size));
+    // The count's triangles are the set; bytes after the last one are not looked at.
+    if (static_cast<std::int64_t>(size) < TriangleCellSetBytes(count)) return CutShort(name, count, static_cast<std::int64_t>(size));
     // Every record is checked before the set takes memory.
     FieldTriangle scratch;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -93,13 +102,28 @@ int LoadTriangleCellSet(TriangleCellSet& set, const char* path, MCB& mcb) {
     FileReader reader;
     const bool opened = reader.Open(path);
     if (!opened) ReportFileError(path, "cannot be opened");
-    // The triangles take as many bytes of the memory block as the file holds after its count, so a
-    // file that could not fit the block's free bytes is refused before it is read.
-    std::uint32_t used = 0, free = 0;
-    mcb.GetUsage(&used, &free);
-    const std::int64_t size = opened ? reader.GetSizeUpTo(4 + static_cast<std::int64_t>(free)) : -1;
-    std::vector<unsigned char> image(size > 0 ? static_cast<std::size_t>(size) : 0);
-    const bool fp = opened && size >= 0 && (image.empty() || reader.ReadExact(image.data(), image.size()));
+    const std::int64_t size = opened ? reader.GetSize() : -1;
+    if (opened && size < 0) ReportFileError(path, "its size cannot be known");
+    // The count first; then only the bytes of its triangles are read, so whatever follows the
+    // last triangle is neither read nor held.
+    std::vector<unsigned char> image(size > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(size, 4)) : 0);
+    bool fp = opened && size >= 0 && (image.empty() || reader.ReadExact(image.data(), image.size()));
+    if (fp && image.size() == 4 && GetLE32Signed(image.data()) >= 0) {
+        const std::int32_t count = GetLE32Signed(image.data());
+        const std::int64_t wanted = TriangleCellSetBytes(count);
+        if (size < wanted) return CutShort(path, count, size);
+        // The triangles take as many bytes of the memory block as they take in the file, so a
+        // count that could not fit the block's free bytes is refused before anything is read.
+        std::uint32_t used = 0, freeUnits = 0;
+        mcb.GetUsage(&used, &freeUnits);
+        const std::int64_t free = static_cast<std::int64_t>(freeUnits) * static_cast<std::int64_t>(MCB_UNIT_SIZE);
+        if (wanted - 4 > free)
+            return Malformed(path, "count " + std::to_string(count) + " needs " + std::to_string(wanted - 4) +
+                                       " bytes of triangles, more than the memory block's " + std::to_string(free) +
+                                       " free bytes (the file has " + std::to_string(size) + " bytes)");
+        image.resize(static_cast<std::size_t>(wanted));
+        fp = reader.ReadExact(image.data() + 4, image.size() - 4);
+    }
     VM_VERIFY(fp && "LoadTriangleCellSet erro");
     return ParseTriangleCellSet(set, image.data(), image.size(), mcb, path);
 }

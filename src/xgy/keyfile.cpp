@@ -72,8 +72,10 @@ bool ReadTrack(XgyReader& in, KeyTrack& track, MCB& mcb) {
             in.Fail("key time", at, ("the first key starts after time 0, at " + std::to_string(key.time)).c_str());
             return false;
         }
-        if (i > 0 && !(key.time > track.Get(i - 1)->time)) {
-            in.Fail("key time", at, ("time " + std::to_string(key.time) + " does not rise above the key before").c_str());
+        // Two keys at one time hold a value and then jump; only a time that falls (which no
+        // search can place) is refused.
+        if (i > 0 && !(key.time >= track.Get(i - 1)->time)) {
+            in.Fail("key time", at, ("time " + std::to_string(key.time) + " falls below the key before").c_str());
             return false;
         }
     }

@@ -47,7 +47,8 @@ void ReleaseKeyFile(KeyFile& keys, MCB& mcb);
 
 // Reads a `.kgy` image, releasing the old tracks first. 1 on success; 0 on a malformed image,
 // reported with the file, the field and the offset, with the key file left empty. Every track
-// needs at least one key, a first key at time 0 or before and strictly rising times.
+// needs at least one key, a first key at time 0 or before and times that never fall (two keys
+// may share a time).
 int ParseKeyFile(KeyFile& keys, XgyBytes bytes, MCB& mcb, const char* name);
 // The file form: a file that cannot be opened stops on "fp && \"LoadKeyFile error\"".
 int LoadKeyFile(KeyFile& keys, const char* path, MCB& mcb);

@@ -76,6 +76,7 @@ void ComposeChildren(StructSet<TransformMatrix>& dst, MotionTree& tree, int node
     const Matrix4 parent = dst.Get(node)->m;
     for (int i = 0; i < tree.GetChildNum(node); ++i) {
         const int child = tree.GetChildIndex(node, i);
+        if (child == node) continue;  // a node listing itself is not its own parent
         dst.Get(child)->Multiply(parent);
         ComposeChildren(dst, tree, child, depth + 1);
     }

@@ -29,5 +29,6 @@ void SampleKeyTrackValues(Vector3* rotation, Vector3* scale, Vector3* position, 
 
 // Copies every matrix of the source set into the destination set, then from the tree's root
 // multiplies each child's matrix by its parent's (child = child × parent), parents before
-// children. A tree deeper than its node count (a cycle) is reported and the walk stops there.
+// children; a node listed among its own children is passed over. A tree deeper than its node
+// count (a cycle) is reported and the walk stops there.
 void ComposeMotionMatrices(StructSet<TransformMatrix>& dst, MotionTree& tree, StructSet<TransformMatrix>& src);

@@ -47,29 +47,30 @@ const char* FindMotionTreeFault(MotionTree& tree, int* node) {
         for (int i = 0; i < n.nChildNum; ++i) {
             const int c = n.pChildren[i];
             if (c < 0 || c >= count) return "child index out of range";
-            if (c == tree.nTopItem) return "the root listed as a child (a cycle)";
+            if (c == j) continue;  // a node never adopts itself: the entry changes nothing
             if (parent[static_cast<std::size_t>(c)] >= 0) return "a child listed twice";
             parent[static_cast<std::size_t>(c)] = j;
         }
     }
-    // Every node now has at most one parent and the root none: what the root reaches is a tree,
-    // and whatever it does not reach is cut off or sits on a cycle of its own.
-    std::vector<char> reached(static_cast<std::size_t>(count), 0);
-    std::vector<int> pending{tree.nTopItem};
-    reached[static_cast<std::size_t>(tree.nTopItem)] = 1;
-    while (!pending.empty()) {
-        const MotionTreeNode& n = tree.pNodes[pending.back()];
-        pending.pop_back();
-        for (int i = 0; i < n.nChildNum; ++i) {
-            reached[static_cast<std::size_t>(n.pChildren[i])] = 1;
-            pending.push_back(n.pChildren[i]);
-        }
-    }
+    // Every node now has at most one parent. Climbing from each node must end at a node without
+    // one; a climb that comes back to itself has found a cycle. Nodes the root does not reach
+    // (and the root's own parent) are left as they are: walks from the root never meet them.
+    enum : char { kUnknown, kClimbing, kEndsAtATop };
+    std::vector<char> state(static_cast<std::size_t>(count), kUnknown);
+    std::vector<int> climb;
     for (int j = 0; j < count; ++j) {
-        if (reached[static_cast<std::size_t>(j)] == 0) {
-            *node = j;
-            return "a node the root cannot reach";
+        climb.clear();
+        int k = j;
+        while (k >= 0 && state[static_cast<std::size_t>(k)] == kUnknown) {
+            state[static_cast<std::size_t>(k)] = kClimbing;
+            climb.push_back(k);
+            k = parent[static_cast<std::size_t>(k)];
         }
+        if (k >= 0 && state[static_cast<std::size_t>(k)] == kClimbing) {
+            *node = k;
+            return "a cycle of child lists";
+        }
+        for (int c : climb) state[static_cast<std::size_t>(c)] = kEndsAtATop;
     }
     return nullptr;
 }

@@ -36,15 +36,16 @@ struct MotionTree {
 // Gives every node's child list and the node array back; count 0, root -1.
 void ReleaseMotionTree(MotionTree& tree, MCB& mcb);
 
-// Null when the nodes form one tree: the root and every child index lie below the node count,
-// no node is listed as a child twice, the root is nobody's child and every node can be reached
-// from the root. Otherwise what is wrong, with the node where it was found in *node (-1 when
-// the root index itself is out of range).
+// Null when the nodes can be linked without a loop: the root and every child index lie below
+// the node count, no node is listed as a child twice (a node listing itself does not count: it
+// adopts nothing) and no chain of child lists comes back to where it started. Nodes the root
+// cannot reach are allowed. Otherwise what is wrong, with the node where it was found in *node
+// (-1 when the root index itself is out of range).
 const char* FindMotionTreeFault(MotionTree& tree, int* node);
 
 // Reads a `.tgy` image into the tree, releasing its old nodes first. 1 on success; on a
-// malformed image or one that is not a tree, 0, reported with the file, the field and the
-// offset, and the tree left empty (root -1). A node count of 0 gives an empty tree.
+// malformed image or one that FindMotionTreeFault refuses, 0, reported with the file, the field
+// and the offset, and the tree left empty (root -1). A node count of 0 gives an empty tree.
 int ParseMotionTree(MotionTree& tree, XgyBytes bytes, MCB& mcb, const char* name);
 // The file form: a file that cannot be opened stops on "fp && \"LoadMotionTree erro\"".
 int LoadMotionTree(MotionTree& tree, const char* path, MCB& mcb);

@@ -24,21 +24,29 @@ int Adopt(Bone* parent, Bone* child) {
     return 1;
 }
 
-// Calls f on every bone reachable from the root, each after its parent.
+// Calls f (bone, root) on every bone the walk from the root meets, each after its parent.
 template <class F>
 void ForEachBoneFromRoot(Skeleton& skeleton, F f) {
     if (skeleton.nRoot < 0 || skeleton.nRoot >= skeleton.cBones.GetNum()) return;
+    struct Visit {
+        F& f;
+        const Bone& root;
+    } visit{f, *skeleton.cBones.Get(skeleton.nRoot)};
     WalkBones(
         skeleton.cBones.Get(skeleton.nRoot),
-        [](Bone* bone, void* each) {
-            (*static_cast<F*>(each))(*bone);
+        [](Bone* bone, void* argument) {
+            Visit& v = *static_cast<Visit*>(argument);
+            v.f(*bone, v.root);
             return 1;
         },
-        &f);
+        &visit);
 }
 
-const Matrix4& ParentWorld(const Bone& bone, const Matrix4& identity, bool rest) {
-    if (bone.pParent == nullptr) return identity;
+// The parent world of a bone met by the walk from the root: the identity for the root and for
+// the siblings after it (a root listed in another node's children has that node as its parent,
+// but the walk starts below it), else the parent's world.
+const Matrix4& ParentWorld(const Bone& bone, const Bone& root, const Matrix4& identity, bool rest) {
+    if (bone.pParent == nullptr || bone.pParent == root.pParent) return identity;
     return rest ? bone.pParent->restWorld : bone.pParent->world;
 }
 
@@ -97,9 +105,9 @@ int BuildSkeleton(Skeleton* pSkeleton, MotionTree& tree, BoneDataSet& bones, MCB
     }
 
     const Matrix4 identity = Matrix4::Identity();
-    ForEachBoneFromRoot(*pSkeleton, [&](Bone& bone) {
+    ForEachBoneFromRoot(*pSkeleton, [&](Bone& bone, const Bone& root) {
         bone.restLocal = BoneLocal(bone.restRotation, {1.0f, 1.0f, 1.0f}, bone.restPosition);
-        bone.restWorld = MultiplyMatrix(bone.restLocal, ParentWorld(bone, identity, true));
+        bone.restWorld = MultiplyMatrix(bone.restLocal, ParentWorld(bone, root, identity, true));
         bone.restWorldInverse = RigidInverse(bone.restWorld);
     });
     return 1;
@@ -119,9 +127,9 @@ void ApplyKeyFrame(Skeleton* pSkeleton, KeyFile& keys, float time) {
 
 void UpdateSkeleton(Skeleton* pSkeleton) {
     const Matrix4 identity = Matrix4::Identity();
-    ForEachBoneFromRoot(*pSkeleton, [&](Bone& bone) {
+    ForEachBoneFromRoot(*pSkeleton, [&](Bone& bone, const Bone& root) {
         bone.local = BoneLocal(bone.rotation, bone.scale, bone.position);
-        bone.world = MultiplyMatrix(bone.local, ParentWorld(bone, identity, false));
+        bone.world = MultiplyMatrix(bone.local, ParentWorld(bone, root, identity, false));
         bone.skin = MultiplyMatrix(bone.restWorldInverse, bone.world);
     });
 }

@@ -42,18 +42,22 @@ struct Skeleton {
     StructSet<Bone> cBones;   // one per bone record, in the bone data set's order
 };
 
-// Builds the bones from the records and links them along the tree, then computes the rest pose.
-// Stops as the records demand: "strlen(name)<BONE_NAME_SZ" for a name without its terminator,
-// "no< nNum_" for a tree with more nodes than there are bones, "cidx < (int)pSkeleton->cBones.GetNum()"
-// for a child index not below the bone count. A tree that is not a tree (a child listed twice, a
-// cycle, a node the root cannot reach) is reported and leaves the skeleton empty: 0. Otherwise 1.
+// Builds the bones from the records and links them along the tree (a bone listing itself adopts
+// nothing), then computes the rest pose from the root: the root and the siblings after it with
+// the identity as parent world, every other bone met with its parent's. Bones the walk from the
+// root does not meet keep identity matrices. Stops as the records demand: "strlen(name)<BONE_NAME_SZ"
+// for a name without its terminator, "no< nNum_" for a tree with more nodes than there are bones,
+// "cidx < (int)pSkeleton->cBones.GetNum()" for a child index not below the bone count. Child
+// lists that would loop (a child listed twice, a cycle) are reported and leave the skeleton
+// empty: 0. Otherwise 1.
 int BuildSkeleton(Skeleton* pSkeleton, MotionTree& tree, BoneDataSet& bones, MCB& mcb);
 // Root -1, bones given back into mcb.
 void ReleaseSkeleton(Skeleton* pSkeleton, MCB& mcb);
 // Samples track i of the motion at time t into bone i's animated values, for every bone; a
 // motion with fewer tracks than bones stops on "no < nItemNum".
 void ApplyKeyFrame(Skeleton* pSkeleton, KeyFile& keys, float time);
-// Recomputes every bone's local, world and skin matrix, parents before children.
+// Recomputes the local, world and skin matrix of every bone the walk from the root meets,
+// parents before children.
 void UpdateSkeleton(Skeleton* pSkeleton);
 // ApplyKeyFrame, then UpdateSkeleton.
 void PoseSkeleton(Skeleton* pSkeleton, KeyFile& keys, float time);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -87,7 +88,6 @@ TEST_F(TriangleCellSets, MalformedImagesAreRefusedWithTheirFileNamed) {
         {"negative count", counted(0xFFFFFFFFu)},
         {"huge count", counted(0x7FFFFFFFu)},
         {"count past the records", counted(3)},
-        {"records past the count", counted(1)},
         {"cut record", std::vector<unsigned char>(valid.begin(), valid.end() - 1)},
         {"NaN vertex", with(4 + 72 + 4, nan)},
         {"infinite vertex", with(4 + 28, -inf)},
@@ -104,6 +104,43 @@ TEST_F(TriangleCellSets, MalformedImagesAreRefusedWithTheirFileNamed) {
     }
     TriangleCellSet set;
     EXPECT_EQ(1, ParseTriangleCellSet(set, valid.data(), valid.size(), mcb, "maps/good.tcs"));
+}
+
+// A set is its count's triangles: whatever follows the last one (here a record that would be
+// refused, all its bytes 0xFF, and a few loose bytes) is not read, in memory or from a file.
+TEST_F(TriangleCellSets, BytesAfterTheLastTriangleAreNotRead) {
+    TriangleCellSet good;
+    Fill(good, {{{0, 0, 0}, {0, 0, 10}, {10, 0, 0}}, {{10, 2, 0}, {10, 2, 10}, {20, 2, 0}}});
+    good.Get(1)->attributes.Set(12);
+    const std::vector<unsigned char> stored = EncodeTriangleCellSet(good);
+    std::vector<unsigned char> image = stored;
+    image.insert(image.end(), 72 + 5, 0xFF);
+
+    TriangleCellSet set;
+    ASSERT_EQ(1, ParseTriangleCellSet(set, image.data(), image.size(), mcb, "maps/tail.tcs"));
+    ASSERT_EQ(2, set.GetNum());
+    EXPECT_EQ(0, std::memcmp(good.Get(0), set.Get(0), 2 * sizeof(FieldTriangle)));
+
+    std::vector<unsigned char> fewer = stored;  // count 1 before two triangles: the first is the set
+    PutLE32(fewer.data(), 1);
+    ASSERT_EQ(1, ParseTriangleCellSet(set, fewer.data(), fewer.size(), mcb, "maps/tail.tcs"));
+    ASSERT_EQ(1, set.GetNum());
+    EXPECT_EQ(0, std::memcmp(good.Get(0), set.Get(0), sizeof(FieldTriangle)));
+
+    TestFolder folder;
+    const std::string path = folder.Write("ground.tcs", std::string(image.begin(), image.end()));
+    TriangleCellSet loaded;
+    ClearFileError();
+    ASSERT_EQ(1, LoadTriangleCellSet(loaded, path.c_str(), mcb)) << FileErrorText();
+    ASSERT_EQ(2, loaded.GetNum());
+    EXPECT_EQ(0, std::memcmp(good.Get(0), loaded.Get(0), 2 * sizeof(FieldTriangle)));
+    EXPECT_TRUE(loaded.Get(1)->attributes.Test(12));
+
+    // A tail far larger than the memory block: only the triangles are read.
+    std::filesystem::resize_file(path, std::uintmax_t{3} << 30);
+    TriangleCellSet again;
+    ASSERT_EQ(1, LoadTriangleCellSet(again, path.c_str(), mcb)) << FileErrorText();
+    EXPECT_EQ(2, again.GetNum());
 }
 
 TEST_F(TriangleCellSets, AFileThatCannotBeOpenedOrWrittenStops) {

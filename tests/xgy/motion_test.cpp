@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/report.h"
 #include "support/stop_matchers.h"
 #include "xgy/motion_matrix.h"
 #include "xgy/motion_sampling.h"
@@ -174,6 +175,30 @@ TEST_F(KeySamplingTest, ComposesChildMatricesAfterTheirParents) {
     ExpectNear(TransformPointAffine({0, 0, 0}, dst.Get(2)->m), {0, 0, -3});
     ExpectNear(TransformPointAffine({0, 0, 0}, dst.Get(3)->m), {0, 0, -2});
     EXPECT_EQ(src.Get(2)->m.m[3][0], 1.0f);  // the source is untouched
+    dst.Release(mcb);
+    src.Release(mcb);
+}
+
+// A node that lists itself among its children (as a loaded tree may) is composed once, with its
+// parent only, and its other children after it.
+TEST_F(KeySamplingTest, ANodeListingItselfIsComposedOnceWithItsParent) {
+    MotionTree tree;
+    tree.nItemNum = 3;
+    tree.nTopItem = 0;
+    MotionTreeNode nodes[3];
+    int c0[] = {1}, c1[] = {1, 2};
+    nodes[0] = {c0, 1};
+    nodes[1] = {c1, 2};
+    tree.pNodes = nodes;
+    StructSet<TransformMatrix> src, dst;
+    src.Create(3, mcb);
+    dst.Create(3, mcb);
+    for (int i = 0; i < 3; ++i) src.Get(i)->Translate(1, 0, 0);
+    ReportCapture capture;
+    ComposeMotionMatrices(dst, tree, src);
+    EXPECT_EQ(capture.Count(), 0u) << "no cycle reported";
+    ExpectNear(TransformPointAffine({0, 0, 0}, dst.Get(1)->m), {2, 0, 0});
+    ExpectNear(TransformPointAffine({0, 0, 0}, dst.Get(2)->m), {3, 0, 0});
     dst.Release(mcb);
     src.Release(mcb);
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/report.h"
+#include "platform/file.h"
 #include "support/stop_matchers.h"
+#include "xgy/motion_matrix.h"
 #include "xgy/skeleton.h"
 #include "xgy/xgy_test_support.h"
 
@@ -204,13 +206,13 @@ TEST_F(SkeletonTest, TreesThatDoNotFitTheBonesStop) {
     EXPECT_STOP(BuildSkeleton(&skeleton, tree, bones, mcb), "strlen(name)<BONE_NAME_SZ");
 }
 
-TEST_F(SkeletonTest, AHierarchyThatIsNotATreeIsReportedAndLeavesTheSkeletonEmpty) {
+TEST_F(SkeletonTest, ChildListsThatLoopAreReportedAndLeaveTheSkeletonEmpty) {
     MakeBones({{"a", {}, {}}, {"b", {}, {}}, {"c", {}, {}}});
     const std::vector<std::vector<std::vector<int>>> faults = {
         {{1, 2}, {2}, {}},  // a child listed twice
         {{1}, {2}, {1}},    // a cycle below the root
-        {{1}, {0}, {}},     // the root as a child
-        {{1}, {}, {}},      // a bone the root cannot reach
+        {{1}, {0}, {}},     // the root as a child of its own child
+        {{}, {2}, {1}},     // a cycle the root cannot reach
     };
     for (const auto& lists : faults) {
         MakeTree(0, lists);
@@ -248,6 +250,54 @@ TEST_F(SkeletonTest, WalkBonesStopsABranchWhereTheVisitorRefuses) {
     std::string log;
     EXPECT_EQ(WalkBones(skeleton.cBones.Get(1), Record, &log), 1);  // a middle bone: its branch
     EXPECT_EQ(log, "1423");
+}
+
+// A bone hierarchy file whose root 1 is a child of node 0, whose root lists itself beside its
+// child 3, and whose node 4 nobody lists. It loads and builds: bone 1 adopts only bone 3; the walk
+// from the root meets the root, its child and the sibling after it (bone 2), the root and that
+// sibling with the identity as parent world; bones 0 and 4 are never met and keep identity
+// matrices, so what hangs on them stays where it is.
+TEST_F(SkeletonTest, ATreeFileWithBonesTheRootCannotReachAndABoneListingItselfBuildsFromTheRoot) {
+    ImageBuilder file;
+    file.I32(5).I32(1);
+    file.I32(2).I32(1).I32(2);  // node 0: the root and bone 2
+    file.I32(2).I32(1).I32(3);  // node 1 (the root): itself and bone 3
+    file.I32(0).I32(0).I32(0);  // nodes 2, 3, 4
+    TempFolder folder;
+    const std::string path = folder.File("odd.tgy");
+    WriteAll(path, file.bytes);
+    MotionTree loaded;
+    ClearFileError();
+    ASSERT_EQ(LoadMotionTree(loaded, path.c_str(), mcb), 1) << FileErrorText();
+
+    MakeBones({{"top", {100, 0, 0}, {}}, {"root", {1, 0, 0}, {}}, {"later", {0, 0, 5}, {}},
+               {"child", {0, 2, 0}, {}}, {"loose", {0, 0, -7}, {}}});
+    ASSERT_EQ(BuildSkeleton(&skeleton, loaded, bones, mcb), 1);
+    Bone* b = skeleton.cBones.Get(0);
+    EXPECT_EQ(skeleton.nRoot, 1);
+    EXPECT_EQ(b[0].pChild, &b[1]);
+    EXPECT_EQ(b[1].pSibling, &b[2]);
+    EXPECT_EQ(b[1].pChild, &b[3]);
+    EXPECT_EQ(b[3].pSibling, nullptr) << "the root is not its own child";
+    EXPECT_EQ(b[4].pChild, nullptr);
+    std::string log;
+    EXPECT_EQ(WalkBones(&b[1], Record, &log), 1);
+    EXPECT_EQ(log, "rootchildlater");
+    const Vector3 rest[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 5}, {1, 2, 0}, {0, 0, 0}};
+    for (int i = 0; i < 5; ++i) ExpectNear(TransformPointAffine({0, 0, 0}, b[i].restWorld), rest[i]);
+
+    // The root lifted by 1: its child follows; the later sibling, the top and the loose bone stay.
+    MakePose({{{100, 0, 0}, {}}, {{1, 1, 0}, {}}, {{0, 0, 5}, {}}, {{0, 2, 0}, {}}, {{0, 0, -7}, {}}});
+    PoseSkeleton(&skeleton, keys, 0.0f);
+    MakeMesh(source, {{1, 2, 0}, {0, 0, 5}, {100, 0, 0}, {0, 0, -7}});
+    MakeMesh(skinned, {{}, {}, {}, {}});
+    MakeAttach({{{3, 3, 3}, 0, {1, 0, 0}}, {{2, 2, 2}, 0, {1, 0, 0}}, {{0, 0, 0}, 0, {1, 0, 0}}, {{4, 4, 4}, 0, {1, 0, 0}}});
+    SkinVertices(&skinned, source, attach, skeleton);
+    ExpectNear(skinned.pVertices[0].position, {1, 3, 0});
+    ExpectNear(skinned.pVertices[1].position, {0, 0, 5});
+    ExpectNear(skinned.pVertices[2].position, {100, 0, 0});
+    ExpectNear(skinned.pVertices[3].position, {0, 0, -7});
+    ReleaseMotionTree(loaded, mcb);
 }
 
 }  // namespace

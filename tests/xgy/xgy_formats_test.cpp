@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "common/report.h"
+#include "platform/file.h"
 #include "support/stop_matchers.h"
 #include "xgy/keyfile.h"
 #include "xgy/mesh.h"
+#include "xgy/motion_sampling.h"
 #include "xgy/motion_tree.h"
 #include "xgy/xbone.h"
 #include "xgy/xmaterial.h"
@@ -209,6 +211,53 @@ TEST_F(XgyFormatTest, KeyFileReadsTracksKeysAndLength) {
     ReleaseKeyFile(keys, mcb);
     EXPECT_EQ(keys.GetNum(), 0);
     EXPECT_EQ(keys.GetLength(), 0);
+    EXPECT_EQ(UsedUnits(), usedAtStart);
+}
+
+// Two keys at one time hold a value up to that time and jump from it: the file loads, and each
+// time samples from the first pair of keys around it. Track 0 holds x = 10 at time 10 and goes
+// on from x = 30; track 1 starts with two keys at time 0, where the earlier one is taken (the
+// interval is empty).
+TEST_F(XgyFormatTest, AKeyFileWithTwoKeysAtOneTimeLoadsAndSamplesEachSideOfTheJump) {
+    const auto key = [](ImageBuilder& b, float time, float x) {
+        b.F32(time).F32(x).F32(0).F32(0).Zeros(12).F32(1).F32(1).F32(1);
+    };
+    ImageBuilder b;
+    b.I32(2).I32(20);
+    b.I32(4);
+    key(b, 0, 0);
+    key(b, 10, 10);
+    key(b, 10, 30);
+    key(b, 20, 50);
+    b.I32(3);
+    key(b, 0, 1);
+    key(b, 0, 7);
+    key(b, 4, 9);
+    TempFolder folder;
+    const std::string path = folder.File("held.kgy");
+    WriteAll(path, b.bytes);
+
+    KeyFile keys;
+    ClearFileError();
+    ASSERT_EQ(LoadKeyFile(keys, path.c_str(), mcb), 1) << FileErrorText();
+    ASSERT_EQ(keys.GetNum(), 2);
+    EXPECT_EQ(EncodeKeyFile(keys), b.bytes);
+    const struct {
+        int track;
+        float time, x;
+    } table[] = {
+        {0, -3, 0}, {0, 5, 5}, {0, 10, 10}, {0, 12.5f, 35}, {0, 15, 40}, {0, 20, 50}, {0, 25, 50},
+        {1, -1, 1}, {1, 0, 1}, {1, 2, 8}, {1, 4, 9},
+    };
+    for (const auto& row : table) {
+        Vector3 rotation, scale, position;
+        SampleKeyTrackValues(&rotation, &scale, &position, *keys.GetKeyTrack(row.track), row.time);
+        EXPECT_FLOAT_EQ(position.x, row.x) << "track " << row.track << " at " << row.time;
+        TransformMatrix m;
+        EvaluateKeyTrack(m, *keys.GetKeyTrack(row.track), row.time);
+        EXPECT_FLOAT_EQ(m.m.m[3][0], row.x) << "track " << row.track << " at " << row.time;
+    }
+    ReleaseKeyFile(keys, mcb);
     EXPECT_EQ(UsedUnits(), usedAtStart);
 }
 

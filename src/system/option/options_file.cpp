@@ -2,7 +2,10 @@
 
 #include "system/file/record_file.h"
 
-bool LoadOptions(OptionData& option) { return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION); }
+// A longer file is read by its first 232 bytes, which the version and the byte sum then judge.
+bool LoadOptions(OptionData& option) {
+    return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION, RecordFileLength::AtLeast);
+}
 
 bool SaveOptions(const OptionData& option) {
     return WriteGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION);

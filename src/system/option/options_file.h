@@ -6,8 +6,9 @@
 
 constexpr const char* OPTION_FILE_NAME = "opt.dat";
 
-// Replaces the record with the file's contents; true then. A missing, mis-sized, wrong-version or
-// wrong-checksum file leaves the record as it was (the defaults at start-up).
+// Replaces the record with the file's contents; true then. A file longer than 232 bytes is read by
+// its first 232. A missing, shorter, wrong-version or wrong-checksum file leaves the record as it
+// was (the defaults at start-up).
 bool LoadOptions(OptionData& option);
 // Writes the record to the file in place of the old one. True when written; a failure is reported
 // with the file's name and keeps the old file.

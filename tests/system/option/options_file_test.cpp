@@ -113,15 +113,44 @@ TEST_F(OptionsFile, TheFourTrailingBytesMayHoldAnything) {
     EXPECT_EQ(Image(Chosen()), Image(option));
 }
 
-TEST_F(OptionsFile, AFileOfAnotherSizeIsRejectedWithoutLookingAtItsBytes) {
-    // The record holds the contents of an earlier load; a shorter or longer file, even one that
-    // starts with a valid header, must not be judged on whatever the read did not deliver.
+TEST_F(OptionsFile, AShorterFileIsRejectedWithoutLookingAtItsBytes) {
+    // The record holds the contents of an earlier load; a shorter file, even one that starts with
+    // a valid header, must not be judged on whatever the read did not deliver.
     const std::string good = FileOf(Chosen());
-    for (const std::string& file : {good.substr(0, 231), good.substr(0, 12), good + '\0', std::string()}) {
+    for (const std::string& file : {good.substr(0, 231), good.substr(0, 12), std::string()}) {
         folder.Write("opt.dat", file);
         OptionData option = Chosen();
+        ClearFileError();
         EXPECT_FALSE(LoadOptions(option)) << file.size() << " bytes";
         EXPECT_EQ(Image(Chosen()), Image(option)) << file.size() << " bytes";
+        EXPECT_NE(std::string::npos, FileErrorText().find("opt.dat")) << FileErrorText();
+    }
+}
+
+// A longer file is read by its first 232 bytes, which the version and the byte sum judge as in
+// any other file; what follows them is not looked at.
+TEST_F(OptionsFile, ALongerFileIsReadByItsFirst232Bytes) {
+    const std::string good = FileOf(Chosen());
+    std::string wrongSum = good;
+    wrongSum[20] = static_cast<char>(wrongSum[20] ^ 0x04);
+    std::string wrongVersion = good;
+    wrongVersion[7] = '3';
+    const struct {
+        const char* what;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"one zero byte more", good + '\0', true},
+        {"a second record behind", good + FileOf(defaults), true},
+        {"4 KiB of 0xFF behind", good + std::string(4096, '\xFF'), true},
+        {"a changed record byte", wrongSum + std::string(16, 'x'), false},
+        {"another version", wrongVersion + std::string(16, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        folder.Write("opt.dat", c.file);
+        OptionData option = defaults;
+        EXPECT_EQ(c.loads, LoadOptions(option)) << c.what;
+        EXPECT_EQ(Image(c.loads ? Chosen() : defaults), Image(option)) << c.what;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "fieldsystem/fieldservice.h"
 #include "platform/file.h"
 #include "support/stop_matchers.h"
+#include "system/file/byte_order.h"
 #include "system/file/test_folder.h"
 #include "system/resource/resource.h"
 #include "task/game/game_fixture.h"
@@ -97,6 +99,34 @@ TEST_F(GameCommandTest, AHeightFieldSlotOutsideZeroToNineIsReportedWithTheFileAn
         const bool reported = output.find("lines.txt(2) : スクリプトコマンドシンタックスエラー") != std::string::npos;
         EXPECT_EQ(c.answer == 0, reported) << c.line << ": " << output;
     }
+}
+
+// "HEIGHTFIELD"n "LOAD": a triangle cell set takes its count's triangles, and bytes after the
+// last one (here a record of 0xFF bytes, no triangle at all, and loose bytes) are not read. The
+// ground under the space that names the slot is then the file's triangle.
+TEST_F(GameCommandTest, AHeightFieldFileWithBytesAfterItsLastTriangleLoadsItsTriangles) {
+    unsigned char triangle[72] = {};
+    const float words[] = {0, 3, 0, 0, 3, 250, 250, 3, 0};  // P, Q, R: a floor at height 3
+    for (int i = 0; i < 9; ++i) PutLEFloat(triangle + 4 * i, words[i]);
+    PutLE32(triangle + 36, 1u << 12);     // attribute bit 12 (grass)
+    PutLE32(triangle + 44, 0x00C0FFEEu);  // surface value
+    PutLEFloat(triangle + 52, 1.0f);      // normal (0, 1, 0)
+    const float centre[] = {250.0f / 3, 3, 250.0f / 3};
+    for (int i = 0; i < 3; ++i) PutLEFloat(triangle + 60 + 4 * i, centre[i]);
+    std::string file("\x01\x00\x00\x00", 4);
+    file.append(reinterpret_cast<const char*>(triangle), sizeof triangle);
+    file.append(72, '\xFF');
+    file.append("tail", 4);
+    folder.Write("map/ground.tcs", file);
+
+    ClearFileError();
+    EXPECT_EQ(1, Run("@GAME HEIGHTFIELD2 LOAD map/ground.tcs")) << FileErrorText();
+    EXPECT_EQ(1, Run("@GAME SPACE Root HEIGHTFIELD 2"));
+    ASSERT_TRUE(GetGroundHeight(20.0f, 10.0f, 30.0f, Spaces()));
+    EXPECT_FLOAT_EQ(3.0f, GetLastGroundData().fHeight);
+    EXPECT_EQ(0x00C0FFEEu, GetLastGroundData().dwSurface);
+    EXPECT_TRUE(GetLastGroundData().attributes.Test(12));
+    EXPECT_FALSE(GetGroundHeight(200.0f, 10.0f, 200.0f, Spaces())) << "beyond the triangle's long edge";
 }
 
 // A file that a line cannot read or write is named in the debug output, and the line still
