@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         option.SetDefaults();
         OptionData before;
         before.Assign(option);
-        if (!ReadGameDataImage(kName, data, size, &option, OptionData::FILE_VERSION, RecordFileLength::AtLeast)) {
+        if (!ReadGameDataImage(kName, data, size, &option, OptionData::FILE_VERSION)) {
             if (!SameRecord(before, option)) std::abort();  // a rejected file changed the record
             return 0;
         }

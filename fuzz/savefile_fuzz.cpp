@@ -47,7 +47,10 @@ void CheckRead(const unsigned char* bytes, std::size_t size, bool mustAccept) {
         if (mustAccept || !SameRecord(before, data)) std::abort();
         return;
     }
-    if (size != GameData::FILE_SIZE || !IndicesInRange(data)) std::abort();
+    if (size < GameData::FILE_SIZE || !IndicesInRange(data)) std::abort();
+    GameData head;  // bytes after the file size are not looked at
+    ResetGameData(head);
+    if (!ReadGameDataImage(kName, bytes, GameData::FILE_SIZE, &head) || !SameRecord(data, head)) std::abort();
     unsigned char written[GameData::FILE_SIZE];
     EncodeGameDataImage(&data, written);
     GameData again;

@@ -72,7 +72,6 @@ TEST_F(GameDataSlotTest, ARefusedFileLeavesTheRecordAsItWas) {
         {"the last record byte flipped", [](std::string& f) { f[175] ^= 0x80; }},
         {"truncated by one byte", [](std::string& f) { f.pop_back(); }},
         {"truncated to the header", [](std::string& f) { f.resize(12); }},
-        {"one byte too long", [](std::string& f) { f.push_back('\0'); }},
         {"the option file's size", [](std::string& f) { f.resize(232); }},
         {"another version", [](std::string& f) { f[6] = '5'; }},
         {"a checksum off by one", [](std::string& f) { f[8] = static_cast<char>(f[8] + 1); }},
@@ -93,6 +92,36 @@ TEST_F(GameDataSlotTest, ARefusedFileLeavesTheRecordAsItWas) {
     const std::string before = RecordImage(GetGameDataRecord());
     EXPECT_EQ(0, LoadGameDataSlot(1)) << "no file";
     EXPECT_EQ(before, RecordImage(GetGameDataRecord()));
+}
+
+// A slot file longer than 272 bytes is read by its first 272, which its version and byte sum
+// judge as in any other file; what follows them is not looked at.
+TEST_F(GameDataSlotTest, ALongerFileIsReadByItsFirst272Bytes) {
+    MarkRecord(0x42);
+    ASSERT_EQ(1, SaveGameDataSlot(2));
+    const std::string saved = RecordImage(GetGameDataRecord());
+    const std::string good = TestFolder::Read("02.dat");
+    ASSERT_EQ(272u, good.size());
+    std::string wrongSum = good;
+    wrongSum[12 + 3] = static_cast<char>(wrongSum[12 + 3] ^ 0x04);
+    const struct {
+        const char* what;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"one zero byte more", good + '\0', true},
+        {"a second slot behind", good + good, true},
+        {"4 KiB of 0xFF behind", good + std::string(4096, '\xFF'), true},
+        {"a changed record byte, more behind", wrongSum + std::string(16, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("02.dat", c.file);
+        MarkRecord(7);
+        const std::string before = RecordImage(GetGameDataRecord());
+        EXPECT_EQ(c.loads ? 1 : 0, LoadGameDataSlot(2));
+        EXPECT_EQ(c.loads ? saved : before, RecordImage(GetGameDataRecord()));
+    }
 }
 
 TEST_F(GameDataSlotTest, ReservedBytesMayHoldAnything) {

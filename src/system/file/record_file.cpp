@@ -17,14 +17,12 @@ bool VersionBytes(const char* pVersion, unsigned char (&bytes)[GAMEDATAFILE_VERS
     return true;
 }
 
-// A file of `size` bytes (-1: unknown) holds a record file of fileSize bytes; a mismatch is
-// reported.
-bool SizeMatches(const char* fileName, std::int64_t size, std::size_t fileSize, RecordFileLength length) {
-    if (size >= 0 && static_cast<std::uint64_t>(size) == fileSize) return true;
-    if (size >= 0 && length == RecordFileLength::AtLeast && static_cast<std::uint64_t>(size) > fileSize) return true;
-    std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, " +
-                       (length == RecordFileLength::AtLeast ? "at least " : "") + std::to_string(fileSize) +
-                       " expected";
+// A file of `size` bytes (-1: unknown) holds the fileSize bytes of a record file; a shorter or
+// unknown size is reported.
+bool SizeSuffices(const char* fileName, std::int64_t size, std::size_t fileSize) {
+    if (size >= 0 && static_cast<std::uint64_t>(size) >= fileSize) return true;
+    std::string what = "not a record file of this kind: " + std::to_string(size) + " bytes, at least " +
+                       std::to_string(fileSize) + " expected";
     ReportFileError(fileName, what.c_str());
     return false;
 }
@@ -53,22 +51,22 @@ std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size) {
 }
 
 bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
-                         const char* pVersion, RecordFileLength length) {
+                         const char* pVersion) {
     FileReader reader;
     if (!reader.Open(fileName)) {
         // A missing file is an expected answer (an empty slot); a folder in its place is not.
         if (HostIsFolder(fileName)) ReportFileError(fileName, "is a folder, not a file: read as a missing file");
         return false;
     }
-    if (!SizeMatches(fileName, reader.GetSize(), fileSize, length)) return false;
+    if (!SizeSuffices(fileName, reader.GetSize(), fileSize)) return false;
     if (!reader.ReadExact(image, fileSize)) return false;
     reader.Close();
     return HeaderMatches(fileName, image, recordSize, pVersion);
 }
 
 bool ParseRecordFileImage(const char* fileName, const unsigned char* bytes, std::size_t size, unsigned char* image,
-                          std::size_t fileSize, std::size_t recordSize, const char* pVersion, RecordFileLength length) {
-    if (!SizeMatches(fileName, static_cast<std::int64_t>(size), fileSize, length)) return false;
+                          std::size_t fileSize, std::size_t recordSize, const char* pVersion) {
+    if (!SizeSuffices(fileName, static_cast<std::int64_t>(size), fileSize)) return false;
     std::memcpy(image, bytes, fileSize);
     return HeaderMatches(fileName, image, recordSize, pVersion);
 }

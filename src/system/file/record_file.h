@@ -14,10 +14,11 @@
 //   void Serialize(unsigned char* out) const  writes RECORD_SIZE bytes
 //   void Deserialize(const unsigned char* in) reads RECORD_SIZE bytes
 //   void Assign(const R& source)              copies a record
-// Reading checks the file's size, version and checksum before anything reaches the record, so a
-// rejected file leaves the record as it was. A file of another size is refused, except that a
-// reader may take a longer file by its first R::FILE_SIZE bytes (`RecordFileLength::AtLeast`); writing goes through a temporary file that replaces
-// the old one only when every byte was written. The same reading and writing exist for an image
+// Reading takes the file's first R::FILE_SIZE bytes and checks their version and checksum before
+// anything reaches the record, so a rejected file leaves the record as it was. Bytes after them
+// are not looked at; a shorter file is refused, as its image would be judged on bytes it does
+// not have. Writing goes through a temporary file that replaces the old one only when every byte
+// was written. The same reading and writing exist for an image
 // already in memory (`ReadGameDataImage`, `EncodeGameDataImage`), with the same checks and
 // reports, for callers that hold the bytes (the fuzz targets among them).
 #pragma once
@@ -43,26 +44,20 @@ concept GameDataRecord = requires(R record, const R& source, unsigned char* out,
 } && R::RECORD_SIZE > 0 && R::FILE_SIZE >= GAMEDATAFILE_HEADER_SZ + R::RECORD_SIZE &&
     sizeof(R::FILE_VERSION) - 1 <= GAMEDATAFILE_VERSION_SZ;
 
-// The sizes a reader takes: exactly the file size, or the file size and more, of which only the
-// first file-size bytes are read (a shorter file is refused either way: its image would be
-// judged on bytes it does not have).
-enum class RecordFileLength { Exact, AtLeast };
-
 // The sum of the bytes taken as unsigned values, wrapping at 32 bits.
 std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size);
 
-// Reads the file into the image of fileSize bytes and checks it: the file opens, is fileSize
-// bytes long (or longer, for `AtLeast`: its first fileSize bytes are read), starts with the
+// Reads the file into the image of fileSize bytes and checks it: the file opens, is at least
+// fileSize bytes long (only the first fileSize bytes are read), starts with the
 // version (zero-padded to 8 bytes) and carries the byte sum of the recordSize bytes at 12. False
 // on any failure, which names the file (a missing file is noted only, as it is an expected
 // answer).
 bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
-                         const char* pVersion, RecordFileLength length = RecordFileLength::Exact);
+                         const char* pVersion);
 // The same checks on `size` bytes already in memory, reported under `fileName`; the checked
 // bytes are copied into the image of fileSize bytes.
 bool ParseRecordFileImage(const char* fileName, const unsigned char* bytes, std::size_t size, unsigned char* image,
-                          std::size_t fileSize, std::size_t recordSize, const char* pVersion,
-                          RecordFileLength length = RecordFileLength::Exact);
+                          std::size_t fileSize, std::size_t recordSize, const char* pVersion);
 // Fills the header of an image whose record is already at 12: the version zero-padded, the byte
 // sum.
 void FillRecordFileHeader(unsigned char* image, std::size_t recordSize, const char* pVersion);
@@ -81,11 +76,10 @@ void AssignRecordFromImage(const unsigned char* image, R* pGDat) {
 // Replaces the record with the file's when the file is valid; true then. A rejected file leaves
 // the record untouched. A null record stops.
 template <GameDataRecord R>
-bool ReadGameDataFile(const char* fileName, R* pGDat, const char* pVersion = R::FILE_VERSION,
-                      RecordFileLength length = RecordFileLength::Exact) {
+bool ReadGameDataFile(const char* fileName, R* pGDat, const char* pVersion = R::FILE_VERSION) {
     VM_VERIFY(NULL!=pGDat);
     unsigned char image[R::FILE_SIZE];
-    if (!ReadRecordFileImage(fileName, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion, length)) return false;
+    if (!ReadRecordFileImage(fileName, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion)) return false;
     AssignRecordFromImage(image, pGDat);
     return true;
 }
@@ -93,10 +87,10 @@ bool ReadGameDataFile(const char* fileName, R* pGDat, const char* pVersion = R::
 // ReadGameDataFile on a file's bytes already in memory; failures are reported under `fileName`.
 template <GameDataRecord R>
 bool ReadGameDataImage(const char* fileName, const unsigned char* bytes, std::size_t size, R* pGDat,
-                       const char* pVersion = R::FILE_VERSION, RecordFileLength length = RecordFileLength::Exact) {
+                       const char* pVersion = R::FILE_VERSION) {
     VM_VERIFY(NULL!=pGDat);
     unsigned char image[R::FILE_SIZE];
-    if (!ParseRecordFileImage(fileName, bytes, size, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion, length))
+    if (!ParseRecordFileImage(fileName, bytes, size, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion))
         return false;
     AssignRecordFromImage(image, pGDat);
     return true;

@@ -4,7 +4,7 @@
 
 // A longer file is read by its first 232 bytes, which the version and the byte sum then judge.
 bool LoadOptions(OptionData& option) {
-    return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION, RecordFileLength::AtLeast);
+    return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION);
 }
 
 bool SaveOptions(const OptionData& option) {

@@ -103,7 +103,6 @@ TEST(RecordFile, RejectedFilesLeaveTheRecordAsItWasAndNameTheFile) {
     };
     const Case cases[] = {
         {"one byte short", [](std::string& image) { image.pop_back(); }},
-        {"one byte long", [](std::string& image) { image.push_back('\0'); }},
         {"only the header", [](std::string& image) { image.resize(12); }},
         {"empty", [](std::string& image) { image.clear(); }},
         {"another version", [](std::string& image) { image[5] = '7'; }},
