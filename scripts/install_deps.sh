@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libgl1-mesa-dri
-  fonts-ipafont-gothic timgm6mb-soundfont xvfb xauth
+  fonts-ipafont-gothic timgm6mb-soundfont xvfb xauth libx11-dev
   pkg-config libbullet-dev
 )
 missing=()

@@ -43,6 +43,7 @@ float UnitScale(float x) { return x * (256.0f / static_cast<float>(s_windowSize)
 void SetDisplaySizes(int windowSize, int renderTargetSize) {
     s_windowSize = windowSize;
     s_renderTargetSize = renderTargetSize;
+    SetLayerWindowSize(windowSize);
 }
 
 // ---- RenderTargetSet ----

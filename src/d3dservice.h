@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "screen_layer.h"  // DEFAULT_WINDOW_SIZE
 
 constexpr int INTENSITYMAP_MAX = 16;
 constexpr int SUNMAP_SIZE = 16;  // edge of the sun map
 constexpr int SUNMAP_TEXELS = SUNMAP_SIZE * SUNMAP_SIZE;
 constexpr int RENDERTEXT_COUNT = 2;             // targets of gRenderText
 constexpr int DEFAULT_RENDERTARGET_SIZE = 512;  // edge of gRenderText at start
-constexpr int DEFAULT_WINDOW_SIZE = 256;        // the window size setting at start
 constexpr int DEFAULT_FONT_A_HEIGHT = 15;
 constexpr int DEFAULT_FONT_B_HEIGHT = 30;
 constexpr std::uint32_t SCREENQUAD_CLEAR_COLOUR = 0xff000000;
@@ -50,7 +50,8 @@ GraphicsDevice* GetD3DDevice();
 // ---- Settings ----
 
 // The edge of gRenderText's pictures (512 at start) and the window size the 256-unit screen is
-// measured against (256 at start); "@PREV" DPR sets both.
+// measured against (256 at start); "@PREV" DPR sets both, and the window size is handed on to the
+// screen layer.
 int GetRenderTargetSize();
 int GetWindowSize();
 void SetDisplaySizes(int windowSize, int renderTargetSize);

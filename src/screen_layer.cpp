@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "d3dservice.h"
-
 namespace {
+int s_windowSize = DEFAULT_WINDOW_SIZE;
 int s_backBufferWidth = 0;
 int s_backBufferHeight = 0;
 }  // namespace
 
-int GetLayerEdge() { return GetWindowSize() + 1; }
+int GetLayerEdge() { return s_windowSize + 1; }
+
+void SetLayerWindowSize(int windowSize) { s_windowSize = windowSize; }
 
 void SetLayerBackBuffer(int width, int height) {
     s_backBufferWidth = width > 0 && height > 0 ? width : 0;

@@ -5,7 +5,12 @@
 // point (x · sx, y · sy), with sx = back-buffer width / layer edge and sy likewise for the height.
 // Texts keep their proportions: their fonts are made at the smaller of the two scales, so a text
 // still fits the box laid out for it.
+//
+// The layer stands below the Direct3D service: it is handed the window size setting whenever that
+// is set, and the back buffer at every device reset.
 #pragma once
+
+constexpr int DEFAULT_WINDOW_SIZE = 256;  // the window size setting at start
 
 struct LayerScale {
     float x = 1.0f;
@@ -14,6 +19,8 @@ struct LayerScale {
 
 // The layer's edge in pixels: the window size setting + 1.
 int GetLayerEdge();
+// The window size setting, told whenever it is set (DEFAULT_WINDOW_SIZE until then).
+void SetLayerWindowSize(int windowSize);
 // The back buffer the layer is stretched onto, told at every device reset; 0 × 0 (no device)
 // leaves the layer unscaled.
 void SetLayerBackBuffer(int width, int height);

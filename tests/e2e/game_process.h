@@ -24,11 +24,16 @@ inline void CopySampleWorld(const std::string& folder) {
     std::filesystem::copy(VM_WORLD_DIR, folder, std::filesystem::copy_options::recursive);
 }
 
+// How the game finds its display: headless (the environment's video driver, offscreen when it
+// names none) or as a player's shell starts it (no video driver named: SDL looks for a display).
+enum class GameDisplay { Headless, Found };
+
 // Starts the game in the folder, its debug output (stderr) going into `errorFile` and its standard
 // output into `outputFile` unless they are null; the display and audio drivers come from the
-// environment, headless ones when it names none. `program` is the build's game unless named.
+// environment, headless ones when it names none (with `GameDisplay::Found` the video driver is
+// left for SDL to find). `program` is the build's game unless named.
 inline pid_t StartGameProcess(const char* folder, const char* errorFile, const char* outputFile = nullptr,
-                              const char* program = VM_GAME_EXE) {
+                              const char* program = VM_GAME_EXE, GameDisplay display = GameDisplay::Headless) {
     const pid_t pid = fork();
     if (pid == 0) {
         // A signal mask or an ignored signal left by a game run in the test's own process would
@@ -38,7 +43,10 @@ inline pid_t StartGameProcess(const char* folder, const char* errorFile, const c
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (display == GameDisplay::Headless)
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (chdir(folder) != 0) _exit(120);
         if (errorFile != nullptr && freopen(errorFile, "w", stderr) == nullptr) _exit(122);

@@ -1,7 +1,7 @@
 // End-to-end start-up of the real game, headless: on a copy of the sample world it starts, runs frames
 // until a close request ends it, and writes the start-up line and the profiler table (with the
 // sections "FrameMove" and "Render"); a global script that fails stops it before the window, and
-// so does a folder that is not a world.
+// so do a folder that is not a world and a start with no display.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -140,6 +140,41 @@ TEST(GameStartUp, StartedOutsideAWorldItNamesTheFolderAndHowToStartIt) {
                                     "\"" + buildFolder + "\" has no \"global.txt\"", std::string("./play.sh"),
                                     std::string("cd play && ../build/release/velmora3d")})
         EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
+}
+
+// Started with no video driver named and no display to be found, the game does not run unseen on a
+// driver nobody watches: it ends at once (exit code 1), naming what is missing and the two ways to
+// run without a display.
+TEST(GameStartUp, WithNoDisplayItStopsNamingTheMissingDisplayAndTheHeadlessWays) {
+    const struct {
+        const char* display;
+        const char* said;
+    } cases[] = {
+        {nullptr, "DISPLAY is not set"},
+        {":7777", "DISPLAY=:7777 cannot be reached"},  // no X server there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        TestFolder world;
+        CopySampleWorld(world.path());
+        const std::string errors = world / "stderr.txt";
+        pid_t pid = 0;
+        {
+            EnvScope display("DISPLAY", c.display);
+            EnvScope wayland("WAYLAND_DISPLAY", nullptr);
+            pid = StartGameProcess(world.path().c_str(), errors.c_str(), nullptr, VM_GAME_EXE, GameDisplay::Found);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_TRUE(WaitForExit(pid, status, 30s)) << "the game ran on unseen";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(1, WEXITSTATUS(status));
+        const std::string output = TestFolder::Read(errors);
+        for (const char* part : {"no display to show the game on", c.said, "WAYLAND_DISPLAY is not set",
+                                 "Without a display, run either with `SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy` "
+                                 "(nothing is shown) or under `xvfb-run`."})
+            EXPECT_NE(std::string::npos, output.find(part)) << part << "\n" << output;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/debug_output.h"
 #include "platform/sdl/gl_device.h"
@@ -32,6 +33,29 @@ void LimitSoftwareRendererThreads() {
     if (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0) setenv("LP_NUM_THREADS", "0", 0);
 }
 
+// How a display variable stands, for the message below.
+std::string DescribeVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0') return std::string(name) + " is not set";
+    return std::string(name) + "=" + value + " cannot be reached";
+}
+
+// With no video driver asked for, SDL tries the displays it knows and, finding none, falls back to
+// a driver whose windows nobody sees: the game would then run unseen for as long as it is left.
+// Such a start is refused with what was missing and how to run without a display. A driver the
+// environment names (offscreen for tests and CI) is always taken as asked.
+bool FoundADisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return true;
+    DebugPrintf("no display to show the game on: %s, %s, and SDL_VIDEODRIVER names no video driver (SDL fell back to "
+                "\"%s\", whose windows nobody sees). Without a display, run either with `SDL_VIDEODRIVER=offscreen "
+                "SDL_AUDIODRIVER=dummy` (nothing is shown) or under `xvfb-run`.\n",
+                DescribeVariable("DISPLAY").c_str(), DescribeVariable("WAYLAND_DISPLAY").c_str(), driver);
+    return false;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() : devices_(std::make_unique<Devices>()) {}
@@ -50,6 +74,10 @@ bool SdlBackend::Initialize() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         DebugPrintf("SDL cannot start: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!FoundADisplay()) {
+        SDL_Quit();
         return false;
     }
     initialized_ = true;

@@ -8,7 +8,8 @@
 // from a module while the window opens.
 //
 // SDL's video driver comes from the environment only (SDL_VIDEODRIVER=offscreen runs without a
-// display). SDL turns SIGINT and SIGTERM into close requests while the backend is initialised.
+// display); with none named and no display found, the backend does not start. SDL turns SIGINT
+// and SIGTERM into close requests while the backend is initialised.
 #pragma once
 
 #include <memory>
@@ -23,8 +24,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Starts SDL's video and events and the input subsystems; false (with SDL's reason on the
-    // debug output) when SDL cannot start.
+    // Starts SDL's video and events and the input subsystems; false (with the reason on the debug
+    // output) when SDL cannot start, or when no video driver was named and SDL found no display,
+    // only a driver whose windows nobody sees.
     bool Initialize();
     Platform& platform();
 

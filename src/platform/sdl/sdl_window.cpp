@@ -25,7 +25,15 @@ bool SdlWindow::Open(const char* title, int width, int height, bool fullScreen) 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // Opened in full screen, the window is made over the whole first display (see CoverDisplay);
+    // left, it comes back centred.
+    windowedX_ = SDL_WINDOWPOS_CENTERED;
+    windowedY_ = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (fullScreen && SDL_GetDisplayBounds(0, &place) != 0) {
+        place = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    }
+    window_ = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
     if (window_ == nullptr) {
         DebugPrintf("window: SDL_CreateWindow failed: %s\n", SDL_GetError());
         return false;
@@ -122,11 +130,31 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
 
 bool SdlWindow::SetFullScreen(bool fullScreen, int width, int height) {
     if (window_ == nullptr) return false;
+    const bool wasFullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
+    if (fullScreen && !wasFullScreen) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth, &windowedHeight);
+        CoverDisplay();
+    }
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         DebugPrintf("window: %s failed: %s\n", fullScreen ? "full screen" : "leaving full screen", SDL_GetError());
+        if (windowedWidth > 0) {
+            SDL_SetWindowSize(window_, windowedWidth, windowedHeight);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         return false;
     }
-    if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+    if (!fullScreen) {
+        SDL_SetWindowSize(window_, width, height);
+        if (wasFullScreen) {
+            // The window manager's frame comes back with the window: its size, which SDL learns
+            // from the events, is taken into account when the window is put where it was.
+            SDL_PumpEvents();
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+    }
     ChoosePacing();
     // The old back buffer's images go with it: nothing queued may still draw into them.
     gl_.Finish();
@@ -154,6 +182,14 @@ void SdlWindow::Present() {
     backBuffer_.CopyToWindow(gl_, width, height);
     SDL_GL_SwapWindow(window_);
     backBuffer_.Bind(gl_);
+}
+
+void SdlWindow::CoverDisplay() {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }
 
 void SdlWindow::ChoosePacing() {

@@ -3,7 +3,10 @@
 // SIGINT and SIGTERM) both become close requests; closing the window never ends the program by
 // itself. Full screen covers the desktop without changing the display mode; the back buffer
 // keeps the asked size and is shown scaled (see gl_back_buffer.h); a left click on that picture
-// becomes a click at the back-buffer pixel under it, a click on a bar is dropped.
+// becomes a click at the back-buffer pixel under it, a click on a bar is dropped. The window is
+// placed over its whole display before it asks for full screen, so that it covers the display
+// even where no window manager carries the request out (a bare X session running only the game);
+// back in a window it returns to where it was.
 //
 // Paced, vertical sync is asked for only on a display of 60·n Hz (`SwapIntervalForRefreshRate`),
 // decided when pacing is switched, the window opens, switches to or from full screen, or moves to
@@ -50,6 +53,10 @@ public:
     int swapInterval() const { return swapInterval_; }
 
 private:
+    // Moves and sizes the window over the whole of its display. SDL's desktop full screen leaves
+    // the resizing to the window manager but draws for the display's size at once: with no window
+    // manager the window would keep its size and show a magnified corner of the picture.
+    void CoverDisplay();
     // Reads the refresh rate of the window's display and sets the swap interval from it.
     void ChoosePacing();
     // The back-buffer point under a window point; false beside the picture.
@@ -62,6 +69,8 @@ private:
     GlContextListener* listener_ = nullptr;
     int refreshRate_ = 0;
     int swapInterval_ = 0;
+    int windowedX_ = SDL_WINDOWPOS_CENTERED;  // where the window goes back to from full screen
+    int windowedY_ = SDL_WINDOWPOS_CENTERED;
     bool paced_ = false;
     bool seen_ = true;
 };

@@ -7,7 +7,6 @@
 #include "system/control/replay_device.h"
 #include "system/tools/geometry_vector.h"
 #include "system/tools/util.h"
-#include "task/game/game_run.h"
 #include "task/screen_task.h"
 #include "typesafeprocess/p_system/pools.h"
 
@@ -68,7 +67,7 @@ void GameDebugHud::SetVisible(int v) {
     ShowScreenSprite(caption, v != 0);
 }
 
-void GameDebugHud::Update() {
+void GameDebugHud::Update(std::int32_t playTime) {
     if (visible == 0 || mode == nullptr) return;
     const int replay = gReplayDevice.GetMode();
     if (replay == REPLAY_RECORDING) {
@@ -88,7 +87,7 @@ void GameDebugHud::Update() {
         ShowScreenSprite(mode, (mode->rec.attribute & ATR_HIDE) != 0);
     }
     if (counter % GAME_HUD_TIME_FRAMES == 0) {
-        const PlayTimeParts parts = SplitPlayTime(static_cast<std::uint32_t>(GetGameRun().GetPlayTime()));
+        const PlayTimeParts parts = SplitPlayTime(static_cast<std::uint32_t>(playTime));
         char text[GAME_HUD_TIME_SZ];
         std::snprintf(text, sizeof text, "PlayTime(%d:%d:%d)", static_cast<int>(parts.hours),
                       static_cast<int>(parts.minutes), static_cast<int>(parts.seconds));
@@ -96,8 +95,4 @@ void GameDebugHud::Update() {
     }
 }
 
-void UpdateGameCaption(const StageController& stage) {
-    char text[GAME_HUD_CAPTION_SZ];
-    std::snprintf(text, sizeof text, "%s[%s](%s)", stage.stagePath, stage.sceneFile, stage.sceneLabel);
-    WriteWide(s_Hud.captionText, GAME_HUD_CAPTION_SZ, text);
-}
+void SetGameCaption(const char* text) { WriteWide(s_Hud.captionText, GAME_HUD_CAPTION_SZ, text); }

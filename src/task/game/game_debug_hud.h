@@ -1,13 +1,13 @@
 // The debug texts of a game run, shown with the debug display (F1) while the state task is in its
 // main state: the replay device's mode (blinking while it records or plays), the play time and
-// the caption "stage path[scene file](scene label)".
+// the caption "stage path[scene file](scene label)". The texts know nothing of the run: the state
+// task hands the play time to each frame's update, the stage controller pushes the caption
+// whenever its names change.
 #pragma once
 
 #include <cstdint>
 
 #include "typesafeprocess/p_system/sprite_kinds.h"
-
-struct StageController;
 
 constexpr int GAME_HUD_TEXT_PRIORITY = 1;
 constexpr int GAME_HUD_TEXT_SUBLAYER = 1;
@@ -33,13 +33,14 @@ struct GameDebugHud {
     void Create();
     // The sprites unlinked and freed.
     void Destroy();
-    // One main frame: the mode text, the blink and the play time; nothing while hidden.
-    void Update();
+    // One main frame: the mode text, the blink and the play time (the run's, in milliseconds);
+    // nothing while hidden.
+    void Update(std::int32_t playTime);
     // Keeps the flag and hides (0) or shows the sprites.
     void SetVisible(int v);
 };
 
 // The run's one set of debug texts.
 GameDebugHud& GetGameDebugHud();
-// Rewrites the caption from the stage controller's names.
-void UpdateGameCaption(const StageController& stage);
+// Rewrites the caption with the text (cut to GAME_HUD_CAPTION_SZ - 1 characters).
+void SetGameCaption(const char* text);

@@ -11,6 +11,7 @@
 #include "task/game/game.h"
 #include "task/game/game_debug_hud.h"
 #include "task/game/game_run.h"
+#include "task/game/stage_change.h"
 #include "task/game/task_gameend.h"
 #include "task/game/task_gameover.h"
 #include "task/game/task_itemgamen.h"
@@ -78,7 +79,7 @@ void MainFrame(Handle self) {
     RunStageChange(run, self);
     RunSceneChange(run, self);
     RunEvent(run);
-    GetGameDebugHud().Update();
+    GetGameDebugHud().Update(run.GetPlayTime());
 }
 
 // A restart runs the current scene label again, or in playback the replay's own label, which

@@ -13,10 +13,6 @@
 #include "system/file/input_file.h"
 #include "system/script/scriptcore.h"
 #include "task/game/game_debug_hud.h"
-#include "task/game/game_run.h"
-#include "task/game/sub_game.h"
-#include "task/gamedata_service.h"
-#include "typesafeprocess/p_system/gamedata_messages.h"
 #include "typesafeprocess/p_system/pools.h"
 
 namespace {
@@ -28,12 +24,11 @@ void CopyName(char (&to)[STAGE_NAME_SZ], const char* from) {
     std::memset(to + n, 0, STAGE_NAME_SZ - n);
 }
 
-void LoadStageText(StageController& stage, const char* path) {
-    const bool inside = IsWorldPath(path);
-    if (!inside) ReportFileError(path, "refused as a stage script: outside the world folder");
-    const int bRet = inside ? ScriptTextServiceP1::Load(stage.hScript, path) : 0;
-    if (bRet == 0 && inside) ReportFileError(path, "cannot be read as a stage script");
-    VM_VERIFY(bRet);
+// The debug display's caption "stage path[scene file](scene label)".
+void PushCaption(const StageController& stage) {
+    char text[GAME_HUD_CAPTION_SZ];
+    std::snprintf(text, sizeof text, "%s[%s](%s)", stage.stagePath, stage.sceneFile, stage.sceneLabel);
+    SetGameCaption(text);
 }
 
 StageLabelTrace g_trace = nullptr;
@@ -41,17 +36,6 @@ void* g_traceUser = nullptr;
 
 void TraceLabel(const char* label) {
     if (g_trace != nullptr) g_trace(label, g_traceUser);
-}
-
-// The game pools discarded for the next labels: with `resetP2` the assets of the stage and the map
-// flags as well, else only the game objects.
-void DiscardPlay(GameRun& run, bool resetP2) {
-    if (resetP2) {
-        gServiceP2.Reset();
-        run.ClearMapFlags();
-    } else {
-        gServicePG.Reset();
-    }
 }
 
 }  // namespace
@@ -76,7 +60,7 @@ void StageController::RequestStage(const char* path) {
     PauseGamePools();
     CopyName(stagePath, path);
     stageRequest = 1;
-    UpdateGameCaption(*this);
+    PushCaption(*this);
 }
 
 void StageController::RequestScene(const char* label, const char* file, std::uint32_t bits) {
@@ -88,7 +72,7 @@ void StageController::RequestScene(const char* label, const char* file, std::uin
         sceneFileChange = 1;
     }
     sceneRequest = 1;
-    UpdateGameCaption(*this);
+    PushCaption(*this);
 }
 
 void StageController::RequestEvent(const char* label) {
@@ -144,76 +128,18 @@ bool IsStageScriptUsable(const char* path, const char* source) {
     return false;
 }
 
-void StartStage(GameRun& run, const char* path, const char* label) {
-    StageController& stage = run.stage;
-    LoadStageText(stage, path);
+void LoadStageScript(StageController& stage, const char* path) {
+    const bool inside = IsWorldPath(path);
+    if (!inside) ReportFileError(path, "refused as a stage script: outside the world folder");
+    const int bRet = inside ? ScriptTextServiceP1::Load(stage.hScript, path) : 0;
+    if (bRet == 0 && inside) ReportFileError(path, "cannot be read as a stage script");
+    VM_VERIFY(bRet);
+}
+
+void StartStage(StageController& stage, const char* path, const char* label) {
+    LoadStageScript(stage, path);
     CopyName(stage.stagePath, path);
     RunStageLabel(stage, "*enter");
     RunStageLabel(stage, label);
-    UpdateGameCaption(stage);
-}
-
-void StartPlay(GameRun& run, Handle hOwner) {
-    gServiceP2.Reset();
-    CreateGameRunTasks(run);
-    run.ClearMapFlags();
-    BeginPlay(run);
-    CreateMapSpellField(run, hOwner);
-    const Handle hData = gServiceP0.FindTask("GAMEDATA", true);
-    const GameData* data = MsgGetGameData.Send(hData, Handle());
-    char path[STAGE_PATH_SZ];
-    std::memcpy(path, data->szStagePath, sizeof path);
-    StartStage(run, path, "*start");
-}
-
-void RunStageChange(GameRun& run, Handle hOwner) {
-    StageController& stage = run.stage;
-    if (stage.stageRequest == 0) return;
-    RunStageLabel(stage, "*exit");
-    // The scene label belonged to the old stage's script; a scene request made with the stage
-    // request keeps its own.
-    if (stage.sceneRequest == 0) std::memset(stage.sceneLabel, 0, sizeof stage.sceneLabel);
-    gServiceP2.Reset();
-    CreateGameRunTasks(run);
-    run.ClearMapFlags();
-    BeginPlay(run);
-    CreateMapSpellField(run, hOwner);
-    MsgSetStagePath.Send(gServiceP0.FindTask("GAMEDATA", true), stage.stagePath, Handle());
-    NotifyGameTasks(MsgStageChanged, run);
-    stage.stageRequest = 0;
-    LoadStageText(stage, stage.stagePath);
-    RunStageLabel(stage, "*enter");
-    RunStageLabel(stage, "*start");
-    ResumeGamePools();
-}
-
-void RunSceneChange(GameRun& run, Handle hOwner) {
-    StageController& stage = run.stage;
-    if (stage.sceneRequest == 0) return;
-    const bool fileChange = stage.sceneFileChange != 0;
-    if (fileChange) RunStageLabel(stage, "*exit");
-    DiscardPlay(run, fileChange);
-    BeginPlay(run);
-    CreateMapSpellField(run, hOwner);
-    NotifyGameTasks(MsgStageChanged, run);
-    CreateGameRunTasks(run);
-    if (fileChange) {
-        if ((stage.sceneBits & 1u) != 0) GetSystemCore().musicPlayer.UnloadMusic();
-        char path[2 * STAGE_NAME_SZ];
-        std::snprintf(path, sizeof path, "%s%s", DirectoryOfPath(stage.stagePath), stage.sceneFile);
-        LoadStageText(stage, path);
-        RunStageLabel(stage, "*enter");
-    }
-    RunStageLabel(stage, stage.sceneLabel);
-    stage.sceneRequest = 0;
-    stage.sceneFileChange = 0;
-    ResumeGamePools();
-}
-
-void RunEvent(GameRun& run) {
-    StageController& stage = run.stage;
-    if (stage.eventRequest == 0) return;
-    StartStageLabelTask(stage, stage.eventLabel);
-    stage.eventRequest = 0;
-    ResumeGamePools();
+    PushCaption(stage);
 }

@@ -1,18 +1,18 @@
-// The stage controller of a game run: the stage script that is loaded, the stage, scene and event
-// requests that scripts make, and the changes that carry them out in the state task's frame.
+// The stage controller of a game run: the stage script that is loaded and the stage, scene and event
+// requests that scripts make; the changes that carry them out in the state task's frame are the
+// game run's (stage_change.h).
 //
 // A stage is a script file with the labels "*enter", "*start" and "*exit"; a scene is a label,
 // optionally in another file of the stage's folder; an event is a label run as a script task
 // beside the game. Labels of the stage, scene and "*exit" run synchronously to their "@END".
-// A request pauses the game pools until its change has run.
+// A request pauses the game pools until its change has run. A stage or scene request, and a stage
+// started, push the caption "stage path[scene file](scene label)" to the debug texts.
 #pragma once
 
 #include <cstdint>
 
 #include "system/resource/script_resource.h"
 #include "typesafeprocess/p_system/handle.h"
-
-class GameRun;
 
 constexpr int STAGE_NAME_SZ = 26;  // 25 characters and a terminator
 
@@ -64,15 +64,8 @@ void SetStageLabelTrace(StageLabelTrace trace, void* user);
 // naming `source` (the save slot that holds the path) and the path.
 bool IsStageScriptUsable(const char* path, const char* source);
 
-// Loads the stage script (stops on "bRet" when it cannot be, or when the path leads outside the
-// world folder), keeps the path, runs "*enter" and then `label`, and updates the caption.
-void StartStage(GameRun& run, const char* path, const char* label);
-
-// The changes of the state task's main frame. Each does nothing while its request is clear; the
-// new labels run with `hOwner` (the state task) owning the new map spell field.
-void RunStageChange(GameRun& run, Handle hOwner);
-void RunSceneChange(GameRun& run, Handle hOwner);
-void RunEvent(GameRun& run);
-// The play start of the state task's first frame: P2 reset, run tasks, map flags cleared,
-// `BeginPlay`, "PG", then the game data's stage from "*start".
-void StartPlay(GameRun& run, Handle hOwner);
+// Loads the stage script into the controller's resource; stops on "bRet" when it cannot be read,
+// or when the path leads outside the world folder (both reported naming the file).
+void LoadStageScript(StageController& stage, const char* path);
+// Loads the stage script, keeps the path, runs "*enter" and then `label`, and updates the caption.
+void StartStage(StageController& stage, const char* path, const char* label);

@@ -1,5 +1,5 @@
-// Sets an environment variable for one test and puts the old value back: SDL reads its audio
-// driver (and the disk driver its file) when the audio subsystem starts.
+// Sets an environment variable for one test (or removes it, given no value) and puts the old value
+// back: SDL reads its audio driver (and the disk driver its file) when the audio subsystem starts.
 #pragma once
 
 #include <cstdlib>
@@ -11,7 +11,10 @@ public:
         const char* old = std::getenv(name);
         hadOld_ = old != nullptr;
         if (hadOld_) old_ = old;
-        setenv(name, value, 1);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvScope() {
         if (hadOld_)

@@ -17,6 +17,7 @@
 #include "system/sound/musicplayer.h"
 #include "system/spellcasting/spellcastingsystem.h"
 #include "task/game/game_debug_hud.h"
+#include "task/game/stage_change.h"
 #include "task/game/sub_game.h"
 #include "task/game/game_fixture.h"
 

@@ -1,6 +1,8 @@
 // The game's camera, hero and monster files include one another in one direction: a module (a
 // header with its source) never reaches itself through the includes of its group, so each group
-// reads from its shared records upwards.
+// reads from its shared records upwards. So do the Direct3D service and the screen layer below it
+// (handed the window size), and the game run with its stage controller, the stage changes and the
+// debug texts (which are pushed the caption and the play time).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,16 +94,21 @@ struct Group {
     std::vector<std::string> singles;
 };
 
-TEST(IncludeDirection, TheCameraHeroAndMonsterFilesIncludeOneAnotherInOneDirection) {
+TEST(IncludeDirection, EachGroupOfFilesIncludesOneAnotherInOneDirection) {
     ASSERT_TRUE(fs::exists(kSource / "task/game/sub_camera.h")) << kSource;
     const Group groups[] = {
         {"camera", {"task/game/camwork"}, {"task/game/sub_camera", "task/game/task_camera", "task/game/lockon_target"}},
         {"hero", {"task/game/objpchar"}, {"task/game/sub_pchar", "task/game/task_pchar", "task/game/lockon_target"}},
         {"monsters", {"task/game/objmons"}, {}},
+        {"device and screen layer", {}, {"d3dservice", "d3dservice_font", "screen_layer"}},
+        {"game run", {}, {"task/game/game_run", "task/game/stage_controller", "task/game/stage_change",
+                          "task/game/game_debug_hud"}},
     };
     for (const Group& group : groups) {
+        for (const std::string& single : group.singles)
+            EXPECT_TRUE(fs::exists(kSource / (single + ".cpp"))) << group.name << ": " << single;
         const std::set<std::string> modules = ModulesOf(group.folders, group.singles);
-        EXPECT_GT(modules.size(), 3u) << group.name;
+        EXPECT_GE(modules.size(), 3u) << group.name;
         EXPECT_EQ(FindCircle(modules), "") << group.name;
     }
 }
