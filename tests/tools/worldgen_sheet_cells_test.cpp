@@ -1,7 +1,8 @@
 // The generator's monsters whose sprites draw the monsters' sheet alone (game texture 3, no
-// vertex colours): the Snail, the GrassBug, the Mimikku and the Pibotto. Every vertex samples a
-// texel of the sheet that shows its part's colour, the same all round the point it samples, so
-// each part is drawn in its own colour and not in white.
+// vertex colours): the Snail, the GrassBug, the Mimikku, the Pibotto, the JellySnail, the Cannon,
+// Drago, the Giant and the B_flower. Every vertex samples a texel of the sheet that shows its
+// part's colour, the same all round the point it samples, so each part is drawn in its own colour
+// and not in white.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -44,6 +45,11 @@ TEST_F(SheetCellsWorld, EveryVertexSamplesACellOfItsPartsColour) {
         {"mons/grassBug/grassBug00.mgy", 5},    // body, wings, legs, eyes, feelers
         {"mons/Mimikku/mimikku000.mgy", 5},     // wood, rim, teeth, eyes, feet
         {"mons/Pibotto/Pibotto000.mgy", 4},     // fur, snout, eyes, paws
+        {"mons/JellySnail/JellySnail00.mgy", 4},  // body, shell, spiral, eyes
+        {"mons/Cannon/Cannon000.mgy", 5},       // carriage, wheels, barrel, muzzle, rim
+        {"mons/Drago/Drago00.mgy", 5},          // scales, belly, wings, horns, eyes
+        {"mons/Giant/Giant00.mgy", 5},          // skin, feet, cloth, eyes, brows
+        {"mons/B_flower/B_flower00.mgy", 5},    // stem, leaves, petals, middle, mouth
     };
     for (const Case& c : cases) {
         MeshFile mesh;

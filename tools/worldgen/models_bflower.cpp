@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "models_build.h"
+#include "models_monsters.h"
 #include "models_skinned.h"
+#include "pixel_font.h"
 
 namespace {
 
@@ -21,8 +23,11 @@ const std::vector<BoneSpec> kFlowerBones = {
     {"head", FB_STEM, {0, 0.85f, -0.1f}},
 };
 
-constexpr std::uint32_t STEM = 0xFF2E7A2A, LEAF = 0xFF3E9A34, PETAL = 0xFFD83040, MIDDLE = 0xFFF0C828,
-                        MOUTH = 0xFF301018;
+enum FlowerCell { FC_STEM, FC_LEAF, FC_PETAL, FC_MIDDLE, FC_MOUTH };
+
+void Part(ModelBuilder& model, const char* name, int cell) { model.BeginPart(name, BFLOWER_COLOURS[cell]); }
+// The part just built samples the middle of its cell.
+void Pin(ModelBuilder& model, int cell) { PinMonsterCell(model, cell, BFLOWER_CELL_Y); }
 
 // The sway: the stem leans to and fro across, the head nods the other way.
 void Sway(float f, float len, Pose& p) {
@@ -34,27 +39,36 @@ void Sway(float f, float len, Pose& p) {
 
 }  // namespace
 
+void PaintBFlowerCells(Picture& picture) {
+    PaintMonsterCells(picture, 0, BFLOWER_CELL_Y, BFLOWER_COLOURS, BFLOWER_CELL_NUM);
+}
+
 bool WriteBFlowerModel(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(folder / "mons" / "B_flower");
     const Vector3 root = ModelPosition(kFlowerBones, FB_ROOT), stem = ModelPosition(kFlowerBones, FB_STEM);
     const Vector3 head = ModelPosition(kFlowerBones, FB_HEAD);
     ModelBuilder model;
-    model.BeginPart("stem", STEM);
+    Part(model, "stem", FC_STEM);
     model.AddCapsule(root, stem, 0.09f, FB_ROOT, 8, 2);
     model.AddCapsule(stem, head + Vector3{0, -0.2f, 0.05f}, 0.08f, FB_STEM, 8, 2);
-    model.BeginPart("leaves", LEAF);
+    Pin(model, FC_STEM);
+    Part(model, "leaves", FC_LEAF);
     model.AddBox(root + Vector3{-0.4f, 0.3f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
     model.AddBox(root + Vector3{0.4f, 0.45f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
     model.AddBox(stem + Vector3{-0.3f, 0.1f, 0}, {0.5f, 0.04f, 0.22f}, FB_STEM);
-    model.BeginPart("petals", PETAL);
+    Pin(model, FC_LEAF);
+    Part(model, "petals", FC_PETAL);
     for (int i = 0; i < 8; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 8.0f;
         model.AddSphere(head + Vector3{-0.36f * std::cos(a), 0.36f * std::sin(a), 0.0f}, 0.2f, FB_HEAD, 10, 6);
     }
-    model.BeginPart("middle", MIDDLE);
+    Pin(model, FC_PETAL);
+    Part(model, "middle", FC_MIDDLE);
     model.AddSphere(head + Vector3{0, 0, -0.05f}, 0.26f, FB_HEAD, 14, 10);
-    model.BeginPart("mouth", MOUTH);
+    Pin(model, FC_MIDDLE);
+    Part(model, "mouth", FC_MOUTH);
     model.AddSphere(head + Vector3{0, -0.02f, -0.25f}, 0.1f, FB_HEAD, 10, 6);
+    Pin(model, FC_MOUTH);
     const std::string base = (folder / BFLOWER_BASE).string();
     return WriteModelFiles(base, model, kFlowerBones, mcb) && WriteMotion(base + ".kgy", kFlowerBones, 60, &Sway, mcb);
 }

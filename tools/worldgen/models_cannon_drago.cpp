@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "models_build.h"
+#include "models_monsters.h"
 #include "models_skinned.h"
+#include "pixel_font.h"
 
 namespace {
 
@@ -16,9 +19,20 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 float Progress(float frame, float length) { return length > 0.0f ? frame / length : 1.0f; }
 
+// A part in the colour of its cell, in the kind's row of the sheet; Pin makes the part just built
+// sample that cell.
+struct CellRow {
+    const std::uint32_t* colours;
+    int y;
+    void Part(ModelBuilder& model, const char* name, int cell) const { model.BeginPart(name, colours[cell]); }
+    void Pin(ModelBuilder& model, int cell) const { PinMonsterCell(model, cell, y); }
+};
+
 // --- the Cannon: carriage and barrel, the muzzle at -z -------------------------------------------
 
 enum CannonBone { CB_BASE, CB_BARREL, CANNON_BONE_NUM };
+enum CannonCell { CC_CARRIAGE, CC_WHEELS, CC_BARREL, CC_MUZZLE, CC_RIM };
+constexpr CellRow kCannonCells{CANNON_COLOURS, CANNON_CELL_Y};
 
 std::vector<BoneSpec> CannonBones() {
     return {
@@ -40,20 +54,26 @@ bool WriteCannon(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const Vector3 base = ModelPosition(bones, CB_BASE), barrel = ModelPosition(bones, CB_BARREL);
     ModelBuilder model;
-    model.BeginPart("carriage", 0xFF8A5A2C);
+    const CellRow& cells = kCannonCells;
+    cells.Part(model, "carriage", CC_CARRIAGE);
     model.AddBox(base, {0.7f, 0.3f, 1.0f}, CB_BASE);
     model.AddBox(base + Vector3{0, 0.2f, 0.1f}, {0.5f, 0.2f, 0.5f}, CB_BASE);
-    model.BeginPart("wheels", 0xFF4A3018);
+    cells.Pin(model, CC_CARRIAGE);
+    cells.Part(model, "wheels", CC_WHEELS);
     for (float side : {-1.0f, 1.0f})
         for (float along : {-0.3f, 0.3f})
             model.AddCapsule(base + Vector3{0.38f * side, -0.05f, along}, base + Vector3{0.46f * side, -0.05f, along}, 0.28f,
                              CB_BASE, 12, 2);
-    model.BeginPart("barrel", 0xFF34343C);
+    cells.Pin(model, CC_WHEELS);
+    cells.Part(model, "barrel", CC_BARREL);
     model.AddCapsule(barrel + Vector3{0, 0, 0.35f}, barrel + Vector3{0, 0.12f, -0.75f}, 0.2f, CB_BARREL, 12, 3);
-    model.BeginPart("muzzle", 0xFF14141A);
+    cells.Pin(model, CC_BARREL);
+    cells.Part(model, "muzzle", CC_MUZZLE);
     model.AddSphere(barrel + Vector3{0, 0.13f, -0.86f}, 0.13f, CB_BARREL, 10, 6);
-    model.BeginPart("rim", 0xFFB89030);
+    cells.Pin(model, CC_MUZZLE);
+    cells.Part(model, "rim", CC_RIM);
     model.AddCapsule(barrel + Vector3{0, 0.11f, -0.68f}, barrel + Vector3{0, 0.12f, -0.74f}, 0.24f, CB_BARREL, 12, 1);
+    cells.Pin(model, CC_RIM);
     const std::string stem = (dir / "Cannon000").string();
     return WriteModelFiles(stem, model, bones, mcb) && WriteMotion(stem + ".kgy", bones, 20, &Recoil, mcb);
 }
@@ -62,6 +82,8 @@ bool WriteCannon(const std::filesystem::path& folder, MCB& mcb) {
 
 enum DragoBone { DB_BODY, DB_NECK, DB_HEAD, DB_TAIL, DB_LEG_FL, DB_LEG_FR, DB_LEG_BL, DB_LEG_BR, DB_WING_L, DB_WING_R,
                  DRAGO_BONE_NUM };
+enum DragoCell { DC_SCALES, DC_BELLY, DC_WINGS, DC_HORNS, DC_EYES };
+constexpr CellRow kDragoCells{DRAGO_COLOURS, DRAGO_CELL_Y};
 
 std::vector<BoneSpec> DragoBones() {
     return {
@@ -121,7 +143,8 @@ bool WriteDrago(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const auto at = [&](int bone) { return ModelPosition(bones, bone); };
     ModelBuilder model;
-    model.BeginPart("scales", 0xFFB8302A);
+    const CellRow& cells = kDragoCells;
+    cells.Part(model, "scales", DC_SCALES);
     model.AddCapsule(at(DB_BODY) + Vector3{0, 0, -0.45f}, at(DB_BODY) + Vector3{0, 0.05f, 0.45f}, 0.6f, DB_BODY, 14, 4);
     model.AddCapsule(at(DB_NECK), at(DB_HEAD), 0.26f, DB_NECK, 10, 3);
     model.AddSphere(at(DB_HEAD) + Vector3{0, 0.05f, -0.1f}, 0.34f, DB_HEAD, 12, 8);
@@ -129,23 +152,28 @@ bool WriteDrago(const std::filesystem::path& folder, MCB& mcb) {
     model.AddCapsule(at(DB_TAIL), at(DB_TAIL) + Vector3{0, -0.5f, 1.3f}, 0.22f, DB_TAIL, 10, 3);
     for (int leg : {DB_LEG_FL, DB_LEG_FR, DB_LEG_BL, DB_LEG_BR})
         model.AddCapsule(at(leg), at(leg) + Vector3{0, -0.72f, 0}, 0.18f, leg, 8, 3);
-    model.BeginPart("belly", 0xFFE8C070);
+    cells.Pin(model, DC_SCALES);
+    cells.Part(model, "belly", DC_BELLY);
     model.AddSphere(at(DB_BODY) + Vector3{0, -0.2f, -0.1f}, 0.5f, DB_BODY, 12, 8);
-    model.BeginPart("wings", 0xFF701C30);
+    cells.Pin(model, DC_BELLY);
+    cells.Part(model, "wings", DC_WINGS);
     for (int wing : {DB_WING_L, DB_WING_R}) {
         const float side = wing == DB_WING_L ? 1.0f : -1.0f;
         model.AddBox(at(wing) + Vector3{0.45f * side, 0.25f, 0.25f}, {0.9f, 0.08f, 0.8f}, wing);
     }
-    model.BeginPart("horns", 0xFFF0E8D0);
+    cells.Pin(model, DC_WINGS);
+    cells.Part(model, "horns", DC_HORNS);
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 root = at(DB_HEAD) + Vector3{0.16f * side, 0.28f, 0.05f};
         model.AddCapsule(root, root + Vector3{0.1f * side, 0.35f, 0.25f}, 0.06f, DB_HEAD, 6, 2);
     }
     for (int leg : {DB_LEG_FL, DB_LEG_FR, DB_LEG_BL, DB_LEG_BR})
         model.AddBox(at(leg) + Vector3{0, -0.8f, -0.08f}, {0.3f, 0.12f, 0.4f}, leg);
-    model.BeginPart("eyes", 0xFFFFE020);
+    cells.Pin(model, DC_HORNS);
+    cells.Part(model, "eyes", DC_EYES);
     for (float side : {-1.0f, 1.0f})
         model.AddSphere(at(DB_HEAD) + Vector3{0.2f * side, 0.12f, -0.3f}, 0.07f, DB_HEAD, 6, 4);
+    cells.Pin(model, DC_EYES);
     const std::string stem = (dir / "Drago00").string();
     return WriteModelFiles(stem, model, bones, mcb) && WriteMotion(stem + ".kgy", bones, 40, &DragoWalk, mcb) &&
            WriteMotion((dir / "Drago01.kgy").string(), bones, 50, &DragoKnockDown, mcb) &&
@@ -153,6 +181,11 @@ bool WriteDrago(const std::filesystem::path& folder, MCB& mcb) {
 }
 
 }  // namespace
+
+void PaintCannonDragoCells(Picture& picture) {
+    PaintMonsterCells(picture, 0, CANNON_CELL_Y, CANNON_COLOURS, CANNON_DRAGO_CELL_NUM);
+    PaintMonsterCells(picture, 0, DRAGO_CELL_Y, DRAGO_COLOURS, CANNON_DRAGO_CELL_NUM);
+}
 
 bool WriteCannonDragoModels(const std::filesystem::path& folder, MCB& mcb) {
     return WriteCannon(folder, mcb) && WriteDrago(folder, mcb);

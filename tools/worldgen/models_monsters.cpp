@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "models_bflower.h"
 #include "models_blacktonton.h"
 #include "models_build.h"
+#include "models_cannon_drago.h"
+#include "models_giant.h"
 #include "models_skinned.h"
 #include "pixel_font.h"
 
@@ -179,11 +183,23 @@ void PaintZelCells(Picture& picture) {
                      MONSTER_CELL, kZelColours[n]);
 }
 
+void PaintMonsterCells(Picture& picture, int first, int y, const std::uint32_t colours[], int count) {
+    for (int n = 0; n < count; ++n) picture.Fill((first + n) * MONSTER_CELL, y, MONSTER_CELL, MONSTER_CELL, colours[n]);
+}
+
+void PinMonsterCell(ModelBuilder& model, int column, int y) {
+    const float size = static_cast<float>(MONSTER_SHEET_SIZE), half = MONSTER_CELL / 2.0f;
+    model.PinPartUv((static_cast<float>(column * MONSTER_CELL) + half) / size, (static_cast<float>(y) + half) / size);
+}
+
 Picture MakeMonsterSheet() {
     Picture picture(MONSTER_SHEET_SIZE, MONSTER_SHEET_SIZE, 0xFFFFFFFF);
     PaintZelCells(picture);    // x 0-127, the top row
-    PaintSnailCells(picture);  // x 0-63, the second row
+    PaintSnailCells(picture);  // x 0-127, the second row
     PaintLurkerCells(picture); // the third and fourth rows
+    PaintCannonDragoCells(picture);  // y 64-95
+    PaintGiantCells(picture);        // y 96-111
+    PaintBFlowerCells(picture);      // y 112-127
     PaintTurtleCells(picture);  // x 128-255
     PaintBlackTontonCells(picture);  // x 0-79, y 224-239
     return picture;

@@ -2,27 +2,36 @@
 // with a crown of leaves; "mons/Zel/Zel00.*" with its walk cycle), ZelHead (the round head with
 // two leaf ears; "mons/ZelHead/ZelHead00.*", motion 0 a hop on the ground, "ZelHead01.kgy" the ears
 // flapping as wings), and the monsters' sheet "mons/monsters.bmp" (game texture 3), whose colour
-// cells the models' vertices sample: Zel's and ZelHead's along the left half's top row, the
-// Snail's in the row below them (models_snails.h), the GrassBug's, Mimikku's and Pibotto's in the
-// two rows below those (models_lurkers.h), the BlackTonton's in its row at y 224, the Turtle's in
-// its right half (x 128-255).
+// cells the models' vertices sample. Its left half (x 0-127) in rows of 16 × 16 cells: Zel's and
+// ZelHead's along the top row, the Snail's and the JellySnail's in the row below them
+// (models_snails.h), the GrassBug's, Mimikku's and Pibotto's in the two rows below those
+// (models_lurkers.h), the Cannon's at y 64 and Drago's at y 80 (models_cannon_drago.h), the
+// Giant's at y 96 (models_giant.h), the B_flower's at y 112 (models_bflower.h), the BlackTonton's
+// at y 224; the Turtle's in its right half (x 128-255).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "typesafeprocess/p_system/mcb.h"
 
 struct Picture;
+class ModelBuilder;
 
 constexpr const char* MONSTER_SHEET_FILE = "mons/monsters.bmp";
 constexpr int MONSTER_SHEET_SIZE = 256;
 constexpr int MONSTER_CELL = 16;          // colour cells of 16 × 16 pixels
-constexpr int MONSTER_SHEET_HALF = 128;   // the left half: Zel, ZelHead, Snail and the lurkers; the right half: Turtle
+constexpr int MONSTER_SHEET_HALF = 128;   // the left half: the colour cells of most kinds; the right half: Turtle
 
 // The sheet composed from each kind's painter.
 Picture MakeMonsterSheet();
 // Zel's and ZelHead's cells, in the left half.
 void PaintZelCells(Picture& picture);
+// A row of `count` cells at y from the cell column `first`, painted in the colours in turn.
+void PaintMonsterCells(Picture& picture, int first, int y, const std::uint32_t colours[], int count);
+// Every vertex of the part just built samples the middle of the cell in column `column` of the row
+// at y.
+void PinMonsterCell(ModelBuilder& model, int column, int y);
 
 // Writes the sheet and the Zel and ZelHead models with their motions.
 bool WriteMonsterModels(const std::filesystem::path& folder, MCB& mcb);

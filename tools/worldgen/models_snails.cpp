@@ -34,19 +34,21 @@ struct SnailLook {
     const char* folder;
     const char* stem;
     float scale;
-    std::uint32_t body, shell, spiral, eyes;
-    bool sheetCells;  // the parts sample their cells of the monsters' sheet
+    const std::uint32_t* colours;  // body, shell, spiral, eyes
+    int firstCell;                 // the cell column of its body's colour
 };
 
-constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f, 0xFF9CD8F0, 0xFFF08CB4, 0xFFB04878, 0xFF202040, false};
-constexpr SnailLook kSnail{"snail", "snail", 1.0f, SNAIL_COLOURS[0], SNAIL_COLOURS[1], SNAIL_COLOURS[2], SNAIL_COLOURS[3],
-                           true};
+constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f, JELLYSNAIL_COLOURS, SNAIL_CELL_NUM};
+constexpr SnailLook kSnail{"snail", "snail", 1.0f, SNAIL_COLOURS, 0};
 
-// The part just built samples the middle of the Snail's cell n.
-void PinCell(ModelBuilder& model, const SnailLook& look, int n) {
-    if (!look.sheetCells) return;
-    const float size = static_cast<float>(MONSTER_SHEET_SIZE), half = MONSTER_CELL / 2.0f;
-    model.PinPartUv((static_cast<float>(n * MONSTER_CELL) + half) / size, (SNAIL_CELL_Y + half) / size);
+enum SnailPart { SP_BODY, SP_SHELL, SP_SPIRAL, SP_EYES };
+
+void Part(ModelBuilder& model, const SnailLook& look, const char* name, int part) {
+    model.BeginPart(name, look.colours[part]);
+}
+// The part just built samples the middle of its cell.
+void PinCell(ModelBuilder& model, const SnailLook& look, int part) {
+    PinMonsterCell(model, look.firstCell + part, SNAIL_CELL_Y);
 }
 
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
@@ -80,7 +82,7 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
     const Vector3 foot = ModelPosition(bones, SB_FOOT), shell = ModelPosition(bones, SB_SHELL);
     const Vector3 head = ModelPosition(bones, SB_HEAD);
     ModelBuilder model;
-    model.BeginPart("body", look.body);
+    Part(model, look, "body", SP_BODY);
     model.AddCapsule(foot + Vector3{0, -0.02f * s, -0.2f * s}, foot + Vector3{0, -0.02f * s, 0.16f * s}, 0.07f * s, SB_FOOT,
                      10, 3);
     model.AddSphere(head, 0.075f * s, SB_HEAD, 10, 6);
@@ -89,11 +91,11 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddCapsule(root, root + Vector3{0.025f * side * s, 0.09f * s, 0.02f * s}, 0.014f * s, stalk, 5, 1);
     }
-    PinCell(model, look, 0);
-    model.BeginPart("shell", look.shell);
+    PinCell(model, look, SP_BODY);
+    Part(model, look, "shell", SP_SHELL);
     model.AddSphere(shell, 0.14f * s, SB_SHELL, 14, 10);
-    PinCell(model, look, 1);
-    model.BeginPart("spiral", look.spiral);
+    PinCell(model, look, SP_SHELL);
+    Part(model, look, "spiral", SP_SPIRAL);
     // A coil on each side of the shell: beads winding inwards round the shell's side.
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 9; ++i) {
@@ -102,14 +104,14 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
             model.AddSphere(shell + Vector3{0.12f * side * s, r * std::sin(a), r * std::cos(a)}, 0.022f * s, SB_SHELL, 6, 4);
         }
     }
-    PinCell(model, look, 2);
-    model.BeginPart("eyes", look.eyes);
+    PinCell(model, look, SP_SPIRAL);
+    Part(model, look, "eyes", SP_EYES);
     for (int stalk : {SB_STALK_L, SB_STALK_R}) {
         const Vector3 root = ModelPosition(bones, stalk);
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddSphere(root + Vector3{0.025f * side * s, 0.1f * s, 0.02f * s}, 0.022f * s, stalk, 6, 4);
     }
-    PinCell(model, look, 3);
+    PinCell(model, look, SP_EYES);
     const std::string base = (dir / (std::string(look.stem) + "00")).string();
     return WriteModelFiles(base, model, bones, mcb) && WriteMotion(base + ".kgy", bones, 40, &Crawl, mcb) &&
            WriteMotion((dir / (std::string(look.stem) + "01.kgy")).string(), bones, 20, &Withdraw, mcb);
@@ -118,8 +120,8 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
 }  // namespace
 
 void PaintSnailCells(Picture& picture) {
-    for (int n = 0; n < SNAIL_CELL_NUM; ++n)
-        picture.Fill(n * MONSTER_CELL, SNAIL_CELL_Y, MONSTER_CELL, MONSTER_CELL, SNAIL_COLOURS[n]);
+    PaintMonsterCells(picture, kSnail.firstCell, SNAIL_CELL_Y, kSnail.colours, SNAIL_CELL_NUM);
+    PaintMonsterCells(picture, kJellySnail.firstCell, SNAIL_CELL_Y, kJellySnail.colours, SNAIL_CELL_NUM);
 }
 
 bool WriteSnailModels(const std::filesystem::path& folder, MCB& mcb) {

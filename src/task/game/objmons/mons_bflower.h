@@ -63,8 +63,7 @@ struct Traits : MonsterTraitsDefaults {
     static constexpr int MOTION_SLOTS = bflower::MOTION_SLOTS;
     static constexpr const char* MOTION_FILES[] = {"mons/B_flower/B_flower00.kgy"};
     static constexpr int HIT_POINTS = bflower::HIT_POINTS;
-    static constexpr MonsterModel MODEL{
-        .spriteAttribute = MONSTER_VERTEX_COLOURED, .yawFromDirection = true, .shadow = 2.0f};
+    static constexpr MonsterModel MODEL{.yawFromDirection = true, .shadow = 2.0f};
     // Sound 4, then the scatter; a spell is accepted, as in its other states.
     static constexpr MonsterDeath DEATH{.hearsSpell = true};
     static TaskProc FirstState(int) { return &IdleProc; }

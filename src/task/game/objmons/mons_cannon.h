@@ -82,7 +82,7 @@ struct Traits : PositionedTraits<Work> {
     static constexpr const char* MOTION_FILES[] = {"mons/Cannon/Cannon000.kgy"};
     static constexpr MonsterSphere SPHERE{.category = cannon::CATEGORY, .radius = cannon::RADIUS};
     static constexpr int HIT_POINTS = 0;
-    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE, .shadow = cannon::SHADOW_SIZE};
+    static constexpr MonsterModel MODEL{.shadow = cannon::SHADOW_SIZE};
     // Every message the main task does not answer goes to the AI state, MsgGetFlags too (the
     // active one answers the heavy lift).
     static constexpr MonsterPassOn PASS_ON = MonsterPassOn::All;

@@ -89,7 +89,7 @@ struct Traits : PositionedTraits<Work> {
                                                    "mons/Drago/Drago02.kgy"};
     static constexpr MonsterSphere SPHERE{.radius = drago::RADIUS};
     static constexpr int HIT_POINTS = drago::HIT_POINTS;
-    static constexpr MonsterModel MODEL{.spriteAttribute = MONSTER_VERTEX_COLOURED, .shadow = drago::SHADOW_SIZE};
+    static constexpr MonsterModel MODEL{.shadow = drago::SHADOW_SIZE};
     static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
     static constexpr MonsterTasks TASKS{.playerFirst = true};
     static TaskProc FirstState(int) { return &FireProc; }

@@ -122,7 +122,6 @@ struct Traits : MonsterTraitsDefaults {
     // The death goes on counting from the flash's 31: the flash at rest keeps the counter.
     static constexpr MonsterFlash FLASH{.sparks = true, .restResets = false};
     static constexpr MonsterTasks TASKS{.poolMemory = true, .aiPriority = giant::AI_PRIORITY};
-    static constexpr MonsterModel MODEL{.spriteAttribute = MONSTER_VERTEX_COLOURED};
     static TaskProc FirstState(int) { return &IdleProc; }
     static void Store(Work& w, Vector3 p, Vector3 direction) {
         w.vPos = p;

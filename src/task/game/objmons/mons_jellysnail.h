@@ -70,7 +70,6 @@ struct Traits : MonsterTraitsDefaults {
                                                    "mons/JellySnail/JellySnail01.kgy"};
     static constexpr MonsterSphere SPHERE{.radius = jellysnail::RADIUS};
     static constexpr int HIT_POINTS = jellysnail::HIT_POINTS;
-    static constexpr MonsterModel MODEL{.spriteAttribute = SHELL_SPRITE_ATTRIBUTE};
     static constexpr MonsterFlash FLASH = MONSTER_SPARKING_FLASH;
     static constexpr MonsterPassOn PASS_ON = MonsterPassOn::AllButFlags;
     static constexpr MonsterDeath DEATH{.sound = -1, .dropsFirst = true};

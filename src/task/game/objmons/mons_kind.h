@@ -231,7 +231,7 @@ public:
         K::Store(w, {x, y, z}, direction);         // 11
         CopySpellName(w.name.szName, name);        // 12
         w.nHitPoints = K::HIT_POINTS;              // 13
-        MakeModelSprite(w, K::MODEL.gameTexture, K::MODEL.spriteAttribute);  // 14
+        MakeModelSprite(w, K::MODEL.gameTexture, 0);  // 14
         const float yaw = K::MODEL.yawFromDirection ? YawOfDirection({direction.x, direction.z}) : 0.0f;
         Place(w, yaw, x, y, z);                    // 16
         if constexpr (K::FLASH.spawnFlashing) w.hFlash = PG::CreateTask(FirstFlash(flag), MONSTER_TASK_PRIORITY, block);

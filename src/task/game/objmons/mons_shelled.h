@@ -28,8 +28,6 @@ constexpr int SHELL_SHOT_INTERVAL = 10;                 // a shot at every 10th 
 constexpr int SHELL_SHOT_MAX = 5;
 constexpr float SHELL_SHOT_SPEED = 0.2f;
 constexpr float SHELL_SHOT_RAISE = 0.5f;
-// The models are coloured by their pre-lit vertices alone (no cell of the monsters' sheet).
-constexpr std::uint32_t SHELL_SPRITE_ATTRIBUTE = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
 
 // Sound 26 and six pale sparks half a unit above the centre.
 void ShellClang(Vector3 centre);

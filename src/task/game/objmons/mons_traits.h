@@ -27,17 +27,15 @@ struct MonsterSphere {
     float radius = 0.5f;
 };
 
-// The model: the game texture and sprite attribute it is drawn with, and how it is made and placed.
+// The model: the game texture it is drawn with (its sprite's attribute word is 0), and how it is
+// made and placed.
 struct MonsterModel {
     int gameTexture = MONSTER_GAME_TEXTURE;
-    std::uint32_t spriteAttribute = 0;
     bool lit = true;               // the mesh copy pre-lit at creation
     bool halfTurn = true;          // placed with the half turn (PlaceModel)
     bool yawFromDirection = false; // placed facing the creation direction, else at yaw 0
     float shadow = 0.0f;           // the blob shadow's size; 0: none
 };
-// Untextured, coloured per vertex.
-constexpr std::uint32_t MONSTER_VERTEX_COLOURED = ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR;
 
 // The hit flash.
 struct MonsterFlash {

@@ -89,7 +89,7 @@ TEST_F(BFlowerTest, ViewTakesAYawInRadiansAndThenAnOptionalSpace) {
         EXPECT_FLOAT_EQ(0.5f, w.cSphere.sphere.radius);
         EXPECT_EQ(3, w.nHitPoints);
         EXPECT_EQ(&IdleProc, AiState(w.hAI));
-        EXPECT_EQ(ATR_DISABLE_TEXTURE | ATR_ENABLE_VERTEXCOLOR, w.pSprite->rec.attribute & ~ATR_HIDE);
+        EXPECT_EQ(0u, w.pSprite->rec.attribute & ~ATR_HIDE) << "the monsters' sheet alone";
     }
     ASSERT_EQ(1, Run("@B_FLOWER DOC RELEASE"));
     EXPECT_EQ(0, Run("@B_FLOWER VIEW BF3 10 0 12 0"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +103,26 @@ protected:
     // Latches the frame's hit: categories on and new.
     static void Strike(SpaceEntry& sphere, std::uint32_t categories, std::uint32_t attributes = 0) {
         Latch(sphere, attributes, categories, categories);
+    }
+    // The skeleton of the model at `base` replaced: bone 0 the root, the other `count` - 1 bones
+    // its children, each named and at its rest position (for kinds that look bones up by name).
+    void WriteRootedBones(const std::string& base, const char* const names[], const Vector3 rest[], int count) {
+        BoneDataSet bones;
+        bones.Create(count, scratch);
+        for (int i = 0; i < count; ++i) {
+            std::strcpy(bones.Get(i)->name, names[i]);
+            bones.Get(i)->position = rest[i];
+        }
+        folder.Write(base + ".bgy", Bytes(EncodeBoneDataSet(bones)));
+        bones.Release(scratch);
+        std::vector<std::int32_t> children;
+        for (int i = 1; i < count; ++i) children.push_back(i);
+        std::vector<MotionTreeNode> nodes(static_cast<std::size_t>(count));
+        nodes[0] = {children.data(), count - 1};
+        MotionTree tree;
+        tree.pNodes = nodes.data();
+        tree.nItemNum = count;
+        folder.Write(base + ".tgy", Bytes(EncodeMotionTree(tree)));
     }
     static std::uint32_t Used(MCB* mcb) {
         std::uint32_t used = 0, free = 0;

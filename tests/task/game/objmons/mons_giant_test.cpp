@@ -94,22 +94,9 @@ protected:
         WriteModel(base);
         const Vector3 rest[kBones] = {{}, kHeadBone, kLeftBone, kRightBone};
         const char* names[kBones] = {"root", "Head", "LeftHand", "RightHand"};
-        BoneDataSet bones;
-        bones.Create(kBones, scratch);
-        for (int i = 0; i < kBones; ++i) {
-            const bool gone = renamed != nullptr && std::strcmp(names[i], renamed) == 0;
-            std::strcpy(bones.Get(i)->name, gone ? "Other" : names[i]);
-            bones.Get(i)->position = rest[i];
-        }
-        folder.Write(base + ".bgy", Bytes(EncodeBoneDataSet(bones)));
-        bones.Release(scratch);
-        MotionTree tree;
-        MotionTreeNode nodes[kBones];
-        std::int32_t children[] = {1, 2, 3};
-        nodes[0] = {children, 3};
-        tree.pNodes = nodes;
-        tree.nItemNum = kBones;
-        folder.Write(base + ".tgy", Bytes(EncodeMotionTree(tree)));
+        for (const char*& name : names)
+            if (renamed != nullptr && std::strcmp(name, renamed) == 0) name = "Other";
+        WriteRootedBones(base, names, rest, kBones);
         const int lengths[] = {40, 50, 100};
         const char* files[] = {"mons/Giant/Giant00.kgy", "mons/Giant/Giant01.kgy", "mons/Giant/Giant02.kgy"};
         for (int m = 0; m < 3; ++m) {

@@ -75,7 +75,6 @@ TEST_F(JellySnailTest, ItRestsInItsCategoryAndAnswersItsOwnPositionField) {
     EXPECT_EQ(3, w.nHitPoints);
     EXPECT_EQ(&w.vPos, MsgGetPosition.Send(hMain, Handle())) << "the position field, not the sphere";
     EXPECT_EQ(0, MsgGetFlags.Send(hMain, Handle()));
-    EXPECT_EQ(SHELL_SPRITE_ATTRIBUTE, w.pSprite->rec.attribute & SHELL_SPRITE_ATTRIBUTE) << "vertex-coloured";
     // Facing its velocity (0, 0, 1): examinable from the south only.
     const Vector3 north{0.0f, 0.0f, 1.0f}, south{0.0f, 0.0f, -1.0f};
     EXPECT_EQ(1, MsgCanExamine.Send(hMain, &north, Handle()));
