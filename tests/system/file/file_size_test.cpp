@@ -1,7 +1,7 @@
 // Files larger than 4 GiB and between 2 and 4 GiB, made sparse (they take no disk), through every
 // reader that takes a file's size: each refuses the file by name with its true size, where a
-// 32-bit size would have read the 4 GiB + 272-byte save as a 272-byte one and the 3 GiB file as a
-// negative count.
+// 32-bit size would have read the 4 GiB + 272-byte file as a 272-byte one and the 3 GiB file as a
+// negative count. A save slot reads only its first 272 bytes, so a huge one is judged by them.
 #include "system/file/file.h"
 
 #include <gtest/gtest.h>
@@ -63,21 +63,28 @@ TEST(LargeFiles, TheReaderGivesTheSizeInFullAndRefusesAboveItsLimitByName) {
     ExpectNamedWithSize(path, kFourGiBAndASave);
 }
 
-TEST(LargeFiles, ASaveWithAValidHeadAndFourGiBBehindItIsRejectedWithItsSize) {
+TEST(LargeFiles, ASaveWithAValidHeadAndFourGiBBehindItIsReadByItsFirst272Bytes) {
     TestFolder folder;
     GameData data;
     ResetGameData(data);
     data.status.gold = 77;
     const std::string save = folder / "01.dat";
     ASSERT_TRUE(WriteGameDataFile(save.c_str(), &data));
+    std::string head = TestFolder::Read(save);
+    ASSERT_EQ(272u, head.size());
     std::filesystem::resize_file(save, static_cast<std::uintmax_t>(kFourGiBAndASave));
 
     GameData read;
     ResetGameData(read);
-    ClearFileError();
+    EXPECT_TRUE(ReadGameDataFile(save.c_str(), &read));
+    EXPECT_EQ(77, read.status.gold);
+
+    // The same size with a head that fails its byte sum leaves the caller's record alone.
+    head[12 + 4] = static_cast<char>(head[12 + 4] ^ 0x01);
+    SparseFile(folder, "01.dat", head, kFourGiBAndASave);
+    ResetGameData(read);
     EXPECT_FALSE(ReadGameDataFile(save.c_str(), &read));
-    EXPECT_EQ(0, read.status.gold) << "the caller's record is left alone";
-    ExpectNamedWithSize(save, kFourGiBAndASave);
+    EXPECT_EQ(0, read.status.gold);
 }
 
 // Each reader given the 3 GiB file: false (or a stop) and the file named with its true size.
@@ -94,7 +101,6 @@ TEST(LargeFiles, EveryReaderRefusesAThreeGiBFileNamingItsTrueSize) {
     mcb.Init(memory, memory + sizeof memory, 7, 7, 7, 7);
 
     const std::vector<ReaderCase> cases = {
-        {"save slot", [](const char* p) { GameData d; return ReadGameDataFile(p, &d); }},
         {"mesh", [](const char* p) { std::vector<unsigned char> b; return ReadXgyFile(p, b) == XgyFileRead::Read; }},
         {"cell set", [&mcb](const char* p) { TriangleCellSet s; return LoadTriangleCellSet(s, p, mcb) != 0; }},
         {"text", [](const char* p) { std::string t; return ReadTextFile(p, &t); }},
