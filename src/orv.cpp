@@ -146,6 +146,9 @@ void OrvStart() {
     OrvTrace("StartQuitConfirm");
     ProfileInit();
     OrvTrace("ProfileInit");
+    // The system object was built before the platform was installed: the joystick's centre is
+    // taken now, the first moment a joystick can answer.
+    core.controlSystem.GetJoystick().Calibrate();
     gReplayDevice.SetBuffer(core.replayRecord.entries, REPLAY_FRAME_NUM);
     core.controlSystem.AddDevice(&gReplayDevice);
     core.controlSystem.AddDevice(&core.controlSystem.GetKeyboard());

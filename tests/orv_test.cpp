@@ -254,6 +254,26 @@ TEST_F(OrvTest, TheOptionsOfTheFileReachTheDevices) {
     EXPECT_EQ(static_cast<std::int32_t>(CTLBIT_START), GetJoystickButton(0));
 }
 
+TEST_F(OrvTest, AJoystickRestingOffCentreAtStartUpIsItsCentreAndPressesNothing) {
+    // A wheel or throttle at rest, well past the inner half of the middle's half-axes.
+    backend.null.input.SetJoystickCount(1);
+    backend.null.input.SetJoystick(JoystickReading{20000, -24000, 0});
+    ASSERT_TRUE(StartGame(backend));
+    SystemCore& core = GetSystemCore();
+    Application& application = GetPlatform().GetApplication();
+    ASSERT_EQ(3, application.RunFrames(3));
+    EXPECT_EQ(0u, core.controlSystem.held) << "at rest";
+    EXPECT_EQ(0u, core.controlSystem.pressed) << "at rest";
+
+    // Half of the way from the rest to the end of the axis is a push.
+    backend.null.input.SetJoystick(JoystickReading{20000 + (32767 - 20000) / 2, -24000 + (-32768 + 24000) / 2, 0});
+    ASSERT_EQ(1, application.RunFrames(1));
+    EXPECT_EQ(CTLBIT_RIGHT | CTLBIT_UP, core.controlSystem.held);
+    backend.null.input.SetJoystick(JoystickReading{20000 - (20000 + 32768) / 2, -24000, 0});
+    ASSERT_EQ(1, application.RunFrames(1));
+    EXPECT_EQ(CTLBIT_LEFT, core.controlSystem.held);
+}
+
 // The scancode of a virtual key on the platform's keyboard.
 int ScancodeOf(int virtualKey) {
     for (int scancode = 0; scancode < KEY_SCANCODE_NUM; ++scancode)

@@ -18,12 +18,21 @@ std::int32_t DeadZone(std::int32_t value, std::int32_t plusRange, std::int32_t m
 }  // namespace
 
 JoystickReader::JoystickReader() {
-    JoystickReading reading;
     const int middle = (JOYSTICK_AXIS_MIN + JOYSTICK_AXIS_MAX) / 2;
-    reading.x = reading.y = middle;
-    ReadFirstJoystick(reading);
-    centreX = reading.x;
-    centreY = reading.y;
+    SetCentre(middle, middle);
+    Calibrate();
+}
+
+void JoystickReader::Calibrate() {
+    if (calibrated_ || !IsPlatformInstalled()) return;
+    calibrated_ = true;
+    JoystickReading reading;
+    if (ReadFirstJoystick(reading)) SetCentre(reading.x, reading.y);
+}
+
+void JoystickReader::SetCentre(std::int32_t x, std::int32_t y) {
+    centreX = x;
+    centreY = y;
     xPlusRange = JOYSTICK_AXIS_MAX - centreX;
     xMinusRange = JOYSTICK_AXIS_MIN - centreX;
     yPlusRange = JOYSTICK_AXIS_MAX - centreY;

@@ -6,14 +6,20 @@
 
 #include "system/control/controldevice.h"
 
-// Reads the first joystick relative to the centre it had when the reader was built, with a dead
-// zone of the inner half of each half-axis.
+// Reads the first joystick relative to the centre it had when the reader was calibrated, with a
+// dead zone of the inner half of each half-axis.
 class JoystickReader {
 public:
-    // Calibrates: a joystick that answers now gives the centre; the ranges run from the centre to
-    // the ends of the platform's axis range. Without a joystick the centre is the axis's middle.
+    // The centre starts as the axis's middle, the ranges running from it to the ends of the
+    // platform's axis range; with a platform installed already, calibrated at once.
     JoystickReader();
     virtual ~JoystickReader() = default;
+
+    // Calibrates once, at the first call that finds a platform installed: a joystick that answers
+    // then gives the centre, and the ranges run from it to the ends of the axis range. A joystick
+    // that does not answer then leaves the axis's middle as the centre for good. Calls before a
+    // platform is installed and calls after the calibration change nothing.
+    void Calibrate();
 
     // x, y relative to the centre after the dead zone, and the button word (bit n = button n).
     // False, with everything 0, when no joystick answers.
@@ -25,6 +31,11 @@ public:
     std::int32_t xMinusRange = 0;  // minimum x minus the centre (negative)
     std::int32_t yPlusRange = 0;
     std::int32_t yMinusRange = 0;
+
+private:
+    void SetCentre(std::int32_t x, std::int32_t y);
+
+    bool calibrated_ = false;
 };
 
 class JoystickDevice : public ControlDevice {
@@ -36,6 +47,8 @@ public:
     std::uint32_t GetState() override;
     // Bit n of the button word of the last poll for n = 0 to 10; 0 for any other n.
     int IsButtonDown(int n) const;
+    // The reader's calibration (start-up calls it once the platform is installed).
+    void Calibrate() { reader_.Calibrate(); }
 
     std::uint32_t GetButtons() const { return buttons_; }
     std::int32_t GetX() const { return x_; }

@@ -33,6 +33,13 @@ MeshItem* GetResMeshItem(unsigned no, int item) {
     return pMeshf->Get(item);
 }
 
+MeshItem* FindResMeshItem(unsigned no, int item) {
+    VM_VERIFY(no<RESMESHFILE_MAX);
+    MeshFile* pMeshf = MeshFileServiceP0::GetData(s_meshFiles[no]);
+    if (item < 0 || item >= pMeshf->GetNum()) return nullptr;
+    return pMeshf->Get(item);
+}
+
 void LightMeshFileSlot(unsigned no, Vector3 light, const std::uint8_t base[3], const std::uint8_t lit[3], int k,
                        const Matrix4& view) {
     VM_VERIFY(no<RESMESHFILE_MAX);

@@ -29,6 +29,9 @@ ResMeshFileHandle GetResMeshFile(unsigned no);
 // Item `item` of slot no's mesh file; stops on "no<RESMESHFILE_MAX" and, for an item not below
 // the file's count, on "item < pMeshf->GetNum()".
 MeshItem* GetResMeshItem(unsigned no, int item);
+// Item `item` of the mesh file slot no holds now, or null when that file has no such item (a slot
+// loaded again may hold fewer items than before). Stops on "no<RESMESHFILE_MAX".
+MeshItem* FindResMeshItem(unsigned no, int item);
 // Lights every item of slot no once, rewriting its vertex colours: base + lit × intensity per
 // channel, opaque, with the intensity max(n · L, 0) to the power k (LightMeshRamp) for world =
 // identity and the given view.

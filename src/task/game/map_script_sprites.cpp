@@ -49,7 +49,7 @@ void CaptionFrame(Handle, DisplayAreaName& w) {
 }
 
 void ScrollFrame(Handle, TextureScroll& w) {
-    if (w.pItem != nullptr) ScrollMeshItemU(*w.pItem, w.speed);
+    if (MeshItem* pItem = FindResMeshItem(w.slot, w.item)) ScrollMeshItemU(*pItem, w.speed);
 }
 
 }  // namespace
@@ -225,10 +225,11 @@ void ScrollMeshItemU(MeshItem& item, float speed) {
 }
 
 Handle CreateTextureScroll(int slot, int item, float speed) {
-    MeshItem* pItem = GetResMeshItem(static_cast<unsigned>(slot), item);
+    GetResMeshItem(static_cast<unsigned>(slot), item);  // the stops for numbers without an item
     Handle hTask;
     TextureScroll& w = CreateEffect<TextureScroll>(&TextureScrollTaskProc, &hTask, TEXTURESCROLL_PRIORITY);
-    w.pItem = pItem;
+    w.slot = static_cast<unsigned>(slot);
+    w.item = item;
     w.speed = speed;
     return hTask;
 }

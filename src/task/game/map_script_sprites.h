@@ -131,9 +131,13 @@ Param DisplayAreaNameTaskProc(Handle self);
 
 constexpr int TEXTURESCROLL_PRIORITY = 8;
 
+// The scroll names its item by slot and index and looks it up every frame: loading the slot again
+// frees the old items, and the scroll goes on with the item of that index in the new file (none
+// while the file has fewer items).
 struct TextureScroll {
     GameObjectEntry entry;
-    MeshItem* pItem = nullptr;
+    unsigned slot = 0;
+    int item = 0;
     float speed = 0.0f;
 
     void ReleaseParts() {}
@@ -142,6 +146,6 @@ struct TextureScroll {
 // u += speed on every vertex of the item (the resident data itself; never wrapped).
 void ScrollMeshItemU(MeshItem& item, float speed);
 // A control block of PG, the task at priority 8, registered; item `item` of resident slot `slot`
-// ("no<RESMESHFILE_MAX", "item < pMeshf->GetNum()" for bad numbers).
+// ("no<RESMESHFILE_MAX", "item < pMeshf->GetNum()" for numbers the slot's file has no item for).
 Handle CreateTextureScroll(int slot, int item, float speed);
 Param TextureScrollTaskProc(Handle self);

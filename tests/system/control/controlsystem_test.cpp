@@ -128,6 +128,30 @@ TEST_F(ControlSystemTest, AJoystickPresentAtConstructionGivesTheCentre) {
     EXPECT_EQ((32767 - 1000) / 2, joystick.GetX());
 }
 
+TEST_F(ControlSystemTest, AJoystickBuiltBeforeThePlatformIsCalibratedOnceWhenThePlatformCanAnswer) {
+    struct Case {
+        const char* what;
+        bool answers;   // a joystick answers at the calibration
+        int restX;      // the centre that calibration takes (the axis's middle without a joystick)
+    };
+    const Case cases[] = {{"a joystick at rest off centre", true, 20000}, {"no joystick", false, 0}};
+    for (const Case& c : cases) {
+        InstallPlatform(nullptr);
+        backend.input.SetJoystickCount(0);
+        JoystickDevice joystick;
+        joystick.Calibrate();  // no platform yet: nothing to calibrate with
+        InstallPlatform(&backend.platform);
+        if (c.answers) Joystick(20000, 0);
+        joystick.Calibrate();
+        Joystick(c.restX, 0);
+        EXPECT_EQ(0u, joystick.GetState()) << c.what << ": at its centre";
+        Joystick(c.restX + (32767 - c.restX) / 2, 0);
+        EXPECT_EQ(CTLBIT_RIGHT, joystick.GetState()) << c.what << ": half the plus range out";
+        joystick.Calibrate();  // once only: the stick held out does not become the centre
+        EXPECT_EQ(CTLBIT_RIGHT, joystick.GetState()) << c.what << ": calibrated again";
+    }
+}
+
 TEST_F(ControlSystemTest, ButtonsAboveTenAndAJoystickTakenAwayRaiseNothing) {
     Joystick(0, 0, 0xFFFFF800u);  // buttons 11 to 31
     EXPECT_EQ(0u, Frame().held);

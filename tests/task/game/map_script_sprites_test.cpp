@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "d3dservice.h"
 #include "map_fixture.h"
@@ -15,6 +17,69 @@
 #include "xgy/motion_matrix.h"
 
 namespace {
+
+// A mesh file in which every number tells where it stands: item i has counts[i] vertices and one
+// triangle (0, 1, 2); field f of vertex v of item i reads tag + 100 i + v + f / 16 (the colour
+// word the bits of that value).
+struct MeshPattern {
+    float tag;
+    std::vector<int> counts;
+
+    static constexpr int U_FIELD = 7;
+    float Value(int item, int vertex, int field) const { return tag + 100.0f * item + vertex + field / 16.0f; }
+    std::uint32_t Colour(int item, int vertex) const {
+        const float f = Value(item, vertex, 6);
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        return bits;
+    }
+    std::string Image() const {
+        std::string bytes;
+        auto put32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        auto putF = [&](float f) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            put32(bits);
+        };
+        put32(static_cast<std::uint32_t>(counts.size()));
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
+            put32(static_cast<std::uint32_t>(counts[i]));
+            for (int v = 0; v < counts[i]; ++v) {
+                for (int f = 0; f < 6; ++f) putF(Value(i, v, f));
+                put32(Colour(i, v));
+                putF(Value(i, v, 7));
+                putF(Value(i, v, 8));
+            }
+            put32(1);
+            for (int k = 0; k < 3; ++k) bytes.push_back(static_cast<char>(k)), bytes.push_back(0);
+        }
+        return bytes;
+    }
+};
+
+// Slot `slot` holds the pattern as written, but for `offset` added to every u of item `scrolled`.
+void ExpectAsWritten(unsigned slot, const MeshPattern& p, int scrolled, float offset, const char* when) {
+    const int items = static_cast<int>(p.counts.size());
+    ASSERT_NE(nullptr, FindResMeshItem(slot, items - 1)) << when;
+    EXPECT_EQ(nullptr, FindResMeshItem(slot, items)) << when;
+    for (int i = 0; i < items; ++i) {
+        const MeshItem& item = *FindResMeshItem(slot, i);
+        ASSERT_EQ(p.counts[i], item.nVerticesNum) << when << ": item " << i;
+        ASSERT_EQ(1, item.nFacesNum) << when << ": item " << i;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(k, item.pIndices[k]) << when << ": item " << i;
+        for (int v = 0; v < item.nVerticesNum; ++v) {
+            const MeshVertex& m = item.pVertices[v];
+            const float fields[] = {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z};
+            for (int f = 0; f < 6; ++f) EXPECT_EQ(p.Value(i, v, f), fields[f]) << when << ": item " << i << " vertex " << v;
+            EXPECT_EQ(p.Colour(i, v), m.color) << when << ": item " << i << " vertex " << v;
+            EXPECT_FLOAT_EQ(p.Value(i, v, MeshPattern::U_FIELD) + (i == scrolled ? offset : 0.0f), m.u)
+                << when << ": item " << i << " vertex " << v;
+            EXPECT_EQ(p.Value(i, v, 8), m.v) << when << ": item " << i << " vertex " << v;
+        }
+    }
+}
 
 class ScriptSpriteTest : public MapTest {
 protected:
@@ -117,6 +182,39 @@ TEST_F(ScriptSpriteTest, TwoScrollsOfOneResidentItemAddTheirSpeeds) {
     EXPECT_FLOAT_EQ(0.0f, GetResMeshItem(5, 0)->pVertices[0].u) << "the other item stays";
     EXPECT_STOP(Map("TEXTURESCROLL 5 2 0.1"), "item < pMeshf->GetNum()");
     EXPECT_STOP(Map("TEXTURESCROLL 20 0 0.1"), "no<RESMESHFILE_MAX");
+}
+
+TEST_F(ScriptSpriteTest, AScrollGoesOnWithItsItemInTheFileItsSlotIsLoadedWithAgainAndTouchesNothingElse) {
+    const MeshPattern first{1000.0f, {3, 3}};
+    const MeshPattern second{2000.0f, {5, 4, 6}};
+    const MeshPattern neighbour{3000.0f, {3, 3}};
+    const MeshPattern single{4000.0f, {4}};
+    folder.Write("first.mgy", first.Image());
+    folder.Write("second.mgy", second.Image());
+    folder.Write("neighbour.mgy", neighbour.Image());
+    folder.Write("single.mgy", single.Image());
+    ASSERT_EQ(1, LoadMeshFileSlot(5, "first.mgy"));
+    ASSERT_EQ(1, LoadMeshFileSlot(6, "neighbour.mgy"));
+    ASSERT_EQ(1, Map("TEXTURESCROLL 5 1 0.25"));
+    Frames(4);
+    ExpectAsWritten(5, first, 1, 1.0f, "before the reload");
+
+    // The reload frees the first file's items, and the next load may take their memory.
+    ASSERT_EQ(1, LoadMeshFileSlot(5, "second.mgy"));
+    ASSERT_EQ(1, LoadMeshFileSlot(7, "neighbour.mgy"));
+    Frames(100);
+    ExpectAsWritten(5, second, 1, 25.0f, "reloaded");
+    ExpectAsWritten(6, neighbour, -1, 0.0f, "the slot loaded before");
+    ExpectAsWritten(7, neighbour, -1, 0.0f, "the slot loaded after");
+
+    // A file without the item: nothing scrolls until the slot holds a file with it again.
+    ASSERT_EQ(1, LoadMeshFileSlot(5, "single.mgy"));
+    Frames(100);
+    ExpectAsWritten(5, single, -1, 0.0f, "without the item");
+    ExpectAsWritten(7, neighbour, -1, 0.0f, "the slot loaded after, still");
+    ASSERT_EQ(1, LoadMeshFileSlot(5, "first.mgy"));
+    Frames(8);
+    ExpectAsWritten(5, first, 1, 2.0f, "the first file again");
 }
 
 }  // namespace
