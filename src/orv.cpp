@@ -261,6 +261,7 @@ void OrvDiscard() {
     ResetFrameMove();
     ResetRunFlags();
     ResetDebugDisplayFlags();
+    ResetCameraState();
     // The bank keeps its slots' names across a shutdown; the next window's device reset would
     // load them again before start-up has set the bank up.
     cResTexture = ResTexture();

@@ -48,7 +48,7 @@ void OrvShutdown();
 
 // A test build starts up more than once per process: this takes down what start-up built (the
 // system object's members destroyed, the pools and the table forgotten, the services cleared, the
-// texture bank emptied with its slots' names, the frame move, the run flags and the debug
-// display's flags back to their values at start), so that OrvInitialize can run again. The
-// program itself never calls it.
+// texture bank emptied with its slots' names, the frame move, the run flags, the debug display's
+// flags and the camera's state back to their values at start), so that OrvInitialize can run
+// again. The program itself never calls it.
 void OrvDiscard();

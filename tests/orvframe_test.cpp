@@ -37,6 +37,7 @@ protected:
         ResetFrameMove();
         gpSystemCore = nullptr;
         if (pcb_ != nullptr) SystemCorePcb::Destroy(pcb_);
+        TaskSystemTest::TearDown();
     }
 
 private:

@@ -52,6 +52,7 @@ protected:
         ResetRenderState();
         backend.window.Close();
         InstallPlatform(nullptr);
+        TaskSystemTest::TearDown();
     }
 
     // The frame's targets, clears and draws, one word each.

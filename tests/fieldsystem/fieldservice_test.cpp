@@ -47,6 +47,10 @@ protected:
         run.spaceSystem.ResetSpaceSystem();
         run.ResetField();
     }
+    void TearDown() override {
+        StopTaskSystem();
+        FieldGeometryTest::TearDown();
+    }
     // Writes a set of one flat square (two triangles) at height h over [x0, x0 + 10] × [0, 10].
     std::string FlatFile(const std::string& name, float x0, float h) {
         TriangleCellSet set;

@@ -50,6 +50,7 @@ protected:
         StartTaskSystem();
         spaces.ResetSpaceSystem();
     }
+    void TearDown() override { StopTaskSystem(); }
 
     Owner& MakeOwner(const std::string& name) {
         Owner& owner = owners.emplace_back();

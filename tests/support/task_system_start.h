@@ -1,7 +1,7 @@
 // The whole task system built afresh in gMCB as start-up builds it, for tests and benchmarks:
 // gMCB formatted, the magic counter at its start, the table of task control blocks, the system
-// pool and PF in gMCB, P0 in gMCB, P1 in P0, P2 in P1 and PG in P2. And a pool's use, to compare
-// before and after an operation.
+// pool and PF in gMCB, P0 in gMCB, P1 in P0, P2 in P1 and PG in P2; and taken down again, as the
+// game's start-up finds it. And a pool's use, to compare before and after an operation.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,20 @@ inline void StartTaskSystem() {
     P1::Create(*P0::GetMcb());
     P2::Create(*P1::GetMcb());
     PG::Create(*P2::GetMcb());
+}
+
+// What either start built, forgotten (the memory goes with gMCB's next format): no pool, no
+// table, the magic counter at its start. A fixture that started the task system ends with it, or
+// the next start-up finds the table still made.
+inline void StopTaskSystem() {
+    PG::DiscardInstance();
+    P2::DiscardInstance();
+    P1::DiscardInstance();
+    P0::DiscardInstance();
+    PF::DiscardInstance();
+    PSys::DiscardInstance();
+    RESTCB::DiscardInstance();
+    ResetMagicCounter();
 }
 
 // A pool's free task blocks, free control blocks and used memory units when made.

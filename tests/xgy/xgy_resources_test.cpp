@@ -51,6 +51,7 @@ protected:
         keys.pTracks[1].Create(1, scratch);
         SaveKeyFile(keys, Path("m.kgy"));
     }
+    void TearDown() override { StopTaskSystem(); }
     const char* Path(const char* name) {
         paths.push_back(folder.File(name));
         return paths.back().c_str();

@@ -51,3 +51,10 @@ Param CameraCommandTaskProc(Handle self) {
     VM_ASSERT(!"Invalid State");
     return -1;
 }
+
+void ResetCameraState() {
+    GetCameraGlobals() = CameraGlobals{};
+    ForgetCamera();
+    GetCameraModeMachine() = CameraModeMachine{};
+    ResetCameraWorks();
+}

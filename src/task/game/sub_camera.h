@@ -19,3 +19,9 @@ Handle CreateCameraCommandTask();
 // run kept; `MsgDelete`: killed; `MsgIsName`: 0; `MsgFindCommand`: "@CAMERA"'s object for its
 // lines; `MsgFindFlag`: null; anything else "Invalid State", -1.
 Param CameraCommandTaskProc(Handle self);
+
+// The camera's program-wide state back to the program's start, for a test build that starts up
+// again: no camera and no run known, the mode machine idle, and the works' own state as a new
+// camera finds it (a look, telescope or control work left running, or script path points, would
+// otherwise reach the next start-up).
+void ResetCameraState();

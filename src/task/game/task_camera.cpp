@@ -134,11 +134,15 @@ Handle CreateCamera(Handle hTarget) {
     camera->Init(hTarget, run, hTask);
     GetCameraModeMachine().Start(CAMERA_MODE_MOVE1, &SelectCameraWork, camera->TargetRequest());
     // The works' own state: the first later return to the standard follow work has no blend.
+    ResetCameraWorks();
+    return hTask;
+}
+
+void ResetCameraWorks() {
     GetMoveCameraWork1().started = 0;
     ResetSteeredCameraWorks();
     GetLockOnTargetCameraWork().nStyle = 0;
-    ResetScriptCameraWork();  // the one place the path list is emptied
-    return hTask;
+    ResetScriptCameraWork();  // a new camera is the one time the game empties the path list
 }
 
 Param CameraTaskProc(Handle self) {

@@ -33,6 +33,11 @@ Param CameraTaskProc(Handle self);
 // pWork = the work of the mode; unchanged for a mode without a work (0, 1, 4 and unknown ones).
 void SelectCameraWork(CameraWorkRequest& request, int mode, CameraModeMachine& machine);
 
+// The works' own state as a new camera finds it: the standard follow work not started (its first
+// return has no blend), the steered works not active, the lock-on work's view style 0 and the
+// script work's path empty.
+void ResetCameraWorks();
+
 // Forgets the camera without touching it: its pool was formatted (or the program starts again).
 void ForgetCamera();
 

@@ -29,6 +29,7 @@ protected:
         D3DServiceOnDeviceLost();
         D3DServiceOnDeviceDestroyed();
         ResetRenderState();
+        StopTaskSystem();
         SdlDeviceTest::TearDown();
     }
 

@@ -27,7 +27,10 @@ protected:
         StartTaskSystem();
         ResetForceFeedback();
     }
-    ~ForceFeedbackTest() override { ResetForceFeedback(); }
+    ~ForceFeedbackTest() override {
+        ResetForceFeedback();
+        StopTaskSystem();
+    }
 
     // A device with this many force axes, set up as the window is created.
     void CreateWindowWithDevice(int axes) {

@@ -25,6 +25,7 @@ protected:
         InitMeshFileSlots();
         InitMaterialSetSlots();
     }
+    void TearDown() override { StopTaskSystem(); }
     // A mesh file of `items` items, item i with i + 1 triangles over three vertices facing up.
     void WriteMesh(const char* name, int items) {
         MeshFile mesh;

@@ -36,6 +36,7 @@ protected:
     }
     void TearDown() override {
         HostSetCurrentFolder(previous.c_str());
+        StopTaskSystem();
         NullDeviceTest::TearDown();
     }
 

@@ -44,6 +44,7 @@ protected:
         StartTaskSystem();
         InitSpellcastingSystem(spells);
     }
+    void TearDown() override { StopTaskSystem(); }
 
     Listener& MakeListener(const std::string& name) {
         listeners.push_back(Listener{name, &log, nullptr, Handle(), 0});

@@ -15,6 +15,7 @@ namespace {
 class CommonModelTest : public ::testing::Test {
 protected:
     void SetUp() override { StartTaskSystem(); }
+    void TearDown() override { StopTaskSystem(); }
     static void ExpectSphere(const CommonModel& model, Vector3 centre, float radius) {
         const Matrix4& w = model.pSprite->rec.world.matrix;
         // The unit-diameter mesh scaled by 2r, then moved to the centre.

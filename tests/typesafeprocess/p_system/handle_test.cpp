@@ -21,6 +21,10 @@ protected:
         p1.InitTcbRange();
         pg.InitTcbRange();
     }
+    void TearDown() override {
+        RESTCB::DiscardInstance();
+        ResetMagicCounter();
+    }
 
     TaskList p0{"P0", 0, 90};
     TaskList p1{"P1", 90, 60};

@@ -93,6 +93,7 @@ protected:
         gServiceP1.Clear();
         gServiceP2.Clear();
         gServicePG.Clear();
+        StopTaskSystem();
     }
 
     // A stand-in resident task in P0 at priority 14, registered with the service; its link.

@@ -43,6 +43,7 @@ inline Param ProbeProc2(Handle self) {
 class TaskSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { StartTaskSystem(); }
+    void TearDown() override { StopTaskSystem(); }
 
     Probe& MakeProbe(const std::string& name) {
         probes.push_back(Probe{name, &trace, nullptr});

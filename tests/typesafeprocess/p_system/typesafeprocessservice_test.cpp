@@ -268,6 +268,7 @@ TEST(ServiceFinalize, FinalizeTellsEveryRegisteredTaskOnceAndGivesThePoolsBack) 
     EXPECT_EQ(nullptr, it.Begin(gServiceP0.GetRegistrationTable(), 0));
     it.End();
     for (TypeSafeProcessService* service : services) service->Clear();
+    StopTaskSystem();
 }
 
 }  // namespace
