@@ -83,6 +83,27 @@ protected:
 
     void AwaitScene() { ASSERT_GT(RunUntil(&SceneFadedIn, 120), 0); }
     static bool Playing(int slot) { return GetSystemCore().soundSystem.IsSlotPlaying(slot); }
+    // While one lives, the audio devices mix nothing: a short sound started in a frame is still
+    // playing when the frame has been drawn, however long a loaded machine took to draw it.
+    class HeldAudio {
+    public:
+        HeldAudio() {
+            for (SDL_AudioDeviceID id = 1; id < 32; ++id) {
+                if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_PLAYING) continue;
+                SDL_PauseAudioDevice(id, 1);
+                held_[count_++] = id;
+            }
+        }
+        ~HeldAudio() {
+            for (int i = 0; i < count_; ++i) SDL_PauseAudioDevice(held_[i], 0);
+        }
+        HeldAudio(const HeldAudio&) = delete;
+        HeldAudio& operator=(const HeldAudio&) = delete;
+
+    private:
+        SDL_AudioDeviceID held_[31] = {};
+        int count_ = 0;
+    };
     static void StopSounds() {
         for (int slot : {10, 12, 13}) GetSystemCore().soundSystem.StopSoundSlot(slot);
     }
@@ -114,9 +135,12 @@ TEST_F(GameScreens, ItemsEquipmentAndOptionsFromTheScreensKey) {
     Play({CTLBIT_LEFT}, 1);
     EXPECT_EQ(OUTFIT_EQUIP_NONE, GetGameDataRecord().status.sword.equip);
     StopSounds();
-    Play({CTLBIT_LEFT}, 0);
-    EXPECT_TRUE(Playing(12));
-    EXPECT_FALSE(Playing(13));
+    {
+        HeldAudio held;
+        Play({CTLBIT_LEFT}, 0);
+        EXPECT_TRUE(Playing(12));
+        EXPECT_FALSE(Playing(13));
+    }
     EXPECT_EQ(4, GetOutfitScreenWork().rows[OUTFIT_SWORD].select);
     EXPECT_EQ(OUTFIT_EQUIP_NONE, GetGameDataRecord().status.sword.equip);
 
