@@ -240,14 +240,7 @@ void OrvDiscard() {
     gServiceP1.Clear();
     gServiceP2.Clear();
     gServicePG.Clear();
-    PG::DiscardInstance();
-    P2::DiscardInstance();
-    P1::DiscardInstance();
-    P0::DiscardInstance();
-    PF::DiscardInstance();
-    PSys::DiscardInstance();
-    RESTCB::DiscardInstance();
-    ResetMagicCounter();
+    DiscardPools();
     g_residentsP0.count = 0;
     g_residentsP1.count = 0;
     g_residentsPG.count = 0;

@@ -94,6 +94,15 @@ protected:
         EXPECT_NEAR(42.0f, at.z, 0.5f) << "two units on from (125, 40)";
         EXPECT_NEAR(0.0f, s_pPlayerWork->fYaw, 1e-3f) << "facing north";
     }
+    // At the title: Enter, X on the first file, X on yes; he walks in.
+    void EnterTheFirstFile() {
+        Hold(0, kBetweenKeys);
+        Tap("enter");
+        ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 120), 0);
+        Hold(0, kBetweenKeys);
+        Taps({"X", "X"});
+        AwaitWalkIn();
+    }
     std::string SlotFile() const { return world / kGameDataFileNames[0]; }
 };
 
@@ -101,12 +110,7 @@ TEST_F(ReadmeFirstMinutes, StepsOneToThreePressedAsWrittenReachTheSaveATalkAndTh
     // 1. After the logo, Enter leaves the title; X on the first file and X on yes.
     StartUp();
     ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 600), 0) << "the logo ends by itself";
-    Hold(0, kBetweenKeys);
-    Tap("enter");
-    ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 120), 0);
-    Hold(0, kBetweenKeys);
-    Taps({"X", "X"});
-    AwaitWalkIn();
+    EnterTheFirstFile();
     if (HasFatalFailure()) return;
 
     // Reading step 2 he sits down: the first key only wakes him.
@@ -156,12 +160,7 @@ TEST_F(ReadmeFirstMinutes, StepsOneToThreePressedAsWrittenReachTheSaveATalkAndTh
     // at the start again.
     Taps({"esc", "down", "down", "X"});
     ASSERT_GT(RunUntil([] { return ScreenRunning("TITLE"); }, 180), 0);
-    Hold(0, kBetweenKeys);
-    Tap("enter");
-    ASSERT_GT(RunUntil([] { return ScreenRunning("DATASELECT"); }, 120), 0);
-    Hold(0, kBetweenKeys);
-    Taps({"X", "X"});
-    AwaitWalkIn();
+    EnterTheFirstFile();
     if (HasFatalFailure()) return;
     EXPECT_EQ(0, GetCurrentGameDataNo()) << "the first file loaded";
     Hold(0, kBetweenKeys);

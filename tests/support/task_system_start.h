@@ -30,14 +30,7 @@ inline void StartTaskSystem() {
 // table, the magic counter at its start. A fixture that started the task system ends with it, or
 // the next start-up finds the table still made.
 inline void StopTaskSystem() {
-    PG::DiscardInstance();
-    P2::DiscardInstance();
-    P1::DiscardInstance();
-    P0::DiscardInstance();
-    PF::DiscardInstance();
-    PSys::DiscardInstance();
-    RESTCB::DiscardInstance();
-    ResetMagicCounter();
+    DiscardPools();
 }
 
 // A pool's free task blocks, free control blocks and used memory units when made.

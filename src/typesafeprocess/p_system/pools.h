@@ -76,3 +76,16 @@ static_assert(McbBlockSize(sizeof(P1)) <= P0::MEMORY_SIZE - MCB_UNIT_SIZE, "P1 f
 static_assert(McbBlockSize(sizeof(RESTCB)) + McbBlockSize(sizeof(PSys)) + McbBlockSize(sizeof(PF)) +
                       McbBlockSize(sizeof(P0)) <= GMCB_SIZE - MCB_UNIT_SIZE,
               "the table, the system pool, PF and P0 fit in gMCB");
+
+// Every pool and the table of task control blocks forgotten, the magic counter at its start: the
+// memory goes with gMCB's next format, and the next start-up builds them afresh.
+inline void DiscardPools() {
+    PG::DiscardInstance();
+    P2::DiscardInstance();
+    P1::DiscardInstance();
+    P0::DiscardInstance();
+    PF::DiscardInstance();
+    PSys::DiscardInstance();
+    RESTCB::DiscardInstance();
+    ResetMagicCounter();
+}
