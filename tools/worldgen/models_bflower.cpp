@@ -10,7 +10,6 @@
 #include "models_build.h"
 #include "models_monsters.h"
 #include "models_skinned.h"
-#include "pixel_font.h"
 
 namespace {
 
@@ -25,9 +24,7 @@ const std::vector<BoneSpec> kFlowerBones = {
 
 enum FlowerCell { FC_STEM, FC_LEAF, FC_PETAL, FC_MIDDLE, FC_MOUTH };
 
-void Part(ModelBuilder& model, const char* name, int cell) { model.BeginPart(name, BFLOWER_COLOURS[cell]); }
-// The part just built samples the middle of its cell.
-void Pin(ModelBuilder& model, int cell) { PinMonsterCell(model, cell, BFLOWER_CELL_Y); }
+constexpr MonsterCellRow kCells{BFLOWER_COLOURS, BFLOWER_CELL_NUM, BFLOWER_CELL_Y};
 
 // The sway: the stem leans to and fro across, the head nods the other way.
 void Sway(float f, float len, Pose& p) {
@@ -39,36 +36,34 @@ void Sway(float f, float len, Pose& p) {
 
 }  // namespace
 
-void PaintBFlowerCells(Picture& picture) {
-    PaintMonsterCells(picture, 0, BFLOWER_CELL_Y, BFLOWER_COLOURS, BFLOWER_CELL_NUM);
-}
+void PaintBFlowerCells(Picture& picture) { kCells.Paint(picture); }
 
 bool WriteBFlowerModel(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(folder / "mons" / "B_flower");
     const Vector3 root = ModelPosition(kFlowerBones, FB_ROOT), stem = ModelPosition(kFlowerBones, FB_STEM);
     const Vector3 head = ModelPosition(kFlowerBones, FB_HEAD);
     ModelBuilder model;
-    Part(model, "stem", FC_STEM);
+    kCells.Part(model, "stem", FC_STEM);
     model.AddCapsule(root, stem, 0.09f, FB_ROOT, 8, 2);
     model.AddCapsule(stem, head + Vector3{0, -0.2f, 0.05f}, 0.08f, FB_STEM, 8, 2);
-    Pin(model, FC_STEM);
-    Part(model, "leaves", FC_LEAF);
+    kCells.Pin(model, FC_STEM);
+    kCells.Part(model, "leaves", FC_LEAF);
     model.AddBox(root + Vector3{-0.4f, 0.3f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
     model.AddBox(root + Vector3{0.4f, 0.45f, 0}, {0.7f, 0.05f, 0.3f}, FB_ROOT);
     model.AddBox(stem + Vector3{-0.3f, 0.1f, 0}, {0.5f, 0.04f, 0.22f}, FB_STEM);
-    Pin(model, FC_LEAF);
-    Part(model, "petals", FC_PETAL);
+    kCells.Pin(model, FC_LEAF);
+    kCells.Part(model, "petals", FC_PETAL);
     for (int i = 0; i < 8; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 8.0f;
         model.AddSphere(head + Vector3{-0.36f * std::cos(a), 0.36f * std::sin(a), 0.0f}, 0.2f, FB_HEAD, 10, 6);
     }
-    Pin(model, FC_PETAL);
-    Part(model, "middle", FC_MIDDLE);
+    kCells.Pin(model, FC_PETAL);
+    kCells.Part(model, "middle", FC_MIDDLE);
     model.AddSphere(head + Vector3{0, 0, -0.05f}, 0.26f, FB_HEAD, 14, 10);
-    Pin(model, FC_MIDDLE);
-    Part(model, "mouth", FC_MOUTH);
+    kCells.Pin(model, FC_MIDDLE);
+    kCells.Part(model, "mouth", FC_MOUTH);
     model.AddSphere(head + Vector3{0, -0.02f, -0.25f}, 0.1f, FB_HEAD, 10, 6);
-    Pin(model, FC_MOUTH);
+    kCells.Pin(model, FC_MOUTH);
     const std::string base = (folder / BFLOWER_BASE).string();
     return WriteModelFiles(base, model, kFlowerBones, mcb) && WriteMotion(base + ".kgy", kFlowerBones, 60, &Sway, mcb);
 }

@@ -34,53 +34,45 @@ void Trot(float f, float len, Pose& p) {
     p.rootOffset.y = 0.03f * std::fabs(s);
 }
 
-void Part(ModelBuilder& model, const char* name, int cell) { model.BeginPart(name, kTontonColours[cell]); }
-// Every vertex of the part samples the middle of its cell (the sprite draws the sheet's colour).
-void Pin(ModelBuilder& model, int cell) {
-    const float half = MONSTER_CELL / 2.0f, size = static_cast<float>(MONSTER_SHEET_SIZE);
-    model.PinPartUv((static_cast<float>(cell * MONSTER_CELL) + half) / size,
-                    (static_cast<float>(TONTON_CELL_Y) + half) / size);
-}
+// Every vertex of a part samples the middle of its cell (the sprite draws the sheet's colour).
+constexpr MonsterCellRow kCells{kTontonColours, TC_CELL_NUM, TONTON_CELL_Y};
 
 }  // namespace
 
-void PaintBlackTontonCells(Picture& picture) {
-    for (int n = 0; n < TC_CELL_NUM; ++n)
-        picture.Fill(n * MONSTER_CELL, TONTON_CELL_Y, MONSTER_CELL, MONSTER_CELL, kTontonColours[n]);
-}
+void PaintBlackTontonCells(Picture& picture) { kCells.Paint(picture); }
 
 bool WriteBlackTontonModel(const std::filesystem::path& folder, MCB& mcb) {
     const std::filesystem::path dir = folder / "mons" / "BlackTonton";
     std::filesystem::create_directories(dir);
     const Vector3 body = ModelPosition(kBoarBones, TB_BODY), head = ModelPosition(kBoarBones, TB_HEAD);
     ModelBuilder model;
-    Part(model, "hide", TC_HIDE);
+    kCells.Part(model, "hide", TC_HIDE);
     model.AddCapsule(body + Vector3{0, 0, 0.14f}, body + Vector3{0, 0.02f, -0.1f}, 0.24f, TB_BODY, 12, 4);
     model.AddSphere(head, 0.17f, TB_HEAD, 10, 8);
     for (float side : {-1.0f, 1.0f})  // the pointed ears
         model.AddCapsule(head + Vector3{0.1f * side, 0.1f, 0.04f}, head + Vector3{0.15f * side, 0.24f, 0.06f}, 0.04f,
                          TB_HEAD, 5, 1);
-    Pin(model, TC_HIDE);
-    Part(model, "snout", TC_SNOUT);
+    kCells.Pin(model, TC_HIDE);
+    kCells.Part(model, "snout", TC_SNOUT);
     model.AddCapsule(head + Vector3{0, -0.03f, -0.12f}, head + Vector3{0, -0.04f, -0.22f}, 0.07f, TB_HEAD, 8, 2);
-    Pin(model, TC_SNOUT);
-    Part(model, "tusks", TC_TUSK);
+    kCells.Pin(model, TC_SNOUT);
+    kCells.Part(model, "tusks", TC_TUSK);
     for (float side : {-1.0f, 1.0f})
         model.AddCapsule(head + Vector3{0.06f * side, -0.08f, -0.16f}, head + Vector3{0.08f * side, 0.0f, -0.24f}, 0.015f,
                          TB_HEAD, 4, 1);
-    Pin(model, TC_TUSK);
-    Part(model, "eyes", TC_EYE);
+    kCells.Pin(model, TC_TUSK);
+    kCells.Part(model, "eyes", TC_EYE);
     for (float side : {-1.0f, 1.0f}) model.AddSphere(head + Vector3{0.08f * side, 0.06f, -0.13f}, 0.035f, TB_HEAD, 6, 4);
-    Pin(model, TC_EYE);
-    Part(model, "legs", TC_LEG);
+    kCells.Pin(model, TC_EYE);
+    kCells.Part(model, "legs", TC_LEG);
     for (int leg : {TB_LEG_FL, TB_LEG_FR, TB_LEG_BL, TB_LEG_BR}) {
         const Vector3 hip = ModelPosition(kBoarBones, leg);
         model.AddCapsule(hip, hip + Vector3{0, -0.18f, 0}, 0.05f, leg, 6, 1);
     }
-    Pin(model, TC_LEG);
-    Part(model, "tail", TC_LEG);
+    kCells.Pin(model, TC_LEG);
+    kCells.Part(model, "tail", TC_LEG);
     model.AddCapsule(body + Vector3{0, 0.08f, 0.36f}, body + Vector3{0, 0.18f, 0.44f}, 0.02f, TB_BODY, 4, 1);
-    Pin(model, TC_LEG);
+    kCells.Pin(model, TC_LEG);
     return WriteModelFiles((dir / "BlackTonton000").string(), model, kBoarBones, mcb) &&
            WriteMotion((dir / "BlackTonton000.kgy").string(), kBoarBones, 20, &Trot, mcb);
 }

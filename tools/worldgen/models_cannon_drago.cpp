@@ -10,7 +10,6 @@
 #include "models_build.h"
 #include "models_monsters.h"
 #include "models_skinned.h"
-#include "pixel_font.h"
 
 namespace {
 
@@ -19,20 +18,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 float Progress(float frame, float length) { return length > 0.0f ? frame / length : 1.0f; }
 
-// A part in the colour of its cell, in the kind's row of the sheet; Pin makes the part just built
-// sample that cell.
-struct CellRow {
-    const std::uint32_t* colours;
-    int y;
-    void Part(ModelBuilder& model, const char* name, int cell) const { model.BeginPart(name, colours[cell]); }
-    void Pin(ModelBuilder& model, int cell) const { PinMonsterCell(model, cell, y); }
-};
-
 // --- the Cannon: carriage and barrel, the muzzle at -z -------------------------------------------
 
 enum CannonBone { CB_BASE, CB_BARREL, CANNON_BONE_NUM };
 enum CannonCell { CC_CARRIAGE, CC_WHEELS, CC_BARREL, CC_MUZZLE, CC_RIM };
-constexpr CellRow kCannonCells{CANNON_COLOURS, CANNON_CELL_Y};
+constexpr MonsterCellRow kCannonCells{CANNON_COLOURS, CANNON_DRAGO_CELL_NUM, CANNON_CELL_Y};
 
 std::vector<BoneSpec> CannonBones() {
     return {
@@ -54,7 +44,7 @@ bool WriteCannon(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const Vector3 base = ModelPosition(bones, CB_BASE), barrel = ModelPosition(bones, CB_BARREL);
     ModelBuilder model;
-    const CellRow& cells = kCannonCells;
+    const MonsterCellRow& cells = kCannonCells;
     cells.Part(model, "carriage", CC_CARRIAGE);
     model.AddBox(base, {0.7f, 0.3f, 1.0f}, CB_BASE);
     model.AddBox(base + Vector3{0, 0.2f, 0.1f}, {0.5f, 0.2f, 0.5f}, CB_BASE);
@@ -83,7 +73,7 @@ bool WriteCannon(const std::filesystem::path& folder, MCB& mcb) {
 enum DragoBone { DB_BODY, DB_NECK, DB_HEAD, DB_TAIL, DB_LEG_FL, DB_LEG_FR, DB_LEG_BL, DB_LEG_BR, DB_WING_L, DB_WING_R,
                  DRAGO_BONE_NUM };
 enum DragoCell { DC_SCALES, DC_BELLY, DC_WINGS, DC_HORNS, DC_EYES };
-constexpr CellRow kDragoCells{DRAGO_COLOURS, DRAGO_CELL_Y};
+constexpr MonsterCellRow kDragoCells{DRAGO_COLOURS, CANNON_DRAGO_CELL_NUM, DRAGO_CELL_Y};
 
 std::vector<BoneSpec> DragoBones() {
     return {
@@ -143,7 +133,7 @@ bool WriteDrago(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const auto at = [&](int bone) { return ModelPosition(bones, bone); };
     ModelBuilder model;
-    const CellRow& cells = kDragoCells;
+    const MonsterCellRow& cells = kDragoCells;
     cells.Part(model, "scales", DC_SCALES);
     model.AddCapsule(at(DB_BODY) + Vector3{0, 0, -0.45f}, at(DB_BODY) + Vector3{0, 0.05f, 0.45f}, 0.6f, DB_BODY, 14, 4);
     model.AddCapsule(at(DB_NECK), at(DB_HEAD), 0.26f, DB_NECK, 10, 3);
@@ -183,8 +173,8 @@ bool WriteDrago(const std::filesystem::path& folder, MCB& mcb) {
 }  // namespace
 
 void PaintCannonDragoCells(Picture& picture) {
-    PaintMonsterCells(picture, 0, CANNON_CELL_Y, CANNON_COLOURS, CANNON_DRAGO_CELL_NUM);
-    PaintMonsterCells(picture, 0, DRAGO_CELL_Y, DRAGO_COLOURS, CANNON_DRAGO_CELL_NUM);
+    kCannonCells.Paint(picture);
+    kDragoCells.Paint(picture);
 }
 
 bool WriteCannonDragoModels(const std::filesystem::path& folder, MCB& mcb) {

@@ -10,7 +10,6 @@
 #include "models_build.h"
 #include "models_monsters.h"
 #include "models_skinned.h"
-#include "pixel_font.h"
 
 namespace {
 
@@ -37,9 +36,7 @@ std::vector<BoneSpec> GiantBones() {
 
 enum GiantCell { GC_SKIN, GC_FEET, GC_CLOTH, GC_EYES, GC_BROWS };
 
-void Part(ModelBuilder& model, const char* name, int cell) { model.BeginPart(name, GIANT_COLOURS[cell]); }
-// The part just built samples the middle of its cell.
-void Pin(ModelBuilder& model, int cell) { PinMonsterCell(model, cell, GIANT_CELL_Y); }
+constexpr MonsterCellRow kCells{GIANT_COLOURS, GIANT_CELL_NUM, GIANT_CELL_Y};
 
 float Ramp(float f, float from, float to) {
     if (f <= from) return 0.0f;
@@ -85,7 +82,7 @@ void Lift(float f, float, Pose& p) {
 
 }  // namespace
 
-void PaintGiantCells(Picture& picture) { PaintMonsterCells(picture, 0, GIANT_CELL_Y, GIANT_COLOURS, GIANT_CELL_NUM); }
+void PaintGiantCells(Picture& picture) { kCells.Paint(picture); }
 
 bool WriteGiantModels(const std::filesystem::path& folder, MCB& mcb) {
     const std::vector<BoneSpec> bones = GiantBones();
@@ -93,7 +90,7 @@ bool WriteGiantModels(const std::filesystem::path& folder, MCB& mcb) {
     std::filesystem::create_directories(dir);
     const auto at = [&](int b) { return ModelPosition(bones, b); };
     ModelBuilder model;
-    Part(model, "skin", GC_SKIN);
+    kCells.Part(model, "skin", GC_SKIN);
     model.AddSphere(at(GB_HIPS) + Vector3{0, 0.35f, -0.1f}, 0.85f, GB_HIPS, 14, 10);      // belly
     model.AddCapsule(at(GB_HIPS) + Vector3{0, 0.4f, -0.1f}, at(GB_SPINE), 0.8f, GB_SPINE, 12, 4);  // back
     model.AddSphere(at(GB_SPINE), 0.95f, GB_SPINE, 14, 10);                                // shoulders
@@ -106,23 +103,23 @@ bool WriteGiantModels(const std::filesystem::path& folder, MCB& mcb) {
         model.AddSphere(at(hand), 0.38f, hand, 10, 8);
         model.AddCapsule(at(leg), at(foot) + Vector3{0, 0.2f, 0}, 0.36f, leg, 10, 3);
     }
-    Pin(model, GC_SKIN);
-    Part(model, "feet", GC_FEET);
+    kCells.Pin(model, GC_SKIN);
+    kCells.Part(model, "feet", GC_FEET);
     for (int foot : {GB_FOOT_L, GB_FOOT_R}) model.AddBox(at(foot) + Vector3{0, 0.0f, -0.2f}, {0.6f, 0.3f, 0.95f}, foot);
     model.AddSphere(at(GB_HEAD) + Vector3{0, -0.2f, -0.45f}, 0.22f, GB_HEAD, 8, 6);  // nose
     model.AddSphere(at(GB_HEAD) + Vector3{-0.45f, 0.1f, 0}, 0.16f, GB_HEAD, 8, 6);   // ears
     model.AddSphere(at(GB_HEAD) + Vector3{0.45f, 0.1f, 0}, 0.16f, GB_HEAD, 8, 6);
-    Pin(model, GC_FEET);
-    Part(model, "cloth", GC_CLOTH);
+    kCells.Pin(model, GC_FEET);
+    kCells.Part(model, "cloth", GC_CLOTH);
     model.AddCapsule(at(GB_HIPS) + Vector3{-0.7f, -0.05f, 0}, at(GB_HIPS) + Vector3{0.7f, -0.05f, 0}, 0.5f, GB_HIPS, 12, 3);
-    Pin(model, GC_CLOTH);
-    Part(model, "eyes", GC_EYES);
+    kCells.Pin(model, GC_CLOTH);
+    kCells.Part(model, "eyes", GC_EYES);
     model.AddSphere(at(GB_HEAD) + Vector3{-0.22f, 0.15f, -0.5f}, 0.11f, GB_HEAD, 8, 6);
     model.AddSphere(at(GB_HEAD) + Vector3{0.22f, 0.15f, -0.5f}, 0.11f, GB_HEAD, 8, 6);
-    Pin(model, GC_EYES);
-    Part(model, "brows", GC_BROWS);
+    kCells.Pin(model, GC_EYES);
+    kCells.Part(model, "brows", GC_BROWS);
     model.AddBox(at(GB_HEAD) + Vector3{0, 0.32f, -0.48f}, {0.7f, 0.1f, 0.12f}, GB_HEAD);
-    Pin(model, GC_BROWS);
+    kCells.Pin(model, GC_BROWS);
     const std::string base = (dir / "Giant00").string();
     return WriteModelFiles(base, model, bones, mcb) && WriteMotion(base + ".kgy", bones, 40, &Walk, mcb) &&
            WriteMotion((dir / "Giant01.kgy").string(), bones, 50, &KnockDown, mcb) &&

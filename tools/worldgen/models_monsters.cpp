@@ -183,13 +183,19 @@ void PaintZelCells(Picture& picture) {
                      MONSTER_CELL, kZelColours[n]);
 }
 
-void PaintMonsterCells(Picture& picture, int first, int y, const std::uint32_t colours[], int count) {
-    for (int n = 0; n < count; ++n) picture.Fill((first + n) * MONSTER_CELL, y, MONSTER_CELL, MONSTER_CELL, colours[n]);
+void MonsterCellRow::Part(ModelBuilder& model, const char* name, int cell) const {
+    model.BeginPart(name, colours[cell]);
 }
 
-void PinMonsterCell(ModelBuilder& model, int column, int y) {
+void MonsterCellRow::Pin(ModelBuilder& model, int cell) const {
     const float size = static_cast<float>(MONSTER_SHEET_SIZE), half = MONSTER_CELL / 2.0f;
-    model.PinPartUv((static_cast<float>(column * MONSTER_CELL) + half) / size, (static_cast<float>(y) + half) / size);
+    model.PinPartUv((static_cast<float>((firstColumn + cell) * MONSTER_CELL) + half) / size,
+                    (static_cast<float>(y) + half) / size);
+}
+
+void MonsterCellRow::Paint(Picture& picture) const {
+    for (int n = 0; n < count; ++n)
+        picture.Fill((firstColumn + n) * MONSTER_CELL, y, MONSTER_CELL, MONSTER_CELL, colours[n]);
 }
 
 Picture MakeMonsterSheet() {

@@ -27,11 +27,20 @@ constexpr int MONSTER_SHEET_HALF = 128;   // the left half: the colour cells of 
 Picture MakeMonsterSheet();
 // Zel's and ZelHead's cells, in the left half.
 void PaintZelCells(Picture& picture);
-// A row of `count` cells at y from the cell column `first`, painted in the colours in turn.
-void PaintMonsterCells(Picture& picture, int first, int y, const std::uint32_t colours[], int count);
-// Every vertex of the part just built samples the middle of the cell in column `column` of the row
-// at y.
-void PinMonsterCell(ModelBuilder& model, int column, int y);
+// A kind's row of colour cells on the sheet: `count` cells at y from the cell column
+// `firstColumn`, one a part, each part's material in the colour of its cell.
+struct MonsterCellRow {
+    const std::uint32_t* colours;
+    int count;
+    int y;
+    int firstColumn = 0;
+    // Begins a part in the colour of its cell.
+    void Part(ModelBuilder& model, const char* name, int cell) const;
+    // Every vertex of the part just built samples the middle of its cell.
+    void Pin(ModelBuilder& model, int cell) const;
+    // Paints the row's cells into the sheet (nothing outside them).
+    void Paint(Picture& picture) const;
+};
 
 // Writes the sheet and the Zel and ZelHead models with their motions.
 bool WriteMonsterModels(const std::filesystem::path& folder, MCB& mcb);

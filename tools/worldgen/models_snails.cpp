@@ -34,22 +34,14 @@ struct SnailLook {
     const char* folder;
     const char* stem;
     float scale;
-    const std::uint32_t* colours;  // body, shell, spiral, eyes
-    int firstCell;                 // the cell column of its body's colour
+    MonsterCellRow cells;  // body, shell, spiral, eyes
 };
 
-constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f, JELLYSNAIL_COLOURS, SNAIL_CELL_NUM};
-constexpr SnailLook kSnail{"snail", "snail", 1.0f, SNAIL_COLOURS, 0};
+constexpr SnailLook kJellySnail{"JellySnail", "JellySnail", 2.6f,
+                                {JELLYSNAIL_COLOURS, SNAIL_CELL_NUM, SNAIL_CELL_Y, SNAIL_CELL_NUM}};
+constexpr SnailLook kSnail{"snail", "snail", 1.0f, {SNAIL_COLOURS, SNAIL_CELL_NUM, SNAIL_CELL_Y}};
 
 enum SnailPart { SP_BODY, SP_SHELL, SP_SPIRAL, SP_EYES };
-
-void Part(ModelBuilder& model, const SnailLook& look, const char* name, int part) {
-    model.BeginPart(name, look.colours[part]);
-}
-// The part just built samples the middle of its cell.
-void PinCell(ModelBuilder& model, const SnailLook& look, int part) {
-    PinMonsterCell(model, look.firstCell + part, SNAIL_CELL_Y);
-}
 
 float Cycle(float frame, float length) { return 2.0f * kPi * frame / length; }
 
@@ -82,7 +74,7 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
     const Vector3 foot = ModelPosition(bones, SB_FOOT), shell = ModelPosition(bones, SB_SHELL);
     const Vector3 head = ModelPosition(bones, SB_HEAD);
     ModelBuilder model;
-    Part(model, look, "body", SP_BODY);
+    look.cells.Part(model, "body", SP_BODY);
     model.AddCapsule(foot + Vector3{0, -0.02f * s, -0.2f * s}, foot + Vector3{0, -0.02f * s, 0.16f * s}, 0.07f * s, SB_FOOT,
                      10, 3);
     model.AddSphere(head, 0.075f * s, SB_HEAD, 10, 6);
@@ -91,11 +83,11 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddCapsule(root, root + Vector3{0.025f * side * s, 0.09f * s, 0.02f * s}, 0.014f * s, stalk, 5, 1);
     }
-    PinCell(model, look, SP_BODY);
-    Part(model, look, "shell", SP_SHELL);
+    look.cells.Pin(model, SP_BODY);
+    look.cells.Part(model, "shell", SP_SHELL);
     model.AddSphere(shell, 0.14f * s, SB_SHELL, 14, 10);
-    PinCell(model, look, SP_SHELL);
-    Part(model, look, "spiral", SP_SPIRAL);
+    look.cells.Pin(model, SP_SHELL);
+    look.cells.Part(model, "spiral", SP_SPIRAL);
     // A coil on each side of the shell: beads winding inwards round the shell's side.
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 9; ++i) {
@@ -104,14 +96,14 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
             model.AddSphere(shell + Vector3{0.12f * side * s, r * std::sin(a), r * std::cos(a)}, 0.022f * s, SB_SHELL, 6, 4);
         }
     }
-    PinCell(model, look, SP_SPIRAL);
-    Part(model, look, "eyes", SP_EYES);
+    look.cells.Pin(model, SP_SPIRAL);
+    look.cells.Part(model, "eyes", SP_EYES);
     for (int stalk : {SB_STALK_L, SB_STALK_R}) {
         const Vector3 root = ModelPosition(bones, stalk);
         const float side = stalk == SB_STALK_L ? 1.0f : -1.0f;
         model.AddSphere(root + Vector3{0.025f * side * s, 0.1f * s, 0.02f * s}, 0.022f * s, stalk, 6, 4);
     }
-    PinCell(model, look, SP_EYES);
+    look.cells.Pin(model, SP_EYES);
     const std::string base = (dir / (std::string(look.stem) + "00")).string();
     return WriteModelFiles(base, model, bones, mcb) && WriteMotion(base + ".kgy", bones, 40, &Crawl, mcb) &&
            WriteMotion((dir / (std::string(look.stem) + "01.kgy")).string(), bones, 20, &Withdraw, mcb);
@@ -120,8 +112,8 @@ bool WriteSnailSet(const std::filesystem::path& folder, const SnailLook& look, M
 }  // namespace
 
 void PaintSnailCells(Picture& picture) {
-    PaintMonsterCells(picture, kSnail.firstCell, SNAIL_CELL_Y, kSnail.colours, SNAIL_CELL_NUM);
-    PaintMonsterCells(picture, kJellySnail.firstCell, SNAIL_CELL_Y, kJellySnail.colours, SNAIL_CELL_NUM);
+    kSnail.cells.Paint(picture);
+    kJellySnail.cells.Paint(picture);
 }
 
 bool WriteSnailModels(const std::filesystem::path& folder, MCB& mcb) {

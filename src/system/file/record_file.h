@@ -18,9 +18,9 @@
 // anything reaches the record, so a rejected file leaves the record as it was. Bytes after them
 // are not looked at; a shorter file is refused, as its image would be judged on bytes it does
 // not have. Writing goes through a temporary file that replaces the old one only when every byte
-// was written. The same reading and writing exist for an image
-// already in memory (`ReadGameDataImage`, `EncodeGameDataImage`), with the same checks and
-// reports, for callers that hold the bytes (the fuzz targets among them).
+// was written. The same reading and writing exist for an image already in memory
+// (`ReadGameDataImage`, `EncodeGameDataImage`), with the same checks and reports, for callers that
+// hold the bytes (the fuzz targets among them).
 #pragma once
 
 #include <cstddef>
@@ -48,10 +48,9 @@ concept GameDataRecord = requires(R record, const R& source, unsigned char* out,
 std::uint32_t RecordByteSum(const unsigned char* bytes, std::size_t size);
 
 // Reads the file into the image of fileSize bytes and checks it: the file opens, is at least
-// fileSize bytes long (only the first fileSize bytes are read), starts with the
-// version (zero-padded to 8 bytes) and carries the byte sum of the recordSize bytes at 12. False
-// on any failure, which names the file (a missing file is noted only, as it is an expected
-// answer).
+// fileSize bytes long (only the first fileSize bytes are read), starts with the version
+// (zero-padded to 8 bytes) and carries the byte sum of the recordSize bytes at 12. False on any
+// failure, which names the file (a missing file is noted only, as it is an expected answer).
 bool ReadRecordFileImage(const char* fileName, unsigned char* image, std::size_t fileSize, std::size_t recordSize,
                          const char* pVersion);
 // The same checks on `size` bytes already in memory, reported under `fileName`; the checked
@@ -90,8 +89,7 @@ bool ReadGameDataImage(const char* fileName, const unsigned char* bytes, std::si
                        const char* pVersion = R::FILE_VERSION) {
     VM_VERIFY(NULL!=pGDat);
     unsigned char image[R::FILE_SIZE];
-    if (!ParseRecordFileImage(fileName, bytes, size, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion))
-        return false;
+    if (!ParseRecordFileImage(fileName, bytes, size, image, R::FILE_SIZE, R::RECORD_SIZE, pVersion)) return false;
     AssignRecordFromImage(image, pGDat);
     return true;
 }

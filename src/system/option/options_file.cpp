@@ -2,10 +2,7 @@
 
 #include "system/file/record_file.h"
 
-// A longer file is read by its first 232 bytes, which the version and the byte sum then judge.
-bool LoadOptions(OptionData& option) {
-    return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION);
-}
+bool LoadOptions(OptionData& option) { return ReadGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION); }
 
 bool SaveOptions(const OptionData& option) {
     return WriteGameDataFile(OPTION_FILE_NAME, &option, OptionData::FILE_VERSION);
